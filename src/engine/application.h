@@ -1,0 +1,45 @@
+#pragma once
+// The application: command line, window or headless run, and the main loop around World::Frame.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;          // empty: the default data folder
+    std::string scene;            // name or build index; empty: scene 0
+    int frames = -1;              // -1: run until the window closes
+    float dt = 0;                 // 0: headless 1/60 s, windowed the measured frame time
+    std::optional<std::uint64_t> seed;
+    std::string inputFile;
+    std::string screenshot;
+    std::string logFile;
+    std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
+    bool dev = false;
+};
+
+class Application {
+public:
+    // Parses the command line; false (with `error` set) on a bad argument.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+    static const char* Usage();
+    // Runs the game; returns the process exit code.
+    static int Run(const AppOptions& options);
+
+    static bool DevMode() { return dev_; }
+    static void SetDevMode(bool on) { dev_ = on; }
+    static bool IsHeadless() { return headless_; }
+    static const std::string& Version();
+    static const std::string& Identifier();   // the application id
+    static void Quit() { quitRequested_ = true; }
+
+private:
+    static inline bool dev_ = false;
+    static inline bool headless_ = true;
+    static inline bool quitRequested_ = false;
+};
+
+}  // namespace engine

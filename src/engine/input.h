@@ -1,0 +1,107 @@
+#pragma once
+// Keys, mouse and touch, read by game code once per frame. The main loop calls BeginFrame at the
+// start of each frame, then feeds the platform's events (HandleSdlEvent) and the scripted input
+// (ApplyScript); "down" and "up" answers hold for the rest of that frame.
+//
+// The pointer is the mouse's left button, also reported as a single touch. Positions are logical
+// screen pixels, origin bottom-left, y up (see Renderer::WindowToScreen).
+//
+// Scripted input (tests, replays): a text file, one event per line,
+//   <frame> down|move|up <x> <y>     pointer, in logical screen pixels
+//   <frame> keydown|keyup|key <Key>  key: down this frame, up the next
+//   <frame> quit
+// with '#' comments and blank lines ignored. Any bad line refuses the whole script.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+// The list the names below are made from; KeyCodeName gives the enumerator's name.
+// clang-format off
+#define LORNFIELD_KEYCODES(X)                                                                          \
+    X(None) X(Escape) X(Space) X(Return) X(Backspace) X(Tab) X(Delete) X(Insert) X(Home) X(End)         \
+    X(PageUp) X(PageDown) X(Left) X(Right) X(Up) X(Down)                                                \
+    X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S)      \
+    X(T) X(U) X(V) X(W) X(X) X(Y) X(Z)                                                                  \
+    X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8) X(Alpha9) \
+    X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7) X(Keypad8)  \
+    X(Keypad9) X(KeypadPlus) X(KeypadMinus) X(KeypadMultiply) X(KeypadDivide) X(KeypadPeriod)            \
+    X(KeypadEnter)                                                                                      \
+    X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)                          \
+    X(LeftShift) X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt)                    \
+    X(BackQuote) X(Minus) X(Equals) X(LeftBracket) X(RightBracket) X(Backslash) X(Semicolon) X(Quote)   \
+    X(Comma) X(Period) X(Slash)
+
+enum class KeyCode {
+#define LORNFIELD_KEYCODE_ENUM(name) name,
+    LORNFIELD_KEYCODES(LORNFIELD_KEYCODE_ENUM)
+#undef LORNFIELD_KEYCODE_ENUM
+    Count
+};
+// clang-format on
+
+// "Escape", "A", "Alpha1", ... for a key; KeyCodeFromName is case-sensitive and false on an unknown name.
+const char* KeyCodeName(KeyCode key);
+bool KeyCodeFromName(std::string_view name, KeyCode& out);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static void BeginFrame();  // start of a frame, before its events
+    static void HandleSdlEvent(const SDL_Event& event);
+
+    static bool GetKeyDown(KeyCode key);  // went down this frame
+    static bool GetKey(KeyCode key);      // held
+    static bool GetKeyUp(KeyCode key);    // released this frame
+    static bool AnyKeyDown();
+
+    // Buttons: 0 left (the pointer), 1 right, 2 middle.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 MousePosition();
+    static Vec2 MouseDelta();        // movement during this frame
+    static Vec2 MouseScrollDelta();  // wheel movement during this frame (y: away from the user is positive)
+
+    // The left button as one touch: present while held and in the frame it is released.
+    static int TouchCount();
+    static Touch GetTouch(int index);  // index 0; another index is logged and gives a default touch
+
+    static bool QuitRequested();
+    static void RequestQuit();
+
+    // Injection for tests and replays; positions in logical screen pixels.
+    static void InjectPointerDown(Vec2 screen);
+    static void InjectPointerMove(Vec2 screen);
+    static void InjectPointerUp(Vec2 screen);
+    static void InjectKeyDown(KeyCode key);
+    static void InjectKeyUp(KeyCode key);
+    static void Reset();  // everything released, no quit request, no script
+
+    // Scripted input. A script replaces the one loaded before; a refused script leaves none.
+    static bool LoadScript(const std::string& path);
+    static bool LoadScriptText(std::string_view text, std::string_view sourceName = "script");
+    // Applies the events of every frame up to and including this one not applied yet.
+    static void ApplyScript(int frame);
+    static bool HasScript();
+    static bool ScriptFinished();  // every event applied (true when there is no script)
+    static int ScriptLastFrame();  // the frame of the last event, -1 without a script
+
+private:
+    static void SetButton(int button, bool down);
+    static void SetKey(KeyCode key, bool down);
+};
+
+}  // namespace engine

@@ -1,0 +1,487 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/render/tessellate.h"
+#include "engine/render/text_renderer.h"
+
+namespace engine {
+
+// ---- Camera ----
+
+float Camera2D::Aspect() const {
+    return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+}
+
+float Camera2D::PixelsPerUnit() const {
+    return orthographicSize > 0 ? static_cast<float>(pixelHeight) / (2.0f * orthographicSize) : 1.0f;
+}
+
+Vec2 Camera2D::WorldToScreen(Vec2 world) const {
+    Vec2 half{pixelWidth * 0.5f, pixelHeight * 0.5f};
+    return (world - position) * PixelsPerUnit() + half;
+}
+
+Vec2 Camera2D::ScreenToWorld(Vec2 screen) const {
+    Vec2 half{pixelWidth * 0.5f, pixelHeight * 0.5f};
+    return (screen - half) / PixelsPerUnit() + position;
+}
+
+Rect Camera2D::WorldView() const {
+    float halfH = orthographicSize, halfW = orthographicSize * Aspect();
+    return Rect{position.x - halfW, position.y - halfH, 2 * halfW, 2 * halfH};
+}
+
+// ---- Images ----
+
+ImageData::~ImageData() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+namespace {
+
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Color ToSdl(Color c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+bool DrawsBefore(const DrawCommand& a, const DrawCommand& b) {
+    if (a.space != b.space) return a.space == DrawSpace::World;
+    if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.z > b.z;
+}
+
+// The logical frame scaled to fit an output of w x h, centred (letterbox or pillarbox).
+SDL_FRect Letterbox(int logicalW, int logicalH, int w, int h) {
+    float scale = std::min(static_cast<float>(w) / logicalW, static_cast<float>(h) / logicalH);
+    float dw = logicalW * scale, dh = logicalH * scale;
+    return SDL_FRect{(w - dw) * 0.5f, (h - dh) * 0.5f, dw, dh};
+}
+
+bool imageLibStarted = false;
+void StartImageLib() {
+    if (imageLibStarted) return;
+    imageLibStarted = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        Log::Error(std::string("PNG support unavailable: ") + IMG_GetError());
+}
+
+// Scratch space for one shape, reused between commands.
+tessellate::Mesh scratchMesh;
+std::vector<SDL_Vertex> scratchVertices;
+
+}  // namespace
+
+// ---- Renderer ----
+
+Renderer& Renderer::Get() {
+    static Renderer r;
+    return r;
+}
+
+Renderer::Renderer() : text_(std::make_unique<TextRenderer>()) {}
+
+Renderer::~Renderer() {
+    Shutdown();
+    text_.reset();
+    images_.clear();
+}
+
+bool Renderer::Init(bool headless, int width, int height, const char* title) {
+    if (open_) Shutdown();
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    camera_.pixelWidth = width_;
+    camera_.pixelHeight = height_;
+
+    if (!headless) {
+        if (OpenWindow(title ? title : "Lornfield")) {
+            open_ = true;
+            headless_ = false;
+            return true;
+        }
+        Log::Error("Cannot open a window; running headless");
+    }
+
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFrameFormat);
+    if (!surface_) {
+        Log::Error(std::string("Cannot create the offscreen frame: ") + SDL_GetError());
+        return false;
+    }
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        Log::Error(std::string("Cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    open_ = true;
+    headless_ = true;
+    ClearFrame();
+    SDL_RenderFlush(sdl_);
+    return true;
+}
+
+bool Renderer::OpenWindow(const char* title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    videoInited_ = true;
+    // With no display SDL falls through to its invisible drivers; a window nobody sees is no window.
+    // Asked for by name (SDL_VIDEODRIVER), they are used, so the window path can run anywhere.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("No display to open a window on");
+        CloseWindow();
+        return false;
+    }
+    // Portrait at the logical size, smaller when the display is not tall enough.
+    int ww = width_, wh = height_;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float fit = std::min(usable.w * 0.95f / ww, usable.h * 0.9f / wh);
+        if (fit < 1) {
+            ww = std::max(1, static_cast<int>(ww * fit));
+            wh = std::max(1, static_cast<int>(wh * fit));
+        }
+    }
+    window_ =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::Error(std::string("Cannot create the window: ") + SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) {
+        Log::Error(std::string("Cannot create the window renderer: ") + SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    // The frame is drawn at its logical size into a texture, which is then scaled onto the window;
+    // the texture also keeps the last frame for screenshots after it was presented.
+    target_ = SDL_CreateTexture(sdl_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!target_) {
+        Log::Error(std::string("Cannot create the frame texture: ") + SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(sdl_, target_);
+    ClearFrame();
+    SDL_SetRenderTarget(sdl_, nullptr);
+    return true;
+}
+
+void Renderer::CloseWindow() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInited_ = false;
+}
+
+void Renderer::Shutdown() {
+    // Textures die with the SDL renderer; forget them first so nothing frees them twice.
+    DestroyImageTextures();
+    if (text_) text_->DropTextures();
+    CloseWindow();
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    clipOn_ = false;
+    open_ = false;
+    headless_ = true;
+}
+
+bool Renderer::IsHeadless() const { return headless_; }
+bool Renderer::IsOpen() const { return open_; }
+Camera2D& Renderer::MainCamera() { return camera_; }
+SDL_Window* Renderer::NativeWindow() const { return window_; }
+int Renderer::Width() const { return width_; }
+int Renderer::Height() const { return height_; }
+
+void Renderer::BeginFrame() { queue_.clear(); }
+
+void Renderer::Submit(DrawCommand cmd) { queue_.push_back(std::move(cmd)); }
+
+void Renderer::EndFrame() {
+    std::swap(lastFrame_, queue_);  // the queue keeps its capacity for the next frame
+    queue_.clear();
+    std::stable_sort(lastFrame_.begin(), lastFrame_.end(), DrawsBefore);
+    if (open_) Rasterize();
+    text_->EndFrame(++frame_);
+}
+
+const std::vector<DrawCommand>& Renderer::LastFrame() const { return lastFrame_; }
+
+void Renderer::ClearFrame() {
+    SDL_Color bg = ToSdl(camera_.background);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::Rasterize() {
+    if (target_) SDL_SetRenderTarget(sdl_, target_);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clipOn_ = false;
+    ClearFrame();
+    for (const DrawCommand& cmd : lastFrame_) Draw(cmd);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clipOn_ = false;
+    if (!target_) {
+        SDL_RenderFlush(sdl_);
+        return;
+    }
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    SDL_FRect dst = Letterbox(width_, height_, std::max(1, ow), std::max(1, oh));
+    SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
+    SDL_RenderPresent(sdl_);
+}
+
+Vec2 Renderer::ToPixels(DrawSpace space, Vec2 p) const {
+    Vec2 s = space == DrawSpace::World ? camera_.WorldToScreen(p) : p;
+    return {s.x, static_cast<float>(height_) - s.y};
+}
+
+float Renderer::PixelScale(DrawSpace space) const {
+    return space == DrawSpace::World ? camera_.PixelsPerUnit() : 1.0f;
+}
+
+bool Renderer::ApplyClip(const DrawCommand& cmd) {
+    if (!cmd.clipped) {
+        if (clipOn_) SDL_RenderSetClipRect(sdl_, nullptr);
+        clipOn_ = false;
+        return true;
+    }
+    // Screen-space rectangle (bottom-left origin) to whole render pixels (top-left origin).
+    int x0 = static_cast<int>(std::floor(cmd.clip.x + 0.5f));
+    int x1 = static_cast<int>(std::floor(cmd.clip.x + cmd.clip.width + 0.5f));
+    int y0 = static_cast<int>(std::floor(height_ - (cmd.clip.y + cmd.clip.height) + 0.5f));
+    int y1 = static_cast<int>(std::floor(height_ - cmd.clip.y + 0.5f));
+    // SDL reads an empty clip rectangle as "no clipping"; an empty mask shows nothing.
+    if (x1 <= x0 || y1 <= y0) return false;
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(sdl_, &r);
+    clipOn_ = true;
+    return true;
+}
+
+void Renderer::Draw(const DrawCommand& cmd) {
+    if (!ApplyClip(cmd)) return;
+    float scale = PixelScale(cmd.space);
+    tessellate::Mesh& mesh = scratchMesh;
+    mesh.Clear();
+    switch (cmd.kind) {
+        case DrawKind::Rect: {
+            Vec2 h = cmd.size * 0.5f;
+            // Top-left first, as for textured quads (see DrawTexturedQuad).
+            for (Vec2 c : {Vec2{-h.x, h.y}, Vec2{h.x, h.y}, Vec2{h.x, -h.y}, Vec2{-h.x, -h.y}})
+                mesh.vertices.push_back(ToPixels(cmd.space, cmd.center + Vec2::Rotate(c, cmd.rotationDeg)));
+            mesh.indices = {0, 1, 2, 0, 2, 3};
+            break;
+        }
+        case DrawKind::Circle: {
+            float r = cmd.size.x * scale;
+            if (!(r > 0)) return;
+            tessellate::Circle(ToPixels(cmd.space, cmd.center), r, tessellate::CircleSegments(r), mesh);
+            break;
+        }
+        case DrawKind::Polygon: {
+            mesh.indices = tessellate::Polygon(cmd.points);
+            for (Vec2 p : cmd.points) mesh.vertices.push_back(ToPixels(cmd.space, p));
+            break;
+        }
+        case DrawKind::Line: {
+            std::vector<Vec2> px;
+            px.reserve(cmd.points.size());
+            for (Vec2 p : cmd.points) px.push_back(ToPixels(cmd.space, p));
+            tessellate::Polyline(px, std::max(1.0f, cmd.lineWidth * scale), mesh);
+            break;
+        }
+        case DrawKind::Text:
+            DrawText(cmd);
+            return;
+        case DrawKind::Image: {
+            if (!cmd.image) return;
+            SDL_Texture* tex = TextureFor(cmd.image);
+            if (!tex) return;
+            Vec2 c = ToPixels(cmd.space, cmd.center);
+            DrawTexturedQuad(tex, c, cmd.size * (0.5f * scale), cmd.rotationDeg, cmd.uv, cmd.flipX,
+                             cmd.color);
+            return;
+        }
+    }
+    DrawTriangles(mesh.vertices, mesh.indices, cmd.color);
+}
+
+void Renderer::DrawText(const DrawCommand& cmd) {
+    if (cmd.text.empty()) return;
+    float scale = PixelScale(cmd.space);
+    TextRenderer::Layout layout;
+    if (!text_->LayoutText(cmd.text, cmd.fontSize * scale, cmd.wrapWidth * scale, layout)) return;
+    // Laid out in y-up pixels around the anchor, then turned about it.
+    Vec2 anchor = ToPixels(cmd.space, cmd.center);
+    float top = layout.size.y * 0.5f;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const auto& line = layout.lines[i];
+        int w = 0, h = 0;
+        SDL_Texture* tex = text_->LineTexture(sdl_, layout.fontPixels, line.text, w, h);
+        if (!tex) continue;
+        Vec2 half{w * layout.scale * 0.5f, h * layout.scale * 0.5f};
+        float x = cmd.align == TextAlign::Left ? half.x : cmd.align == TextAlign::Right ? -half.x : 0.0f;
+        float y = top - layout.lineHeight * static_cast<float>(i) - half.y;
+        Vec2 offset = Vec2::Rotate({x, y}, cmd.rotationDeg);
+        Vec2 center{anchor.x + offset.x, anchor.y - offset.y};  // render pixels have y down
+        DrawTexturedQuad(tex, center, half, cmd.rotationDeg, Rect{0, 0, 1, 1}, false, cmd.color);
+    }
+}
+
+void Renderer::DrawTriangles(const std::vector<Vec2>& pts, const std::vector<int>& indices, Color color) {
+    if (indices.empty()) return;
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    auto& v = scratchVertices;
+    v.clear();
+    for (Vec2 p : pts) v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
+    SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 half, float rotationDeg, Rect uv,
+                                bool flipX, Color color) {
+    SDL_Color c = ToSdl(color);
+    if (c.a == 0) return;
+    float u0 = uv.x, u1 = uv.x + uv.width;
+    if (flipX) std::swap(u0, u1);
+    // uv has its origin bottom-left; texture rows run top down.
+    float vBottom = 1.0f - uv.y, vTop = 1.0f - (uv.y + uv.height);
+    struct Corner {
+        Vec2 local;  // y up
+        float u, v;
+    };
+    // Top-left first, clockwise on screen: SDL's software renderer turns an unrotated quad into a
+    // plain copy and reads its source rectangle assuming this order.
+    const Corner corners[4] = {{{-half.x, half.y}, u0, vTop},
+                               {{half.x, half.y}, u1, vTop},
+                               {{half.x, -half.y}, u1, vBottom},
+                               {{-half.x, -half.y}, u0, vBottom}};
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+        Vec2 p = Vec2::Rotate(corners[k].local, rotationDeg);
+        v[k] =
+            SDL_Vertex{SDL_FPoint{center.x + p.x, center.y - p.y}, c, SDL_FPoint{corners[k].u, corners[k].v}};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
+}
+
+SDL_Texture* Renderer::TextureFor(const ImageRef& image) {
+    if (image->texture_) return image->texture_;
+    if (!image->surface_) return nullptr;
+    image->texture_ = SDL_CreateTextureFromSurface(sdl_, image->surface_);
+    if (!image->texture_) {
+        Log::Error("Cannot make a texture for image " + image->path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(image->texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(image->texture_, SDL_ScaleModeLinear);
+    textured_.push_back(image);
+    return image->texture_;
+}
+
+void Renderer::DestroyImageTextures() {
+    for (auto& weak : textured_)
+        if (ImageRef image = weak.lock(); image && image->texture_) {
+            SDL_DestroyTexture(image->texture_);
+            image->texture_ = nullptr;
+        }
+    textured_.clear();
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    if (!open_) {
+        Log::Error("Cannot save " + path + ": the renderer is not running");
+        return false;
+    }
+    StartImageLib();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFrameFormat);
+    if (!shot) {
+        Log::Error("Cannot save " + path + ": " + SDL_GetError());
+        return false;
+    }
+    if (target_) SDL_SetRenderTarget(sdl_, target_);
+    int rc = SDL_RenderReadPixels(sdl_, nullptr, kFrameFormat, shot->pixels, shot->pitch);
+    if (target_) SDL_SetRenderTarget(sdl_, nullptr);
+    bool ok = false;
+    if (rc != 0)
+        Log::Error("Cannot read the frame for " + path + ": " + SDL_GetError());
+    else if (IMG_SavePNG(shot, path.c_str()) != 0)
+        Log::Error("Cannot save " + path + ": " + IMG_GetError());
+    else
+        ok = true;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+Vec2 Renderer::WindowToScreen(Vec2 windowPixels) const {
+    if (!window_) return {windowPixels.x, static_cast<float>(height_) - windowPixels.y};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_FRect box = Letterbox(width_, height_, std::max(1, ww), std::max(1, wh));
+    float scale = box.w / static_cast<float>(width_);
+    Vec2 logical{(windowPixels.x - box.x) / scale, (windowPixels.y - box.y) / scale};
+    return {logical.x, static_cast<float>(height_) - logical.y};
+}
+
+ImageRef Renderer::LoadImage(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second;
+    StartImageLib();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("Cannot load image " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        Log::Error("Cannot convert image " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto image = std::make_shared<ImageData>();
+    image->width = converted->w;
+    image->height = converted->h;
+    image->path = path;
+    image->surface_ = converted;
+    images_[path] = image;
+    return image;
+}
+
+Vec2 Renderer::MeasureText(const std::string& text, float fontSize, float wrapWidth) {
+    return text_->Measure(text, fontSize, wrapWidth);
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+// The 2D renderer. Game code submits draw commands during a frame; EndFrame sorts them into draw
+// order, rasterises them through SDL2's renderer and shows the frame in a window, or keeps it in an
+// offscreen surface when running headless. Both back ends share one rasteriser path, so a
+// screenshot (SavePng) looks the same in both, and tests read back what was drawn (LastFrame).
+//
+// Coordinates: world space is y up, in world units, seen through the orthographic main camera.
+// Screen space is the logical frame (540 x 960 by default) in pixels, origin bottom-left, y up.
+// In a window the logical frame is scaled to fit and letterboxed.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+struct Camera2D {
+    Vec2 position{0, 0};
+    float orthographicSize = 5;  // half the view height in world units
+    Color background{0.2f, 0.25f, 0.3f, 1};
+    int pixelWidth = 540, pixelHeight = 960;  // logical screen size
+
+    float Aspect() const;                  // width / height
+    float PixelsPerUnit() const;           // logical pixels per world unit
+    Vec2 WorldToScreen(Vec2 world) const;  // screen pixels, origin bottom-left, y up
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Rect WorldView() const;  // the world rectangle the camera sees
+};
+
+// A decoded image. The pixels stay in memory; the renderer makes a texture from them on first draw
+// and again after a renderer restart.
+struct ImageData {
+    int width = 0, height = 0;
+    std::string path;
+
+    ImageData() = default;
+    ImageData(const ImageData&) = delete;
+    ImageData& operator=(const ImageData&) = delete;
+    ~ImageData();
+
+private:
+    friend class Renderer;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // of the live renderer; dropped when it shuts down
+};
+using ImageRef = std::shared_ptr<ImageData>;
+
+enum class DrawSpace { World, Screen };  // Screen: logical pixels, origin bottom-left
+enum class DrawKind { Rect, Circle, Polygon, Line, Text, Image };
+enum class TextAlign { Left, Center, Right };
+
+// One thing to draw. Lengths (size, lineWidth, fontSize, wrapWidth) are in the units of the
+// command's space: world units for World, logical pixels for Screen.
+struct DrawCommand {
+    DrawKind kind = DrawKind::Rect;
+    DrawSpace space = DrawSpace::World;
+    Color color;
+    Vec2 center;
+    Vec2 size;                 // Rect/Image: the box centred on center; Circle: size.x is the radius
+    float rotationDeg = 0;     // counter-clockwise, about center (Rect, Image, Text)
+    std::vector<Vec2> points;  // Polygon: a simple polygon, filled; Line: an open polyline (absolute)
+    float lineWidth = 0.05f;
+    // Text: center is the anchor. Left/Right alignment puts the anchor at the left/right edge of
+    // each line; the block of lines is centred vertically on the anchor. wrapWidth 0: no wrapping.
+    std::string text;
+    float fontSize = 32;
+    TextAlign align = TextAlign::Center;
+    float wrapWidth = 0;
+    // Image: uv is the part of the image drawn, in 0..1 with origin bottom-left; color tints it.
+    ImageRef image;
+    Rect uv{0, 0, 1, 1};
+    bool flipX = false;
+    // Ordering: see Renderer::EndFrame.
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float z = 0;
+    Rect clip{};  // screen-space clip rectangle (UI masks), used when clipped is set
+    bool clipped = false;
+    std::string owner;  // name of what drew it, for tests
+};
+
+class TextRenderer;
+
+class Renderer {
+public:
+    static Renderer& Get();
+
+    // Headless: an offscreen software surface, no display needed. Otherwise a resizable window;
+    // when it cannot be made, the error is logged and the renderer runs headless. Calling Init again
+    // restarts the renderer.
+    bool Init(bool headless, int width = 540, int height = 960, const char* title = "Lornfield");
+    void Shutdown();
+    bool IsHeadless() const;
+    bool IsOpen() const;  // initialised (window or offscreen surface)
+    Camera2D& MainCamera();
+    int Width() const;  // logical size
+    int Height() const;
+
+    void BeginFrame();  // clears the queue
+    void Submit(DrawCommand cmd);
+    // Sorts the queue into draw order, rasterises it and presents it (window). Order: World before
+    // Screen; within a space by sortingLayer, then sortingOrder, then z descending (larger z is
+    // farther from the camera, so it is drawn first), then submission order.
+    // Without Init, the frame is still sorted and recorded, just not rasterised.
+    void EndFrame();
+    const std::vector<DrawCommand>& LastFrame() const;  // the last frame, in draw order
+
+    bool SavePng(const std::string& path);  // the last frame; false (logged) on failure
+    // Window pixels (top-left origin) to logical screen pixels (bottom-left origin), undoing the
+    // letterboxing. Headless: the window is the logical frame.
+    Vec2 WindowToScreen(Vec2 windowPixels) const;
+
+    SDL_Window* NativeWindow() const;  // the window, null when headless
+
+    ImageRef LoadImage(
+        const std::string& path);  // PNG and the like, cached by path; null (logged) if unreadable
+    // Size of a text block in the units of fontSize (as the text would be laid out when drawn).
+    Vec2 MeasureText(const std::string& text, float fontSize, float wrapWidth = 0);
+
+    ~Renderer();
+
+private:
+    Renderer();
+    bool OpenWindow(const char* title);
+    void CloseWindow();
+    void ClearFrame();
+    void Rasterize();
+    bool ApplyClip(const DrawCommand& cmd);  // false: the clip is empty, draw nothing
+    void Draw(const DrawCommand& cmd);
+    void DrawText(const DrawCommand& cmd);
+    void DrawTriangles(const std::vector<Vec2>& pts, const std::vector<int>& indices, Color color);
+    void DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 halfSize, float rotationDeg, Rect uv,
+                          bool flipX, Color color);
+    SDL_Texture* TextureFor(const ImageRef& image);
+    Vec2 ToPixels(DrawSpace space, Vec2 p) const;  // to SDL render coordinates (top-left origin)
+    float PixelScale(DrawSpace space) const;
+    void DestroyImageTextures();
+
+    bool open_ = false;
+    bool headless_ = true;
+    int width_ = 540, height_ = 960;
+    Camera2D camera_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless frame
+    SDL_Texture* target_ = nullptr;   // window: the logical frame, scaled onto the window
+    bool videoInited_ = false;
+    bool clipOn_ = false;
+    std::vector<DrawCommand> queue_;
+    std::vector<DrawCommand> lastFrame_;
+    std::map<std::string, ImageRef> images_;
+    std::vector<std::weak_ptr<ImageData>> textured_;  // images holding a texture of this renderer
+    std::unique_ptr<TextRenderer> text_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/render/sprite_renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/archive.h"
+#include "engine/registry.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+// Draws every enabled sprite and world text, in creation order; the renderer sorts them.
+class SpriteSystem : public System {
+public:
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<TextMesh*> texts;
+    std::vector<Camera*> cameras;
+    void Render() override {
+        if (Camera* c = Camera::main()) c->Apply();
+        for (SpriteRenderer* s : sprites) s->Draw();
+        for (TextMesh* t : texts) t->Draw();
+    }
+    void Reset() override {
+        sprites.clear();
+        texts.clear();
+        cameras.clear();
+    }
+};
+SpriteSystem& Sys() {
+    static SpriteSystem s;
+    World::AddSystem(&s);
+    return s;
+}
+template <class T>
+void Remove(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+}  // namespace
+
+// ---------------------------------------------------------------- SpriteRenderer
+void SpriteRenderer::Serialize(Archive& ar) {
+    ar("shape", shape);
+    ar("sprite", sprite);
+    ar("size", size);
+    ar("color", color);
+    ar("sortingLayer", sortingLayer);
+    ar("sortingOrder", sortingOrder);
+    ar("flipX", flipX);
+    ar("flipY", flipY);
+}
+void SpriteRenderer::OnEnable() { Sys().sprites.push_back(this); }
+void SpriteRenderer::OnDisable() { Remove(Sys().sprites, this); }
+
+Bounds SpriteRenderer::bounds() const {
+    Vec3 s = transform().lossyScale();
+    Vec3 c = transform().position();
+    float ang = transform().eulerAngles().z * kDeg2Rad;
+    float hx = std::fabs(size.x * s.x) * 0.5f, hy = std::fabs(size.y * s.y) * 0.5f;
+    float ex = std::fabs(std::cos(ang)) * hx + std::fabs(std::sin(ang)) * hy;
+    float ey = std::fabs(std::sin(ang)) * hx + std::fabs(std::cos(ang)) * hy;
+    return Bounds{c, {ex, ey, 0}};
+}
+
+void SpriteRenderer::Draw() {
+    if (!visible || color.a <= 0) return;
+    Transform& t = transform();
+    Vec3 p = t.position();
+    Vec3 s = t.lossyScale();
+    DrawCommand cmd;
+    cmd.space = DrawSpace::World;
+    cmd.color = color;
+    cmd.center = p.xy();
+    cmd.size = {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
+    cmd.rotationDeg = t.eulerAngles().z;
+    cmd.sortingLayer = sortingLayer;
+    cmd.sortingOrder = sortingOrder;
+    cmd.z = p.z;
+    cmd.owner = gameObject()->name();
+    bool fx = flipX != (s.x < 0);
+    switch (shape) {
+        case SpriteShape::Circle:
+            cmd.kind = DrawKind::Circle;
+            cmd.size = {cmd.size.x * 0.5f, cmd.size.x * 0.5f};
+            break;
+        case SpriteShape::Triangle: {
+            cmd.kind = DrawKind::Polygon;
+            Vec2 h = cmd.size * 0.5f;
+            for (Vec2 v : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{0, h.y}})
+                cmd.points.push_back(cmd.center + Vec2::Rotate(v, cmd.rotationDeg));
+            break;
+        }
+        case SpriteShape::Image:
+            if (loadedPath_ != sprite) {
+                loadedPath_ = sprite;
+                image_ = sprite.empty() ? nullptr : Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
+            }
+            if (image_) {
+                cmd.kind = DrawKind::Image;
+                cmd.image = image_;
+                cmd.flipX = fx;
+                break;
+            }
+            cmd.kind = DrawKind::Rect;  // missing art draws as its shape
+            break;
+        default: cmd.kind = DrawKind::Rect; break;
+    }
+    Renderer::Get().Submit(std::move(cmd));
+}
+
+// ---------------------------------------------------------------- TextMesh
+void TextMesh::Serialize(Archive& ar) {
+    ar("text", text);
+    ar("fontSize", fontSize);
+    ar("color", color);
+    ar("align", align);
+    ar("sortingLayer", sortingLayer);
+    ar("sortingOrder", sortingOrder);
+}
+void TextMesh::OnEnable() { Sys().texts.push_back(this); }
+void TextMesh::OnDisable() { Remove(Sys().texts, this); }
+void TextMesh::Draw() {
+    if (text.empty()) return;
+    DrawCommand cmd;
+    cmd.kind = DrawKind::Text;
+    cmd.space = DrawSpace::World;
+    cmd.text = text;
+    cmd.fontSize = fontSize * transform().lossyScale().y;
+    cmd.color = color;
+    cmd.align = align;
+    cmd.center = transform().position().xy();
+    cmd.z = transform().position().z;
+    cmd.sortingLayer = sortingLayer;
+    cmd.sortingOrder = sortingOrder;
+    cmd.owner = gameObject()->name();
+    Renderer::Get().Submit(std::move(cmd));
+}
+
+// ---------------------------------------------------------------- Camera
+void Camera::Serialize(Archive& ar) {
+    ar("orthographicSize", orthographicSize);
+    ar("backgroundColor", backgroundColor);
+}
+void Camera::OnEnable() { Sys().cameras.push_back(this); }
+void Camera::OnDisable() { Remove(Sys().cameras, this); }
+Camera* Camera::main() {
+    auto& cams = Sys().cameras;
+    for (Camera* c : cams)
+        if (c->CompareTag("MainCamera")) return c;
+    return cams.empty() ? nullptr : cams.front();
+}
+void Camera::Apply() {
+    Camera2D& cam = Renderer::Get().MainCamera();
+    cam.position = transform().position().xy();
+    cam.orthographicSize = orthographicSize;
+    cam.background = backgroundColor;
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    Camera2D cam = Renderer::Get().MainCamera();
+    cam.position = transform().position().xy();
+    cam.orthographicSize = orthographicSize;
+    return Vec3(cam.ScreenToWorld(screen.xy()), 0);
+}
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Camera2D cam = Renderer::Get().MainCamera();
+    cam.position = transform().position().xy();
+    cam.orthographicSize = orthographicSize;
+    return Vec3(cam.WorldToScreen(world.xy()), world.z - transform().position().z);
+}
+
+LF_REGISTER_COMPONENT(SpriteRenderer)
+LF_REGISTER_COMPONENT(TextMesh)
+LF_REGISTER_COMPONENT(Camera)
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// World-space drawing components: sprites (an image, or a coloured shape where there is no art),
+// world text, and the camera that the renderer looks through.
+#include <string>
+
+#include "engine/object.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+enum class SpriteShape { Rect = 0, Circle = 1, Image = 2, Triangle = 3 };
+
+class SpriteRenderer : public Component {
+public:
+    SpriteShape shape = SpriteShape::Rect;
+    std::string sprite;        // image path under content/, used when shape is Image
+    Vec2 size{1, 1};           // in local units, scaled by the transform
+    Color color;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    bool flipX = false, flipY = false;
+    bool visible = true;       // the renderer's own switch, apart from the component's enabled flag
+
+    void Serialize(Archive& ar) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // World-space bounds of what is drawn.
+    Bounds bounds() const;
+    void Draw();
+
+private:
+    ImageRef image_;
+    std::string loadedPath_;
+};
+
+class TextMesh : public Component {
+public:
+    std::string text;
+    float fontSize = 0.4f;     // world units
+    Color color;
+    TextAlign align = TextAlign::Center;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+
+    void Serialize(Archive& ar) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Draw();
+};
+
+// The main camera: the renderer's camera follows this component's transform and size.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
+
+    static Camera* main();
+    void Serialize(Archive& ar) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override { Apply(); }
+    void Apply();
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+};
+
+}  // namespace engine

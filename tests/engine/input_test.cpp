@@ -1,0 +1,260 @@
+#include "engine/input.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Log::SetEcho(false);
+        Log::StartCapture();
+    }
+    void TearDown() override {
+        Input::Reset();
+        Log::StopCapture();
+        Log::SetEcho(true);
+    }
+};
+
+TEST_F(InputTest, KeyIsDownHeldThenUpAcrossFrames) {
+    Input::BeginFrame();
+    Input::InjectKeyDown(KeyCode::Space);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+
+    Input::BeginFrame();
+    Input::InjectKeyDown(KeyCode::Space);  // still held: not a second press
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+
+    Input::BeginFrame();
+    Input::InjectKeyUp(KeyCode::Space);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+}
+
+TEST_F(InputTest, PointerIsMouseAndOneTouch) {
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    Input::InjectPointerDown({100, 200});
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));
+
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::MouseDelta(), (Vec2{}));
+    Input::InjectPointerMove({110, 190});
+    Input::InjectPointerMove({130, 180});
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MouseDelta(), (Vec2{30, -20}));  // all movement of the frame
+    Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.phase, TouchPhase::Moved);
+    EXPECT_EQ(t.deltaPosition, (Vec2{30, -20}));
+    EXPECT_EQ(Input::MousePosition(), (Vec2{130, 180}));
+
+    Input::BeginFrame();
+    Input::InjectPointerUp({135, 180});
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    Input::GetTouch(0);
+    EXPECT_TRUE(Log::Contains("no touch at index 0"));
+}
+
+TEST_F(InputTest, KeyNamesRoundTrip) {
+    for (int i = 0; i < static_cast<int>(KeyCode::Count); ++i) {
+        KeyCode k = static_cast<KeyCode>(i), back = KeyCode::None;
+        ASSERT_TRUE(KeyCodeFromName(KeyCodeName(k), back)) << KeyCodeName(k);
+        EXPECT_EQ(back, k);
+    }
+    KeyCode k;
+    ASSERT_TRUE(KeyCodeFromName("Alpha1", k));
+    EXPECT_EQ(k, KeyCode::Alpha1);
+    EXPECT_STREQ(KeyCodeName(KeyCode::KeypadPlus), "KeypadPlus");
+    EXPECT_FALSE(KeyCodeFromName("escape", k));
+    EXPECT_FALSE(KeyCodeFromName("Hyper", k));
+}
+
+TEST_F(InputTest, SdlEventsMapToKeysPointerAndQuit) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    Input::BeginFrame();
+    Input::HandleSdlEvent(e);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+
+    Input::BeginFrame();
+    e.key.repeat = 1;  // auto-repeat is not a new press
+    Input::HandleSdlEvent(e);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::A));
+    e.type = SDL_KEYUP;
+    e.key.repeat = 0;
+    e.key.keysym.sym = SDLK_a;
+    Input::HandleSdlEvent(e);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
+
+    SDL_Event f{};
+    f.type = SDL_KEYDOWN;
+    f.key.keysym.sym = SDLK_F5;
+    Input::HandleSdlEvent(f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::F5));
+    f.key.keysym.sym = SDLK_KP_PLUS;
+    Input::HandleSdlEvent(f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::KeypadPlus));
+
+    // No window: window pixels are the logical frame with y flipped.
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 40;
+    m.button.y = 60;
+    Input::HandleSdlEvent(m);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), (Vec2{40, static_cast<float>(Renderer::Get().Height() - 60)}));
+
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.preciseY = 1.5f;
+    Input::HandleSdlEvent(w);
+    EXPECT_FLOAT_EQ(Input::MouseScrollDelta().y, 1.5f);
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::MouseScrollDelta().y, 0);
+
+    EXPECT_FALSE(Input::QuitRequested());
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    Input::HandleSdlEvent(q);
+    EXPECT_TRUE(Input::QuitRequested());
+}
+
+TEST_F(InputTest, ScriptEventsApplyAtTheirFrames) {
+    const char* script =
+        "# a tap and a drag\n"
+        "\n"
+        "1 down 100 200\n"
+        "2 move 120 210   # dragging\n"
+        "3 up 130 220\n"
+        "2 key Escape\n"
+        "4 keydown LeftShift\n"
+        "6 keyup LeftShift\n"
+        "7 quit\n";
+    ASSERT_TRUE(Input::LoadScriptText(script, "tap.txt"));
+    EXPECT_TRUE(Input::HasScript());
+    EXPECT_EQ(Input::ScriptLastFrame(), 7);
+
+    struct Seen {
+        bool down, held, up, escDown, escUp, shift, quit;
+        Vec2 pos;
+    };
+    std::vector<Seen> seen;
+    for (int frame = 0; frame <= 7; ++frame) {
+        Input::BeginFrame();
+        Input::ApplyScript(frame);
+        seen.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
+                        Input::GetKeyDown(KeyCode::Escape), Input::GetKeyUp(KeyCode::Escape),
+                        Input::GetKey(KeyCode::LeftShift), Input::QuitRequested(), Input::MousePosition()});
+    }
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[1].down);
+    EXPECT_EQ(seen[1].pos, (Vec2{100, 200}));
+    EXPECT_TRUE(seen[2].held);
+    EXPECT_FALSE(seen[2].down);
+    EXPECT_EQ(seen[2].pos, (Vec2{120, 210}));
+    EXPECT_TRUE(seen[3].up);
+    EXPECT_EQ(seen[3].pos, (Vec2{130, 220}));
+    EXPECT_TRUE(seen[2].escDown);
+    EXPECT_TRUE(seen[3].escUp);
+    EXPECT_FALSE(seen[3].escDown);
+    EXPECT_FALSE(seen[3].shift);
+    EXPECT_TRUE(seen[4].shift);
+    EXPECT_TRUE(seen[5].shift);
+    EXPECT_FALSE(seen[6].shift);
+    EXPECT_FALSE(seen[6].quit);
+    EXPECT_TRUE(seen[7].quit);
+    EXPECT_TRUE(Input::ScriptFinished());
+}
+
+TEST_F(InputTest, SkippedFramesStillApplyTheirEvents) {
+    ASSERT_TRUE(Input::LoadScriptText("2 down 5 5\n3 up 6 6\n9 key A\n"));
+    Input::BeginFrame();
+    Input::ApplyScript(4);  // frames 2 and 3 happen at once
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::ScriptFinished());
+}
+
+TEST_F(InputTest, BadScriptIsRefusedWithItsLine) {
+    struct Case {
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"1 down 1 2\n2 jump 3 4\n", "line 2: unknown event 'jump'"},
+        {"1 key Escape\n\n# fine\n3 keydown Esc\n", "line 4: unknown key 'Esc'"},
+        {"1 down 10\n", "line 1: 'down' takes 2 argument(s), got 1"},
+        {"1 up 10 20 30\n", "line 1: 'up' takes 2 argument(s), got 3"},
+        {"1 move ten 20\n", "line 1: bad coordinates"},
+        {"x down 1 2\n", "line 1: bad frame number 'x'"},
+        {"-3 quit\n", "line 1: bad frame number '-3'"},
+        {"1 quit now\n", "line 1: 'quit' takes 0 argument(s)"},
+        {"1 keyup\n", "line 1: 'keyup' takes 1 argument(s), got 0"},
+        {"5\n", "line 1: missing event"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Input::LoadScriptText("0 down 1 1\n"));  // a script loaded before is dropped too
+        Log::StartCapture();
+        EXPECT_FALSE(Input::LoadScriptText(c.text, "bad.txt")) << c.text;
+        EXPECT_TRUE(Log::Contains(std::string("Input script bad.txt ") + c.logged)) << c.text;
+        EXPECT_FALSE(Input::HasScript());
+        Input::BeginFrame();
+        Input::ApplyScript(10);
+        EXPECT_FALSE(Input::GetMouseButton(0)) << "a refused script applies nothing";
+    }
+}
+
+TEST_F(InputTest, ScriptFileLoadsAndMissingFileIsLogged) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("lornfield_input_" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(path);
+        out << "0 keydown Return\r\n1 keyup Return\r\n";  // written on another system
+    }
+    EXPECT_TRUE(Input::LoadScript(path.string()));
+    Input::BeginFrame();
+    Input::ApplyScript(0);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(Input::LoadScript(path.string()));
+    EXPECT_TRUE(Log::Contains("Cannot read input script"));
+}
+
+}  // namespace
+}  // namespace engine
