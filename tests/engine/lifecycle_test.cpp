@@ -158,3 +158,14 @@ TEST_F(LifecycleTest, FindAndLookups) {
 }
 
 }  // namespace
+
+namespace {
+TEST(LayersTest, GameLayersResolveByNameAndMask) {
+    EXPECT_EQ(engine::Layers::NameToLayer("Player"), 12);
+    EXPECT_EQ(engine::Layers::NameToLayer("MinigameRat"), 26);
+    for (const char* n : {"Default", "IntoTexture", "Floor", "Player", "Enemy", "Rock", "Gold", "Pickable", "NotCollideWithAlive"})
+        EXPECT_GE(engine::Layers::NameToLayer(n), 0) << n;
+    EXPECT_EQ(engine::Layers::NameToLayer("NoSuchLayer"), -1);
+    EXPECT_EQ(engine::Layers::GetMask({"Player", "Enemy"}), (1u << 12) | (1u << 21));
+}
+}  // namespace
