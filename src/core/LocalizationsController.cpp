@@ -1,0 +1,5 @@
+#include "core/LocalizationsController.h"
+
+#include "engine/registry.h"
+
+LF_REGISTER_COMPONENT(LocalizationsController)

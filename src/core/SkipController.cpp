@@ -1,0 +1,5 @@
+#include "core/SkipController.h"
+
+#include "engine/registry.h"
+
+LF_REGISTER_COMPONENT(SkipController)

@@ -1,0 +1,49 @@
+#pragma once
+// The castle economy on the core rig: the daily castle chest that travels in the saved game ("rM")
+// and the speed factor of the economy's timers.
+//
+// This is the saved part only; the princess income, boosts, chests and the level reward come with
+// the full castle economy later.
+#include <string>
+
+#include "core/CoreSingleton.h"
+#include "core/PackedText.h"
+
+class RewardManager : public CoreSingleton<RewardManager> {
+public:
+    // The daily castle chest's own record.
+    struct DailyCastleChestData {
+        std::string lTU;  // time of the last update
+        int f = 0;        // flags
+        template <class V>
+        void Fields(V& v) {
+            v("lTU", lTU);
+            v("f", f);
+        }
+        bool operator==(const DailyCastleChestData&) const = default;
+    };
+    // The saved part: the daily chest's own JSON text.
+    struct PackingRecord {
+        std::string dCCD;
+        template <class V>
+        void Fields(V& v) {
+            v("dCCD", dCCD);
+        }
+        bool operator==(const PackingRecord&) const = default;
+    };
+
+    // Creates a new daily chest record and loads it from the "dCCD" text of `data` (from nothing
+    // when `data` or "dCCD" is absent or empty).
+    void LoadData(const std::string& data);
+    std::string SaveData() const;
+    const DailyCastleChestData& DailyChest() const { return chest_; }
+
+    // The speed factor of the economy's timers.
+    float debugBoosMultiply = 1.0f;
+
+private:
+    PackingRecord record_;
+    PackedText<PackingRecord> packed_;
+    DailyCastleChestData chest_;
+    PackedText<DailyCastleChestData> packedChest_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The advertisement service on the core rig: its staged start behind the remote configuration, the
+// count of full-screen advertisements that travels in the saved game ("aC"), and the flags the
+// start-up and the settings read.
+//
+// This is the start-up contract and the saved part only; the advertisement policy (rewarded and
+// interstitial advertisements, banners, pack offers) comes with the full service later.
+#include <string>
+
+#include "core/CoreSingleton.h"
+#include "core/ICoreSingleton.h"
+#include "core/PackedText.h"
+#include "engine/event.h"
+
+class AdController : public CoreSingleton<AdController>, public ICoreSingleton {
+public:
+    struct PackingRecord {
+        int fSAC = 0;  // full-screen advertisements watched
+        template <class V>
+        void Fields(V& v) {
+            v("fSAC", fSAC);
+        }
+        bool operator==(const PackingRecord&) const = default;
+    };
+
+    // Hands the start to the remote configuration's answer; the start waits for the adapter.
+    void Init() override;
+    bool IsInInitialize() override { return isInInitialize; }
+    bool IsInitialized() override { return isInitialized; }
+    float MaxTimeForInit() override { return 1.0f; }
+
+    void LoadData(const std::string& data);
+    std::string SaveData() const { return packed_.Write(record_); }
+    int FullScreenAdCount() const { return record_.fSAC; }
+
+    // The advertisement SDK's answer whether advertisements are enabled.
+    static bool AdIsEnabled();
+    // Mutes the game while an advertisement plays (false) and unmutes it afterwards (true).
+    static void AdsSoundsControll(bool enable);
+
+    // Raised when the service has finished its start.
+    static inline engine::Event<> OnEndOfInit;
+
+    bool rewardIsPreparing = false;
+    bool IsWatchingInterstitial = false;
+
+private:
+    void StartAds();
+
+    bool startRequested_ = false;
+    PackingRecord record_;
+    PackedText<PackingRecord> packed_;
+};

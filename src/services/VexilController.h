@@ -1,0 +1,5 @@
+#pragma once
+// The publisher's games-services kit on the core rig. It has no behaviour in this build.
+#include "engine/object.h"
+
+class VexilController : public engine::Component {};

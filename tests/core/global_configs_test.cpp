@@ -1,0 +1,167 @@
+// The settings asset: every field and default in the shipped file, the store switches, the pack
+// look-up, the advertisement timings, and the keys that never come from the content.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "core/Core.h"
+#include "core/GameSecrets.h"
+#include "core/GlobalConfigs.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "neighbours.h"
+#include "services/RemoteConfigController.h"
+
+namespace {
+using StoreType = GlobalConfigs::StoreInfo::StoreType;
+
+class GlobalConfigsTest : public neighbours::CoreRigTest {};
+
+nlohmann::json Written(GlobalConfigs& c) {
+    nlohmann::json out = nlohmann::json::object();
+    engine::Archive ar(false, out, nullptr);
+    c.Serialize(ar);
+    return out;
+}
+
+TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
+    GlobalConfigs* shipped = GlobalConfigs::Get();
+    ASSERT_NE(shipped, nullptr);
+    GlobalConfigs fresh;
+    // The file names every field the asset has, and holds the values of a new asset.
+    const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
+    ASSERT_NE(file, nullptr);
+    nlohmann::json fields = Written(fresh);
+    for (auto it = fields.begin(); it != fields.end(); ++it) EXPECT_TRUE(file->contains(it.key())) << it.key();
+    EXPECT_EQ(Written(*shipped), fields);
+
+    EXPECT_EQ(shipped->targetFrameRate, 30);
+    EXPECT_EQ(shipped->castleAppearOffset, 15);
+    EXPECT_EQ(shipped->popupsStartLevel, 10);
+    EXPECT_EQ(shipped->FirstRatsLevel(), 30);
+    EXPECT_EQ(shipped->EachNextRatsLevel(), 20);
+    EXPECT_FLOAT_EQ(shipped->lavaDPS, 10);
+    EXPECT_FLOAT_EQ(shipped->poisonDPS, 5);
+    EXPECT_FLOAT_EQ(shipped->rockHitDamage, 40);
+    EXPECT_TRUE(shipped->loadMapInsteadLevels);
+    EXPECT_TRUE(shipped->AnalyticEnabled());
+    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::EditorOnly);
+    EXPECT_EQ(shipped->logSettings, GlobalConfigs::ELogSettings::Full);
+    EXPECT_EQ(shipped->CurStoreInfo().GetStoreType(), StoreType::APPSTORE);
+    EXPECT_EQ(shipped->excludeScenes, (std::vector<std::string>{"Castle", "Level_Rats"}));
+}
+
+TEST_F(GlobalConfigsTest, GetReturnsTheRigsAssetOnceCoreIsUp) {
+    GlobalConfigs* before = GlobalConfigs::Get();
+    Core* core = Boot();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(GlobalConfigs::Get(), core->m_configs.get());
+    EXPECT_EQ(GlobalConfigs::Get(), before);  // one resource, loaded once
+}
+
+TEST_F(GlobalConfigsTest, MissingResourceGivesNone) {
+    WriteContent("resources/Other.json", "{}");
+    EXPECT_EQ(GlobalConfigs::Get(), nullptr);
+}
+
+struct StoreCase {
+    StoreType type;
+    const char* name;
+    bool iaps;
+    bool ads;  // for CHINA: what the advertisement SDK answers
+};
+
+TEST_F(GlobalConfigsTest, StoreSwitchesPerStoreType) {
+    const StoreCase cases[] = {
+        {StoreType::APPSTORE, "GooglePlay", true, true},
+        {StoreType::GOOGLE_PLAY, "GooglePlay", true, true},
+        {StoreType::RU_STORE, "RuStore", false, true},
+        {StoreType::CHINA, "GooglePlay", false, true},
+        {StoreType::CHINA, "GooglePlay", false, false},
+        {static_cast<StoreType>(7), "GooglePlay", false, false},
+    };
+    auto* sdk = neighbours::InstallAdAdapter();
+    for (const StoreCase& c : cases) {
+        sdk->enabled = c.ads;
+        GlobalConfigs::StoreInfo info;
+        info.storeType = c.type;
+        SCOPED_TRACE(static_cast<int>(c.type));
+        EXPECT_EQ(info.GetStoreName(), c.name);
+        EXPECT_EQ(info.IAPsIsOn(), c.iaps);
+        EXPECT_EQ(info.AdsIsOn(), c.ads);
+    }
+    // The other stores do not ask the SDK.
+    sdk->enabled = false;
+    GlobalConfigs::StoreInfo ru;
+    ru.storeType = StoreType::RU_STORE;
+    EXPECT_TRUE(ru.AdsIsOn());
+}
+
+TEST_F(GlobalConfigsTest, GetByKeyGivesTheFirstMatchOrNone) {
+    GlobalConfigs::IAPPacks packs;
+    packs.packs.push_back({"com.pellowen.lornfield.500coins", 0, 0, 500, 0});
+    packs.packs.push_back({"com.pellowen.lornfield.skiplevel", 0, 0, 0, 1});
+    packs.packs.push_back({"com.pellowen.lornfield.500coins", 0, 0, 999, 0});
+    ASSERT_NE(packs.GetByKey("com.pellowen.lornfield.500coins"), nullptr);
+    EXPECT_EQ(packs.GetByKey("com.pellowen.lornfield.500coins")->coins, 500);
+    EXPECT_EQ(packs.GetByKey("com.pellowen.lornfield.noadspack"), nullptr);
+}
+
+TEST_F(GlobalConfigsTest, AdvertisementTimingsFollowTheRemoteConfigurationOnceItAnswers) {
+    auto* remote = neighbours::InstallRemoteConfig();
+    GlobalConfigs::AdSettings ads;
+    ads.secondsBetweenTwoAds = 90;
+    ads.firstBannerLevel = 6;
+    ads.firstInterLevel = 8;
+    Boot();
+    Step();  // the remote stage starts its fetch
+    EXPECT_EQ(ads.SecondsBetweenTwoAds(), 90);
+    EXPECT_EQ(ads.FirstBannerLevel(), 6);
+    EXPECT_EQ(ads.FirstInterLevel(), 8);
+
+    remote->Answer(RemoteConfigOrigin::Remote, {{"interDelay", "30"}, {"adBannerStart", "3"}});
+    EXPECT_EQ(ads.SecondsBetweenTwoAds(), 30);  // the remote value, even though it is smaller
+    EXPECT_EQ(ads.FirstBannerLevel(), 3);
+    EXPECT_EQ(ads.FirstInterLevel(), 8);  // no remote value: the asset's level holds
+}
+
+TEST_F(GlobalConfigsTest, SecretsComeFromTheEnvironmentOrTheSecretsFileAndAreNeverLogged) {
+    const std::string dir = TempContent();
+    const std::string secretsFile = dir + "/secrets.json";
+    std::ofstream(secretsFile) << R"({"vexil": {"android": {"clientSecret": "file-secret-123", "trackerSDKKey": "file-tracker"}},
+                                      "tenjinSDKKey": "file-tenjin"})";
+    setenv("LORNFIELD_SECRETS_FILE", secretsFile.c_str(), 1);
+    setenv("LORNFIELD_VEXIL_ANDROID_CLIENT_SECRET", "env-secret-456", 1);
+    unsetenv("LORNFIELD_TENJIN_SDK_KEY");
+    GameSecrets::Reload();
+    // An asset that carries keys in the clear: they are not taken, and only their names are reported.
+    WriteContent("resources/GlobalConfigs.json",
+                 R"({"type": "GlobalConfigs", "tenjinSDKKey": "shipped-key-789",
+                     "vexilSettings": {"android": {"appID": "app-1", "clientSecret": "shipped-secret-000"}}})");
+    GlobalConfigs* c = GlobalConfigs::Get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->vexilSettings.AppID(), "app-1");
+    EXPECT_EQ(c->vexilSettings.ClientSecret(), "env-secret-456");  // the environment wins over the file
+    EXPECT_EQ(c->vexilSettings.TrackerSDKKey(), "file-tracker");
+    EXPECT_EQ(c->TenjinSDKKey(), "file-tenjin");
+    EXPECT_EQ(c->TapJoySDKKey(), "");
+    EXPECT_TRUE(Logged("vexilSettings.android.clientSecret in the asset is ignored"));
+    EXPECT_TRUE(Logged("tenjinSDKKey in the asset is ignored"));
+    for (const char* value : {"file-secret-123", "env-secret-456", "file-tracker", "file-tenjin", "shipped-key-789",
+                              "shipped-secret-000"})
+        EXPECT_FALSE(Logged(value)) << value;
+
+    // A broken secrets file leaves its keys empty; the message names the file, not its content.
+    std::ofstream(secretsFile) << R"({"tenjinSDKKey": "half-written-secret)";
+    GameSecrets::Reload();
+    EXPECT_EQ(GameSecrets::Get().tenjinSDKKey, "");
+    EXPECT_TRUE(Logged("is not a JSON object"));
+    EXPECT_FALSE(Logged("half-written-secret"));
+
+    unsetenv("LORNFIELD_SECRETS_FILE");
+    unsetenv("LORNFIELD_VEXIL_ANDROID_CLIENT_SECRET");
+    GameSecrets::Reload();
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "neighbours.h"
+
+#include "core/CoreSingleton.h"
+#include "core/LevelsManager.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/time.h"
+
+namespace neighbours {
+
+FakeRemoteConfig* InstallRemoteConfig() {
+    auto fake = std::make_unique<FakeRemoteConfig>();
+    FakeRemoteConfig* raw = fake.get();
+    RemoteConfigService::Install(std::move(fake));
+    return raw;
+}
+
+FakeAdAdapter* InstallAdAdapter() {
+    auto fake = std::make_unique<FakeAdAdapter>();
+    FakeAdAdapter* raw = fake.get();
+    AdAdapter::Install(std::move(fake));
+    return raw;
+}
+
+void CoreRigTest::SetUp() {
+    EngineTest::SetUp();
+    engine::Prefs::OpenInMemory();
+    progress.clear();
+    Core::InitializiationStatusChanged.Add([this](float p) { progress.emplace_back(p, engine::Time::frameCount); });
+}
+
+Core* CoreRigTest::Boot() {
+    CoreSingleton<LevelsManager>::Get();
+    return Core::Get();
+}
+
+bool CoreRigTest::StepUntilInited(int maxFrames, float dt) {
+    return StepUntil([] { return Core::Get() && Core::Get()->IsInited(); }, maxFrames, dt);
+}
+
+std::vector<size_t> CoreRigTest::LogIndices(const std::string& fragment) const {
+    std::vector<size_t> out;
+    const auto& log = engine::Log::Captured();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].message.find(fragment) != std::string::npos) out.push_back(i);
+    return out;
+}
+
+}  // namespace neighbours
