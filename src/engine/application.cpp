@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics2d.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
@@ -115,6 +117,9 @@ int Application::Run(const AppOptions& o) {
     renderer.Init(headless);
     headless = renderer.IsHeadless();
     headless_ = headless;
+    // Headless runs stay silent and record what would play.
+    Audio::Get().Init(!headless);
+    Physics2D::debugDraw = o.dev;
 
     const std::string dataDir = o.dataDir.empty() ? Prefs::DefaultDataDir() : o.dataDir;
     if (!Prefs::Open(dataDir)) Log::Error("Preferences store could not be opened under " + dataDir + "; using memory");
@@ -209,6 +214,7 @@ int Application::Run(const AppOptions& o) {
     Prefs::Save();
     World::Reset();
     Prefs::Close();
+    Audio::Get().Shutdown();
     renderer.Shutdown();
     return 0;
 }

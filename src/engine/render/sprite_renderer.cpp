@@ -1,9 +1,11 @@
 #include "engine/render/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/archive.h"
+#include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/world.h"
 
@@ -47,6 +49,8 @@ void SpriteRenderer::Serialize(Archive& ar) {
     ar("sortingOrder", sortingOrder);
     ar("flipX", flipX);
     ar("flipY", flipY);
+    ar("drawMode", drawMode);
+    ar("tileSize", tileSize);
 }
 void SpriteRenderer::OnEnable() { Sys().sprites.push_back(this); }
 void SpriteRenderer::OnDisable() { Remove(Sys().sprites, this); }
@@ -77,6 +81,7 @@ void SpriteRenderer::Draw() {
     cmd.z = p.z;
     cmd.owner = gameObject()->name();
     bool fx = flipX != (s.x < 0);
+    bool fy = flipY != (s.y < 0);
     switch (shape) {
         case SpriteShape::Circle:
             cmd.kind = DrawKind::Circle;
@@ -85,7 +90,8 @@ void SpriteRenderer::Draw() {
         case SpriteShape::Triangle: {
             cmd.kind = DrawKind::Polygon;
             Vec2 h = cmd.size * 0.5f;
-            for (Vec2 v : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{0, h.y}})
+            float up = fy ? -1.0f : 1.0f;  // a vertical flip turns the apex down
+            for (Vec2 v : {Vec2{-h.x, -h.y * up}, Vec2{h.x, -h.y * up}, Vec2{0, h.y * up}})
                 cmd.points.push_back(cmd.center + Vec2::Rotate(v, cmd.rotationDeg));
             break;
         }
@@ -97,7 +103,13 @@ void SpriteRenderer::Draw() {
             if (image_) {
                 cmd.kind = DrawKind::Image;
                 cmd.image = image_;
-                cmd.flipX = fx;
+                // A vertical flip is a horizontal flip turned half a turn.
+                cmd.flipX = fx != fy;
+                if (fy) cmd.rotationDeg += 180.0f;
+                if (drawMode == SpriteDrawMode::Tiled && tileSize.x > 0 && tileSize.y > 0) {
+                    DrawTiled(cmd, {std::fabs(s.x), std::fabs(s.y)});
+                    return;
+                }
                 break;
             }
             cmd.kind = DrawKind::Rect;  // missing art draws as its shape
@@ -105,6 +117,29 @@ void SpriteRenderer::Draw() {
         default: cmd.kind = DrawKind::Rect; break;
     }
     Renderer::Get().Submit(std::move(cmd));
+}
+
+// Repeats the image over the box at tileSize, the last row and column cut to fit (through uv).
+void SpriteRenderer::DrawTiled(const DrawCommand& base, Vec2 scale) {
+    constexpr int kMaxTiles = 1024;
+    Vec2 box{std::fabs(size.x), std::fabs(size.y)};
+    int nx = std::max(1, static_cast<int>(std::ceil(box.x / tileSize.x - 1e-4f)));
+    int ny = std::max(1, static_cast<int>(std::ceil(box.y / tileSize.y - 1e-4f)));
+    if (nx * ny > kMaxTiles) {
+        Log::Warning("Sprite " + gameObject()->name() + ": too many tiles, drawn stretched");
+        Renderer::Get().Submit(base);
+        return;
+    }
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            float w = std::min(tileSize.x, box.x - i * tileSize.x), h = std::min(tileSize.y, box.y - j * tileSize.y);
+            Vec2 local{-box.x * 0.5f + i * tileSize.x + w * 0.5f, -box.y * 0.5f + j * tileSize.y + h * 0.5f};
+            DrawCommand c = base;
+            c.center = base.center + Vec2::Rotate({local.x * scale.x, local.y * scale.y}, base.rotationDeg);
+            c.size = {w * scale.x, h * scale.y};
+            c.uv = {0, 0, w / tileSize.x, h / tileSize.y};
+            Renderer::Get().Submit(std::move(c));
+        }
 }
 
 // ---------------------------------------------------------------- TextMesh

@@ -9,6 +9,9 @@
 namespace engine {
 
 enum class SpriteShape { Rect = 0, Circle = 1, Image = 2, Triangle = 3 };
+// How an image fills `size`: Simple and Sliced stretch it over the box (no border data exists, so a
+// sliced sprite stretches whole); Tiled repeats it at `tileSize` local units, cutting the last tiles.
+enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
 class SpriteRenderer : public Component {
 public:
@@ -18,7 +21,9 @@ public:
     Color color;
     int sortingLayer = 0;
     int sortingOrder = 0;
-    bool flipX = false, flipY = false;
+    bool flipX = false, flipY = false;  // a negative scale on an axis flips too
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vec2 tileSize{1, 1};       // Tiled: one repeat of the image, in local units
     bool visible = true;       // the renderer's own switch, apart from the component's enabled flag
 
     void Serialize(Archive& ar) override;
@@ -30,6 +35,7 @@ public:
     void Draw();
 
 private:
+    void DrawTiled(const DrawCommand& base, Vec2 scale);
     ImageRef image_;
     std::string loadedPath_;
 };

@@ -1,0 +1,347 @@
+#include "engine/anim/skeleton_data.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/archive.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+
+namespace engine {
+
+using json = nlohmann::json;
+
+namespace {
+
+float Num(const json& j, const char* key, float def) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number() ? it->get<float>() : def;
+}
+std::string Str(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool ReadVec2(const json& j, Vec2& v) {
+    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
+        v = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    return false;
+}
+
+// Keys are arrays [time, values...]; bad keys are logged and skipped.
+template <class V, class F>
+std::vector<Key<V>> ReadKeys(const json& keys, const std::string& where, F readValue) {
+    std::vector<Key<V>> out;
+    if (!keys.is_array()) {
+        Log::Error("Skeleton data " + where + ": timeline is not a list");
+        return out;
+    }
+    for (const json& k : keys) {
+        Key<V> key;
+        if (!k.is_array() || k.empty() || !k[0].is_number() || !readValue(k, key.value)) {
+            Log::Error("Skeleton data " + where + ": bad key " + k.dump());
+            continue;
+        }
+        key.time = k[0].get<float>();
+        out.push_back(std::move(key));
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Key<V>& a, const Key<V>& b) { return a.time < b.time; });
+    return out;
+}
+
+bool ReadAttachment(const json& j, const std::string& name, const std::string& where, Attachment& a) {
+    if (!j.is_object()) {
+        Log::Error("Skeleton data " + where + ": attachment " + name + " is not an object");
+        return false;
+    }
+    a.name = name;
+    std::string shape = Str(j, "shape");
+    if (shape.empty() || shape == "rect") a.shape = AttachmentShape::Rect;
+    else if (shape == "circle") a.shape = AttachmentShape::Circle;
+    else if (shape == "polygon") a.shape = AttachmentShape::Polygon;
+    else if (shape == "image") a.shape = AttachmentShape::Image;
+    else {
+        Log::Error("Skeleton data " + where + ": unknown attachment shape " + shape);
+        return false;
+    }
+    if (auto it = j.find("size"); it != j.end()) ReadVec2(*it, a.size);
+    if (auto it = j.find("offset"); it != j.end()) ReadVec2(*it, a.offset);
+    a.rotation = Num(j, "rotation", 0);
+    if (auto it = j.find("color"); it != j.end() && !detail::ReadColor(*it, a.color))
+        Log::Error("Skeleton data " + where + ": bad colour of " + name);
+    if (auto it = j.find("points"); it != j.end() && it->is_array())
+        for (const json& p : *it) {
+            Vec2 v;
+            if (ReadVec2(p, v)) a.points.push_back(v);
+        }
+    a.image = Str(j, "image");
+    if (a.shape == AttachmentShape::Polygon && a.points.size() < 3) {
+        Log::Error("Skeleton data " + where + ": polygon " + name + " needs three points");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Animation* Animation::Empty() {
+    static Animation empty = [] {
+        Animation a;
+        a.name = "<empty>";
+        return a;
+    }();
+    return &empty;
+}
+
+const Attachment* Skin::Find(int slot, const std::string& name) const {
+    if (slot < 0 || slot >= static_cast<int>(attachments.size())) return nullptr;
+    for (const Attachment& a : attachments[static_cast<size_t>(slot)])
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+void SkeletonData::Serialize(Archive& ar) {
+    if (ar.reading()) Parse(ar.data(), path().empty() ? name() : path());
+}
+
+bool SkeletonData::Parse(const json& j, const std::string& source) {
+    bones.clear();
+    slots.clear();
+    skins.clear();
+    ik.clear();
+    animations.clear();
+    if (!j.is_object()) {
+        Log::Error("Skeleton data " + source + " is not an object");
+        return false;
+    }
+    defaultMix = Num(j, "defaultMix", 0.1f);
+
+    // Bones: a parent must come before its children.
+    if (auto it = j.find("bones"); it != j.end() && it->is_array()) {
+        for (const json& b : *it) {
+            BoneData d;
+            d.name = Str(b, "name");
+            if (d.name.empty() || FindBoneIndex(d.name) >= 0) {
+                Log::Error("Skeleton data " + source + ": bone without a unique name skipped");
+                continue;
+            }
+            std::string parent = Str(b, "parent");
+            if (!parent.empty()) {
+                d.parent = FindBoneIndex(parent);
+                if (d.parent < 0) {
+                    Log::Error("Skeleton data " + source + ": bone " + d.name + " names unknown parent " + parent);
+                    continue;
+                }
+            }
+            d.index = static_cast<int>(bones.size());
+            d.x = Num(b, "x", 0);
+            d.y = Num(b, "y", 0);
+            d.rotation = Num(b, "rotation", 0);
+            d.scaleX = Num(b, "scaleX", 1);
+            d.scaleY = Num(b, "scaleY", 1);
+            d.length = Num(b, "length", 0);
+            bones.push_back(std::move(d));
+        }
+    }
+    if (bones.empty()) {
+        Log::Error("Skeleton data " + source + " has no bones");
+        return false;
+    }
+
+    if (auto it = j.find("slots"); it != j.end() && it->is_array()) {
+        for (const json& s : *it) {
+            SlotData d;
+            d.name = Str(s, "name");
+            d.bone = FindBoneIndex(Str(s, "bone"));
+            if (d.name.empty() || d.bone < 0 || FindSlotIndex(d.name) >= 0) {
+                Log::Error("Skeleton data " + source + ": slot " + d.name + " skipped (no unique name or unknown bone)");
+                continue;
+            }
+            d.index = static_cast<int>(slots.size());
+            d.attachment = Str(s, "attachment");
+            if (auto c = s.find("color"); c != s.end()) detail::ReadColor(*c, d.color);
+            slots.push_back(std::move(d));
+        }
+    }
+
+    if (auto it = j.find("skins"); it != j.end() && it->is_object()) {
+        for (auto sk = it->begin(); sk != it->end(); ++sk) {
+            Skin skin;
+            skin.name = sk.key();
+            skin.attachments.resize(slots.size());
+            if (!sk.value().is_object()) continue;
+            for (auto sl = sk.value().begin(); sl != sk.value().end(); ++sl) {
+                int slot = FindSlotIndex(sl.key());
+                if (slot < 0) {
+                    Log::Error("Skeleton data " + source + ": skin " + skin.name + " names unknown slot " + sl.key());
+                    continue;
+                }
+                // Either one attachment named after the slot's setup attachment, or a map of them.
+                const json& v = sl.value();
+                if (v.is_object() && v.contains("shape")) {
+                    Attachment a;
+                    std::string an = slots[static_cast<size_t>(slot)].attachment;
+                    if (ReadAttachment(v, an.empty() ? sl.key() : an, source, a))
+                        skin.attachments[static_cast<size_t>(slot)].push_back(std::move(a));
+                } else if (v.is_object()) {
+                    for (auto at = v.begin(); at != v.end(); ++at) {
+                        Attachment a;
+                        if (ReadAttachment(at.value(), at.key(), source, a))
+                            skin.attachments[static_cast<size_t>(slot)].push_back(std::move(a));
+                    }
+                }
+            }
+            skins.push_back(std::move(skin));
+        }
+    }
+
+    if (auto it = j.find("ik"); it != j.end() && it->is_array()) {
+        for (const json& c : *it) {
+            IkConstraintData d;
+            d.name = Str(c, "name");
+            d.target = FindBoneIndex(Str(c, "target"));
+            d.bendPositive = c.value("bendPositive", true);
+            d.mix = Num(c, "mix", 1);
+            if (auto b = c.find("bones"); b != c.end() && b->is_array())
+                for (const json& n : *b)
+                    if (n.is_string()) d.bones.push_back(FindBoneIndex(n.get<std::string>()));
+            bool ok = d.target >= 0 && (d.bones.size() == 1 || d.bones.size() == 2) &&
+                      std::none_of(d.bones.begin(), d.bones.end(), [](int b) { return b < 0; });
+            if (ok && d.bones.size() == 2) ok = bones[static_cast<size_t>(d.bones[1])].parent == d.bones[0];
+            if (!ok) {
+                Log::Error("Skeleton data " + source + ": IK constraint " + d.name + " skipped (needs a target and one bone or a parent and child)");
+                continue;
+            }
+            ik.push_back(std::move(d));
+        }
+    }
+
+    if (auto it = j.find("animations"); it != j.end() && it->is_object()) {
+        for (auto an = it->begin(); an != it->end(); ++an) {
+            const json& a = an.value();
+            std::string where = source + " animation " + an.key();
+            if (!a.is_object()) {
+                Log::Error("Skeleton data " + where + " is not an object");
+                continue;
+            }
+            auto anim = std::make_unique<Animation>();
+            anim->name = an.key();
+            anim->skeletonData = this;
+            float lastKey = 0;
+            if (auto bt = a.find("bones"); bt != a.end() && bt->is_object()) {
+                for (auto b = bt->begin(); b != bt->end(); ++b) {
+                    BoneTimeline tl;
+                    tl.bone = FindBoneIndex(b.key());
+                    if (tl.bone < 0 || !b.value().is_object()) {
+                        Log::Error("Skeleton data " + where + ": unknown bone " + b.key());
+                        continue;
+                    }
+                    const json& t = b.value();
+                    if (auto r = t.find("rotate"); r != t.end())
+                        tl.rotate = ReadKeys<float>(*r, where, [](const json& k, float& v) {
+                            if (k.size() < 2 || !k[1].is_number()) return false;
+                            v = k[1].get<float>();
+                            return true;
+                        });
+                    auto vec = [](const json& k, Vec2& v) {
+                        if (k.size() < 3 || !k[1].is_number() || !k[2].is_number()) return false;
+                        v = {k[1].get<float>(), k[2].get<float>()};
+                        return true;
+                    };
+                    if (auto r = t.find("translate"); r != t.end()) tl.translate = ReadKeys<Vec2>(*r, where, vec);
+                    if (auto r = t.find("scale"); r != t.end()) tl.scale = ReadKeys<Vec2>(*r, where, vec);
+                    for (auto* keys : {&tl.rotate})
+                        if (!keys->empty()) lastKey = std::max(lastKey, keys->back().time);
+                    for (auto* keys : {&tl.translate, &tl.scale})
+                        if (!keys->empty()) lastKey = std::max(lastKey, keys->back().time);
+                    anim->bones.push_back(std::move(tl));
+                }
+            }
+            if (auto st = a.find("slots"); st != a.end() && st->is_object()) {
+                for (auto s = st->begin(); s != st->end(); ++s) {
+                    SlotTimeline tl;
+                    tl.slot = FindSlotIndex(s.key());
+                    if (tl.slot < 0 || !s.value().is_object()) {
+                        Log::Error("Skeleton data " + where + ": unknown slot " + s.key());
+                        continue;
+                    }
+                    const json& t = s.value();
+                    if (auto r = t.find("attachment"); r != t.end())
+                        tl.attachment = ReadKeys<std::string>(*r, where, [](const json& k, std::string& v) {
+                            if (k.size() < 2) return false;
+                            if (k[1].is_null()) { v.clear(); return true; }
+                            if (!k[1].is_string()) return false;
+                            v = k[1].get<std::string>();
+                            return true;
+                        });
+                    if (auto r = t.find("color"); r != t.end())
+                        tl.color = ReadKeys<Color>(*r, where, [](const json& k, Color& v) {
+                            return k.size() >= 2 && detail::ReadColor(k[1], v);
+                        });
+                    anim->slots.push_back(std::move(tl));
+                }
+            }
+            if (auto ev = a.find("events"); ev != a.end() && ev->is_array()) {
+                for (const json& e : *ev) {
+                    EventKey k;
+                    k.name = Str(e, "name");
+                    if (k.name.empty() || !e.contains("time") || !e["time"].is_number()) {
+                        Log::Error("Skeleton data " + where + ": event without name or time skipped");
+                        continue;
+                    }
+                    k.time = e["time"].get<float>();
+                    k.intValue = static_cast<int>(Num(e, "int", 0));
+                    k.floatValue = Num(e, "float", 0);
+                    k.stringValue = Str(e, "string");
+                    lastKey = std::max(lastKey, k.time);
+                    anim->events.push_back(std::move(k));
+                }
+                std::stable_sort(anim->events.begin(), anim->events.end(),
+                                 [](const EventKey& x, const EventKey& y) { return x.time < y.time; });
+            }
+            anim->duration = Num(a, "duration", lastKey);
+            if (anim->duration < 0) anim->duration = 0;
+            animations.push_back(std::move(anim));
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<SkeletonData> SkeletonData::FromJsonText(const std::string& text, const std::string& source) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("Skeleton data " + source + " is not valid JSON");
+        return nullptr;
+    }
+    auto data = std::make_unique<SkeletonData>();
+    data->SetName(source);
+    if (!data->Parse(j, source)) return nullptr;
+    return data;
+}
+
+int SkeletonData::FindBoneIndex(const std::string& n) const {
+    for (const BoneData& b : bones)
+        if (b.name == n) return b.index;
+    return -1;
+}
+int SkeletonData::FindSlotIndex(const std::string& n) const {
+    for (const SlotData& s : slots)
+        if (s.name == n) return s.index;
+    return -1;
+}
+const Skin* SkeletonData::FindSkin(const std::string& n) const {
+    for (const Skin& s : skins)
+        if (s.name == n) return &s;
+    return nullptr;
+}
+Animation* SkeletonData::FindAnimation(const std::string& n) const {
+    for (const auto& a : animations)
+        if (a->name == n) return a.get();
+    return nullptr;
+}
+
+LF_REGISTER_ASSET(SkeletonData)
+
+}  // namespace engine

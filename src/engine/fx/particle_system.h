@@ -1,0 +1,84 @@
+#pragma once
+// A visual particle effect: particles emitted from a circle around the object (radius
+// `shapeRadius`) at `emissionRate` per second plus a burst at the start, flying outward at
+// `startSpeed`, pulled by gravity, shrinking or growing to `endSizeScale` and fading from
+// `startColor` to `endColor` over their life. Drawn as circles, or as an image ("sprite", the first
+// cell of a sheet) when set. Particles live in world space: moving the emitter leaves them behind.
+//
+// Simulated in the effects system's frame step (after Update, before LateUpdate) on the scaled
+// frame step; drawn in Render. Random draws come from the effect's own generator (seed), so runs
+// repeat exactly.
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
+
+struct Particle {
+    Vec2 position, velocity;
+    float age = 0, lifetime = 1, size = 0.1f;
+};
+
+class ParticleSystem : public Component {
+public:
+    float duration = 1;        // seconds of emission per cycle
+    bool looping = true;
+    bool playOnAwake = true;
+    float startLifetime = 1;
+    float startSpeed = 1;
+    float startSize = 0.1f;
+    float startLifetimeMultiplier = 1;
+    float startSizeMultiplier = 1;
+    Color startColor;
+    Color endColor{1, 1, 1, 0};
+    float endSizeScale = 1;
+    float gravityModifier = 0;  // times the world's 9.81 downward
+    float emissionRate = 10;    // particles per second
+    float emissionRateMultiplier = 1;
+    int burstCount = 0;         // emitted at the start of each cycle
+    float shapeRadius = 0.1f;
+    int maxParticles = 200;
+    std::string sprite;         // image under content/; empty: circles
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    std::uint64_t seed = 1;
+
+    void Serialize(Archive& ar) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+    void Clear(bool withChildren = true);
+    void Restart();  // stop, clear, play
+    void Emit(int count);
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return emitting_; }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    // Unparents the effect (keeping its world pose), stops its emission and destroys its object
+    // after `seconds` of game time.
+    void DetachAndDestroy(float seconds);
+
+    void Simulate(float dt);
+    void Draw();
+
+private:
+    std::vector<ParticleSystem*> Targets(bool withChildren);
+    std::vector<Particle> particles_;
+    bool playing_ = false, emitting_ = false;
+    float time_ = 0, emitCarry_ = 0;
+    Random rng_;
+    ImageRef image_;
+    std::string loadedSprite_;
+};
+
+}  // namespace engine

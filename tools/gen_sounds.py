@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Generates the game's placeholder sound clips as small WAV files (mono, 16-bit, 22050 Hz).
+
+Run from the repository root:  python3 tools/gen_sounds.py  [output folder, default content/audio]
+The output is deterministic (fixed seeds), so re-running it changes no committed file.
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050
+
+
+def write(folder, name, samples):
+    path = os.path.join(folder, name + ".wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32000)) for s in samples))
+    return path
+
+
+def n(seconds):
+    return int(seconds * RATE)
+
+
+def env(i, total, attack=0.005, release=0.5):
+    """Attack then exponential-ish release, as a fraction of the clip."""
+    t = i / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = 1.0 - i / total
+    return a * (r ** (1.0 / max(release, 1e-3)))
+
+
+def tone(freq, seconds, vol=0.5, shape="sine", sweep=0.0, release=0.5):
+    total = n(seconds)
+    out, phase = [], 0.0
+    for i in range(total):
+        f = freq * (1.0 + sweep * i / total)
+        phase += 2 * math.pi * f / RATE
+        if shape == "square":
+            v = 1.0 if math.sin(phase) >= 0 else -1.0
+        elif shape == "tri":
+            v = 2 / math.pi * math.asin(math.sin(phase))
+        else:
+            v = math.sin(phase)
+        out.append(v * vol * env(i, total, release=release))
+    return out
+
+
+def noise(seconds, vol=0.5, seed=1, smooth=0.0, release=0.5):
+    rnd = random.Random(seed)
+    total = n(seconds)
+    out, last = [], 0.0
+    for i in range(total):
+        x = rnd.uniform(-1, 1)
+        last = last * smooth + x * (1 - smooth)
+        out.append(last * vol * env(i, total, release=release))
+    return out
+
+
+def mix(*tracks):
+    length = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(length)]
+
+
+def concat(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join("content", "audio")
+    os.makedirs(folder, exist_ok=True)
+    clips = {
+        "ui_click": tone(1800, 0.04, 0.4, "square", release=0.3),
+        "coin": concat(tone(988, 0.07, 0.35, "square", release=2), tone(1319, 0.18, 0.35, "square", release=0.6)),
+        "hit": mix(noise(0.18, 0.6, seed=2, smooth=0.3, release=0.4), tone(120, 0.18, 0.5, sweep=-0.5, release=0.4)),
+        "swoosh": noise(0.28, 0.5, seed=3, smooth=0.85, release=1.5),
+        "door": mix(tone(70, 0.35, 0.6, "tri", sweep=-0.3, release=0.6), noise(0.35, 0.25, seed=4, smooth=0.9)),
+        "step": noise(0.07, 0.4, seed=5, smooth=0.6, release=0.3),
+        "blocked": tone(140, 0.2, 0.35, "square", release=0.8),
+        "pin_pull": tone(500, 0.15, 0.35, "tri", sweep=1.2, release=0.7),
+        "death": tone(330, 0.5, 0.4, "tri", sweep=-0.6, release=0.8),
+    }
+    # A short looping tune: eight notes of a triad arpeggio over a soft bass.
+    notes = [262, 330, 392, 523, 392, 330, 294, 349]
+    melody = concat(*[tone(f, 0.2, 0.25, "tri", release=1.2) for f in notes])
+    bass = concat(*[tone(f, 0.8, 0.2, "sine", release=3) for f in (131, 147)])
+    clips["music_loop"] = mix(melody, bass)
+    for name, samples in clips.items():
+        print(write(folder, name, samples))
+
+
+if __name__ == "__main__":
+    main()
