@@ -1,0 +1,272 @@
+#include "engine/localization/localization_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+struct Language {
+    std::string code;
+    std::string name;
+    bool enabled = true;
+    std::map<std::string, std::string, std::less<>> terms;
+};
+
+struct State {
+    bool loaded = false;
+    std::vector<Language> languages;
+    std::string current;
+    std::set<std::string> reportedMissing;  // "code\nterm"
+};
+
+State& St() {
+    static State s;
+    return s;
+}
+
+// Drops the tables on World::Reset, so each test (and each content root) loads its own.
+class LocalizationSystem : public System {
+public:
+    void Reset() override { LocalizationManager::Reset(); }
+};
+
+void RegisterSystem() {
+    static LocalizationSystem sys;
+    static bool added = false;
+    if (!added) {
+        World::AddSystem(&sys);
+        added = true;
+    }
+}
+
+// Language codes name files: letters, digits and '-' / '_' only.
+bool ValidCode(const std::string& code) {
+    if (code.empty() || code.size() > 16) return false;
+    for (char c : code)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+bool ReadJson(const std::string& path, nlohmann::json& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        Log::Error("Localization: cannot read " + path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    out = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        Log::Error("Localization: " + path + " is not a JSON object");
+        return false;
+    }
+    return true;
+}
+
+void EnsureLoaded() {
+    RegisterSystem();
+    if (!St().loaded) LocalizationManager::Load();
+}
+
+const Language* Find(const std::string& code) {
+    for (const Language& l : St().languages)
+        if (l.code == code) return &l;
+    return nullptr;
+}
+
+}  // namespace
+
+bool LocalizationManager::Load() {
+    RegisterSystem();
+    State& s = St();
+    s.loaded = true;
+    s.languages.clear();
+    s.reportedMissing.clear();
+    std::string dir = Resources::ContentRoot() + "/lang/";
+    nlohmann::json index;
+    bool ok = ReadJson(dir + "languages.json", index);
+    if (ok) {
+        auto it = index.find("languages");
+        if (it == index.end() || !it->is_array()) {
+            Log::Error("Localization: " + dir + "languages.json has no \"languages\" list");
+            ok = false;
+        } else {
+            for (const auto& entry : *it) {
+                if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
+                    Log::Error("Localization: a language entry without a code is skipped");
+                    continue;
+                }
+                Language lang;
+                lang.code = entry["code"].get<std::string>();
+                if (!ValidCode(lang.code)) {
+                    Log::Error("Localization: bad language code \"" + lang.code + "\" skipped");
+                    continue;
+                }
+                if (Find(lang.code)) {
+                    Log::Error("Localization: language " + lang.code + " listed twice");
+                    continue;
+                }
+                lang.name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : lang.code;
+                lang.enabled = !entry.contains("enabled") || !entry["enabled"].is_boolean() || entry["enabled"].get<bool>();
+                nlohmann::json terms;
+                if (ReadJson(dir + lang.code + ".json", terms)) {
+                    auto t = terms.find("terms");
+                    if (t == terms.end() || !t->is_object()) {
+                        Log::Error("Localization: " + lang.code + ".json has no \"terms\" object");
+                    } else {
+                        for (auto e = t->begin(); e != t->end(); ++e) {
+                            if (!e.value().is_string()) {
+                                Log::Error("Localization: term " + e.key() + " in " + lang.code + " is not a text");
+                                continue;
+                            }
+                            lang.terms.emplace(e.key(), e.value().get<std::string>());
+                        }
+                    }
+                }
+                s.languages.push_back(std::move(lang));
+            }
+        }
+    }
+    // The language restored from the preferences, else the first enabled one.
+    std::string saved = Prefs::GetString(kPrefsKey, "");
+    s.current.clear();
+    if (const Language* l = Find(saved); l && l->enabled) s.current = saved;
+    else
+        for (const Language& l2 : s.languages)
+            if (l2.enabled) {
+                s.current = l2.code;
+                break;
+            }
+    return ok;
+}
+
+void LocalizationManager::Reset() {
+    State& s = St();
+    s.loaded = false;
+    s.languages.clear();
+    s.current.clear();
+    s.reportedMissing.clear();
+}
+
+std::vector<std::string> LocalizationManager::GetAllLanguagesCode(bool skipDisabled) {
+    EnsureLoaded();
+    std::vector<std::string> out;
+    for (const Language& l : St().languages)
+        if (l.enabled || !skipDisabled) out.push_back(l.code);
+    return out;
+}
+
+std::vector<std::string> LocalizationManager::GetAllLanguages(bool skipDisabled) {
+    EnsureLoaded();
+    std::vector<std::string> out;
+    for (const Language& l : St().languages)
+        if (l.enabled || !skipDisabled) out.push_back(l.name);
+    return out;
+}
+
+bool LocalizationManager::HasLanguage(std::string_view code, bool skipDisabled) {
+    EnsureLoaded();
+    const Language* l = Find(std::string(code));
+    return l && (l->enabled || !skipDisabled);
+}
+
+std::string LocalizationManager::CurrentLanguageCode() {
+    EnsureLoaded();
+    return St().current;
+}
+
+std::string LocalizationManager::CurrentLanguage() {
+    EnsureLoaded();
+    const Language* l = Find(St().current);
+    return l ? l->name : std::string();
+}
+
+bool LocalizationManager::SetCurrentLanguageCode(const std::string& code) {
+    EnsureLoaded();
+    if (!Find(code)) {
+        Log::Error("Localization: unknown language " + code);
+        return false;
+    }
+    bool changed = St().current != code;
+    St().current = code;
+    Prefs::SetString(kPrefsKey, code);
+    if (changed) LocalizeAll();
+    return true;
+}
+
+bool LocalizationManager::TryGetTranslation(std::string_view term, std::string& out, const std::string& languageCode) {
+    EnsureLoaded();
+    const Language* l = Find(languageCode.empty() ? St().current : languageCode);
+    if (!l) return false;
+    auto it = l->terms.find(term);
+    if (it == l->terms.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool LocalizationManager::HasTerm(std::string_view term) {
+    std::string unused;
+    return TryGetTranslation(term, unused);
+}
+
+std::string LocalizationManager::GetTranslation(std::string_view term, const LocalizationParameters* params) {
+    std::string text;
+    if (!TryGetTranslation(term, text)) {
+        State& s = St();
+        std::string key = s.current + "\n" + std::string(term);
+        if (s.reportedMissing.insert(key).second)
+            Log::Warning("Localization: missing term \"" + std::string(term) + "\" in language " +
+                         (s.current.empty() ? std::string("(none)") : s.current));
+        text = std::string(term);
+    }
+    if (params && !params->empty()) text = ApplyParameters(text, *params);
+    return text;
+}
+
+std::string LocalizationManager::ApplyParameters(std::string_view text, const LocalizationParameters& params) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '{') {
+            size_t close = text.find('}', i + 1);
+            if (close != std::string_view::npos && close > i + 1 && close - i <= 64) {
+                std::string_view name = text.substr(i + 1, close - i - 1);
+                const std::string* value = nullptr;
+                for (const auto& [k, v] : params)
+                    if (k == name) {
+                        value = &v;
+                        break;
+                    }
+                if (!value && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                    name.size() < 4) {
+                    size_t n = static_cast<size_t>(std::stoi(std::string(name)));
+                    if (n < params.size()) value = &params[n].second;
+                }
+                if (value) {
+                    out += *value;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[i]);
+        ++i;
+    }
+    return out;
+}
+
+void LocalizationManager::LocalizeAll() { OnLocalizeEvent.Invoke(); }
+
+}  // namespace engine
