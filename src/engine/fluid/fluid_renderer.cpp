@@ -1,0 +1,184 @@
+#include "engine/fluid/fluid_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/archive.h"
+#include "engine/fluid/fluid_solver.h"
+#include "engine/registry.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+void FluidRenderer::Serialize(Archive& ar) {
+    ar("solver", solver);
+    ar("foam", foam);
+    ar("thickness1", thickness1);
+    ar("thickness2", thickness2);
+    ar("thicknessCutoff", thicknessCutoff);
+    ar("renderScale", renderScale);
+    ar("radiusScale", radiusScale);
+    ar("drawAsSpheres", drawAsSpheres);
+    ar("sphereColor", sphereColor);
+    ar("useSphereColor", useSphereColor);
+    ar("sortingLayer", sortingLayer);
+    ar("sortingOrder", sortingOrder);
+    ar("drawZ", drawZ);
+}
+
+void FluidRenderer::Awake() {
+    loadedSphereColor_ = sphereColor;
+    loadedUseSphereColor_ = useSphereColor;
+    FluidSystem::Get().AddRenderer(this);
+}
+
+void FluidRenderer::OnDestroy() { FluidSystem::Get().RemoveRenderer(this); }
+
+void FluidRenderer::SetDrawAsSpheres(bool on, Color color) {
+    drawAsSpheres = on;
+    sphereColor = color;
+    useSphereColor = true;
+}
+
+void FluidRenderer::RestoreColor() {
+    sphereColor = loadedSphereColor_;
+    useSphereColor = loadedUseSphereColor_;
+}
+
+FluidSolver* FluidRenderer::Target() {
+    if (FluidSolver* s = solver.get()) return s;
+    if (FluidSolver* s = GetComponent<FluidSolver>()) return s;
+    return FluidSystem::Get().DefaultSolver();
+}
+
+void FluidRenderer::Draw() {
+    lastCommands_ = 0;
+    FluidSolver* s = Target();
+    if (!s || s->particleCount() == 0) return;
+    if (drawAsSpheres) DrawSpheres(*s);
+    else DrawSurface(*s);
+}
+
+void FluidRenderer::DrawSpheres(FluidSolver& s) {
+    const ParticleFluid& core = s.core();
+    Renderer& r = Renderer::Get();
+    Rect view = r.MainCamera().WorldView();
+    const float rad = core.settings.radius * radiusScale;
+    for (int i = 0; i < core.Count(); ++i) {
+        if (!core.IsActive(i)) continue;
+        Vec2 p = core.Position(i);
+        if (p.x < view.x - rad || p.x > view.x + view.width + rad || p.y < view.y - rad ||
+            p.y > view.y + view.height + rad)
+            continue;
+        DrawCommand c;
+        c.kind = DrawKind::Circle;
+        c.center = p;
+        c.size = {rad, rad};
+        c.color = useSphereColor ? sphereColor : core.ParticleColor(i);
+        c.sortingLayer = sortingLayer;
+        c.sortingOrder = sortingOrder;
+        c.z = drawZ;
+        c.owner = "FluidRenderer";
+        r.Submit(std::move(c));
+        ++lastCommands_;
+    }
+}
+
+void FluidRenderer::DrawSurface(FluidSolver& s) {
+    const ParticleFluid& core = s.core();
+    Renderer& rend = Renderer::Get();
+    const float pr = core.settings.radius;
+    const float reach = pr * 0.8f * static_cast<float>(std::max(1, thickness1));
+    float cell = pr * 0.5f / std::max(0.1f, renderScale);
+
+    // Grid over the particles that the camera can see.
+    Rect view = rend.MainCamera().WorldView();
+    float mnx = 1e30f, mny = 1e30f, mxx = -1e30f, mxy = -1e30f;
+    for (int i = 0; i < core.Count(); ++i) {
+        if (!core.IsActive(i)) continue;
+        Vec2 p = core.Position(i);
+        mnx = std::min(mnx, p.x);
+        mxx = std::max(mxx, p.x);
+        mny = std::min(mny, p.y);
+        mxy = std::max(mxy, p.y);
+    }
+    if (mnx > mxx) return;
+    mnx = std::max(mnx - reach, view.x);
+    mny = std::max(mny - reach, view.y);
+    mxx = std::min(mxx + reach, view.x + view.width);
+    mxy = std::min(mxy + reach, view.y + view.height);
+    if (mnx >= mxx || mny >= mxy) return;
+    const int maxSide = 640;
+    cell = std::max(cell, std::max(mxx - mnx, mxy - mny) / static_cast<float>(maxSide));
+    const int gw = static_cast<int>((mxx - mnx) / cell) + 1, gh = static_cast<int>((mxy - mny) / cell) + 1;
+    const size_t cells = static_cast<size_t>(gw) * static_cast<size_t>(gh);
+    density_.assign(cells, 0.0f);
+    colorSum_.assign(cells * 4, 0.0f);
+
+    const float inv = 1.0f / cell, reach2 = reach * reach;
+    const int rc = static_cast<int>(std::ceil(reach * inv));
+    for (int i = 0; i < core.Count(); ++i) {
+        if (!core.IsActive(i)) continue;
+        Vec2 p = core.Position(i);
+        int cx = static_cast<int>((p.x - mnx) * inv), cy = static_cast<int>((p.y - mny) * inv);
+        if (cx < -rc || cy < -rc || cx >= gw + rc || cy >= gh + rc) continue;
+        const Color& col = core.ParticleColor(i);
+        for (int y = std::max(0, cy - rc); y <= std::min(gh - 1, cy + rc); ++y) {
+            float dy = mny + (static_cast<float>(y) + 0.5f) * cell - p.y;
+            for (int x = std::max(0, cx - rc); x <= std::min(gw - 1, cx + rc); ++x) {
+                float dx = mnx + (static_cast<float>(x) + 0.5f) * cell - p.x;
+                float q = 1.0f - (dx * dx + dy * dy) / reach2;
+                if (q <= 0) continue;
+                float w = q * q;
+                size_t c = static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x);
+                density_[c] += w;
+                colorSum_[c * 4 + 0] += col.r * w;
+                colorSum_[c * 4 + 1] += col.g * w;
+                colorSum_[c * 4 + 2] += col.b * w;
+                colorSum_[c * 4 + 3] += col.a * w;
+            }
+        }
+    }
+
+    // Cells over the threshold, as runs of one (quantised) colour per row. Near the edge of the
+    // body (density under twice the threshold) the foam rim lightens the colour.
+    const float cut = std::max(0.01f, thicknessCutoff);
+    auto cellColor = [&](size_t c) {
+        float d = density_[c];
+        Color col{colorSum_[c * 4] / d, colorSum_[c * 4 + 1] / d, colorSum_[c * 4 + 2] / d, colorSum_[c * 4 + 3] / d};
+        if (foam > 0 && d < cut * static_cast<float>(1 + std::max(1, thickness2) / 2 + 1) * 0.75f)
+            col = Color::Lerp(col, Color{1, 1, 1, col.a}, 0.3f);
+        auto qz = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 24.0f) / 24.0f; };
+        return Color{qz(col.r), qz(col.g), qz(col.b), qz(col.a)};
+    };
+    for (int y = 0; y < gh; ++y) {
+        int x = 0;
+        while (x < gw) {
+            size_t c = static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x);
+            if (density_[c] < cut) { ++x; continue; }
+            Color col = cellColor(c);
+            int x1 = x + 1;
+            while (x1 < gw) {
+                size_t c1 = static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x1);
+                if (density_[c1] < cut || !(cellColor(c1) == col)) break;
+                ++x1;
+            }
+            DrawCommand cmd;
+            cmd.kind = DrawKind::Rect;
+            cmd.center = {mnx + (static_cast<float>(x + x1) * 0.5f) * cell, mny + (static_cast<float>(y) + 0.5f) * cell};
+            cmd.size = {static_cast<float>(x1 - x) * cell, cell * 1.6f};  // rows overlap: no seams between them
+            cmd.color = col;
+            cmd.sortingLayer = sortingLayer;
+            cmd.sortingOrder = sortingOrder;
+            cmd.z = drawZ;
+            cmd.owner = "FluidRenderer";
+            rend.Submit(std::move(cmd));
+            ++lastCommands_;
+            x = x1;
+        }
+    }
+}
+
+LF_REGISTER_COMPONENT(FluidRenderer)
+
+}  // namespace engine

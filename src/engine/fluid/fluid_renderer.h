@@ -1,0 +1,57 @@
+#pragma once
+// Draws the particles of a solver through the renderer. The default is a smooth surface: particles
+// are splatted into a low-resolution density grid (with a colour sum), and cells above a threshold
+// are drawn as horizontal runs of one colour, so each kind shows as a filled body in its colour and
+// bodies that meet blend at the seam. "Draw as simple spheres" draws one circle per particle
+// instead, in the particles' colours or in one override colour.
+//
+// Drawn in world space just in front of the backdrop (z 0.1) and behind the sprites (z 0).
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class FluidSolver;
+
+class FluidRenderer : public Component {
+public:
+    Ref<FluidSolver> solver;         // empty: the solver on this object, else the first solver
+    // Quality knobs (the graphics tuner sets them).
+    int foam = 1;                    // 0: no lighter rim along the surface
+    int thickness1 = 2;              // splat reach, in particle radii x 0.8
+    int thickness2 = 2;              // rim width in cells
+    float thicknessCutoff = 0.35f;   // density threshold of the surface
+    float renderScale = 1.0f;        // grid resolution factor (1: half a particle radius per cell)
+    float radiusScale = 1.0f;        // sphere radius / particle radius
+    bool drawAsSpheres = false;
+    Color sphereColor{1, 1, 1, 1};
+    bool useSphereColor = false;     // spheres in sphereColor instead of the particles' colours
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float drawZ = 0.09f;
+
+    void Serialize(Archive& ar) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Spheres in one colour; RestoreColor returns to the colour the renderer was loaded with.
+    void SetDrawAsSpheres(bool on, Color color);
+    void RestoreColor();
+
+    void Draw();
+    int lastCommandCount() const { return lastCommands_; }
+
+private:
+    FluidSolver* Target();
+    void DrawSpheres(FluidSolver& s);
+    void DrawSurface(FluidSolver& s);
+
+    Color loadedSphereColor_{1, 1, 1, 1};
+    bool loadedUseSphereColor_ = false;
+    std::vector<float> density_;
+    std::vector<float> colorSum_;   // r, g, b, a per cell
+    int lastCommands_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,612 @@
+#include "engine/fluid/particle_fluid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+FluidShape FluidShape::Circle(Vec2 c, float r) {
+    FluidShape s;
+    s.type = Type::Circle;
+    s.center = c;
+    s.radius = r;
+    s.bodyCenter = c;
+    return s;
+}
+
+FluidShape FluidShape::Box(Vec2 c, Vec2 h, float angleDeg) {
+    Vec2 pts[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    for (Vec2& p : pts) p = c + Vec2::Rotate(p, angleDeg);
+    FluidShape s = Polygon(pts, 4);
+    s.bodyCenter = c;
+    return s;
+}
+
+FluidShape FluidShape::Polygon(const Vec2* pts, int n, float skin) {
+    FluidShape s;
+    s.type = Type::Polygon;
+    s.count = std::clamp(n, 0, kMaxVertices);
+    for (int i = 0; i < s.count; ++i) s.vertices[i] = pts[i];
+    s.radius = skin;
+    s.Finish();
+    Vec2 c;
+    for (int i = 0; i < s.count; ++i) c += s.vertices[i];
+    if (s.count > 0) s.bodyCenter = c / static_cast<float>(s.count);
+    return s;
+}
+
+FluidShape FluidShape::Segment(Vec2 a, Vec2 b, float r) {
+    FluidShape s;
+    s.type = Type::Segment;
+    s.count = 2;
+    s.vertices[0] = a;
+    s.vertices[1] = b;
+    s.radius = r;
+    s.bodyCenter = (a + b) * 0.5f;
+    return s;
+}
+
+void FluidShape::Finish() {
+    if (type != Type::Polygon || count < 3) return;
+    float area2 = 0;
+    for (int i = 0; i < count; ++i) area2 += Vec2::Cross(vertices[i], vertices[(i + 1) % count]);
+    if (area2 < 0) std::reverse(vertices, vertices + count);
+    for (int i = 0; i < count; ++i) {
+        Vec2 e = vertices[(i + 1) % count] - vertices[i];
+        normals[i] = Vec2{e.y, -e.x}.Normalized();
+    }
+}
+
+namespace {
+// Closest point on segment ab to p.
+inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 0 ? std::clamp(Vec2::Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+}  // namespace
+
+float FluidShape::Distance(Vec2 p, Vec2& normal) const {
+    switch (type) {
+    case Type::Circle: {
+        Vec2 d = p - center;
+        float len = d.Length();
+        normal = len > 1e-7f ? d / len : Vec2{0, 1};
+        return len - radius;
+    }
+    case Type::Segment: {
+        Vec2 q = ClosestOnSegment(p, vertices[0], vertices[1]);
+        Vec2 d = p - q;
+        float len = d.Length();
+        if (len > 1e-7f) {
+            normal = d / len;
+        } else {
+            Vec2 e = vertices[1] - vertices[0];
+            normal = Vec2{-e.y, e.x}.Normalized();
+            if (normal == Vec2{}) normal = {0, 1};
+        }
+        return len - radius;
+    }
+    case Type::Polygon: {
+        if (count < 3) { normal = {0, 1}; return 1e30f; }
+        // Inside when every edge separation is negative; then the largest one is the distance.
+        float maxSep = -1e30f;
+        int best = 0;
+        for (int i = 0; i < count; ++i) {
+            float s = Vec2::Dot(normals[i], p - vertices[i]);
+            if (s > maxSep) { maxSep = s; best = i; }
+        }
+        if (maxSep <= 0) {
+            normal = normals[best];
+            return maxSep - radius;
+        }
+        // Outside: distance to the closest edge.
+        float bestD2 = 1e30f;
+        Vec2 bestQ;
+        for (int i = 0; i < count; ++i) {
+            Vec2 q = ClosestOnSegment(p, vertices[i], vertices[(i + 1) % count]);
+            float d2 = (p - q).SqrLength();
+            if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
+        }
+        float len = std::sqrt(bestD2);
+        normal = len > 1e-7f ? (p - bestQ) / len : normals[best];
+        return len - radius;
+    }
+    }
+    normal = {0, 1};
+    return 1e30f;
+}
+
+Rect FluidShape::Bounds() const {
+    if (type == Type::Circle) return {center.x - radius, center.y - radius, 2 * radius, 2 * radius};
+    Vec2 mn = vertices[0], mx = vertices[0];
+    for (int i = 1; i < count; ++i) {
+        mn = {std::min(mn.x, vertices[i].x), std::min(mn.y, vertices[i].y)};
+        mx = {std::max(mx.x, vertices[i].x), std::max(mx.y, vertices[i].y)};
+    }
+    return Rect::MinMax(mn - Vec2{radius, radius}, mx + Vec2{radius, radius});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+int ParticleFluid::Add(int count) {
+    int first = Count();
+    size_t n = static_cast<size_t>(first + std::max(0, count));
+    x_.resize(n, 0.0f);
+    y_.resize(n, 0.0f);
+    vx_.resize(n, 0.0f);
+    vy_.resize(n, 0.0f);
+    visc_.resize(n, 0.0f);
+    user_.resize(n);
+    color_.resize(n);
+    mat_.resize(n, 0);
+    active_.resize(n, 0);
+    return first;
+}
+
+int ParticleFluid::ActiveCount() const {
+    int c = 0;
+    for (std::uint8_t a : active_) c += a;
+    return c;
+}
+
+void ParticleFluid::Spawn(int i, Vec2 p, Vec2 v, int material) {
+    if (materials_.empty()) AddMaterial({});
+    material = std::clamp(material, 0, MaterialCount() - 1);
+    const FluidMaterialParams& m = materials_[material];
+    x_[i] = p.x;
+    y_[i] = p.y;
+    vx_[i] = v.x;
+    vy_[i] = v.y;
+    visc_[i] = m.viscosity;
+    user_[i] = m.userData;
+    color_[i] = m.color;
+    mat_[i] = static_cast<std::uint16_t>(material);
+    active_[i] = 1;
+}
+
+void ParticleFluid::SetPosition(int i, Vec2 p) {
+    x_[i] = p.x;
+    y_[i] = p.y;
+}
+
+int ParticleFluid::AddMaterial(const FluidMaterialParams& m) {
+    materials_.push_back(m);
+    return MaterialCount() - 1;
+}
+
+void ParticleFluid::Clear() {
+    *this = ParticleFluid{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+namespace {
+template <class V>
+inline void Fit(V& v, size_t n) {
+    if (v.size() < n) v.resize(n);
+}
+// A deterministic direction for two particles at the same point, from their solver indices.
+inline Vec2 JitterDirection(int a, int b) {
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 0x9E3779B1u ^ (static_cast<std::uint32_t>(b) * 0x85EBCA77u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    float ang = static_cast<float>(h & 0xFFFF) * (2.0f * kPi / 65536.0f);
+    return {std::cos(ang), std::sin(ang)};
+}
+}  // namespace
+
+void ParticleFluid::Gather() {
+    if (materials_.empty()) AddMaterial({});
+    int total = Count();
+    n_ = 0;
+    Fit(order_, static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        if (active_[i]) order_[n_++] = i;
+    size_t n = static_cast<size_t>(n_);
+    for (auto* v : {&wx_, &wy_, &wvx_, &wvy_, &wvisc_, &wmass_, &wgrav_, &wdiff_, &tx_, &ty_, &tvx_, &tvy_,
+                    &tvisc_, &tmass_, &tgrav_, &tdiff_, &weight_, &pressure_})
+        Fit(*v, n);
+    Fit(wu_, n);
+    Fit(tu_, n);
+    Fit(wmat_, n);
+    Fit(tmat_, n);
+    Fit(torder_, n);
+    Fit(cellOf_, n);
+    Fit(perm_, n);
+    for (int k = 0; k < n_; ++k) {
+        int i = order_[k];
+        const FluidMaterialParams& m = materials_[std::min<int>(mat_[i], MaterialCount() - 1)];
+        wx_[k] = x_[i];
+        wy_[k] = y_[i];
+        wvx_[k] = vx_[i];
+        wvy_[k] = vy_[i];
+        wvisc_[k] = visc_[i];
+        wu_[k] = user_[i];
+        wmat_[k] = mat_[i];
+        wmass_[k] = m.density > 1e-4f ? m.density : 1e-4f;
+        wgrav_[k] = m.gravityScale;
+        wdiff_[k] = m.diffusion;
+    }
+}
+
+void ParticleFluid::Scatter() {
+    for (int k = 0; k < n_; ++k) {
+        int i = order_[k];
+        x_[i] = wx_[k];
+        y_[i] = wy_[k];
+        vx_[i] = wvx_[k];
+        vy_[i] = wvy_[k];
+        user_[i] = wu_[k];
+    }
+}
+
+void ParticleFluid::SortIntoCells() {
+    const float cell = 2.0f * settings.radius;
+    invCell_ = 1.0f / cell;
+    float mnx = 1e30f, mny = 1e30f, mxx = -1e30f, mxy = -1e30f;
+    double sx = 0, sy = 0;
+    for (int k = 0; k < n_; ++k) {
+        mnx = std::min(mnx, wx_[k]);
+        mxx = std::max(mxx, wx_[k]);
+        mny = std::min(mny, wy_[k]);
+        mxy = std::max(mxy, wy_[k]);
+        sx += wx_[k];
+        sy += wy_[k];
+    }
+    if (n_ == 0) mnx = mny = mxx = mxy = 0;
+    // Non-finite positions (a caller wrote NaN) all land in one corner cell.
+    if (!std::isfinite(mnx) || !std::isfinite(mxx)) { mnx = -1; mxx = 1; }
+    if (!std::isfinite(mny) || !std::isfinite(mxy)) { mny = -1; mxy = 1; }
+    double gw = std::floor((static_cast<double>(mxx) - mnx) * invCell_) + 1;
+    double gh = std::floor((static_cast<double>(mxy) - mny) * invCell_) + 1;
+    originX_ = mnx;
+    originY_ = mny;
+    // A few strays far away must not blow up the grid: cap the cell count and centre the window on
+    // the mean. Strays are clamped into border cells, which keeps every neighbour within one cell.
+    const double maxCells = std::max(16384.0, 4.0 * n_);
+    if (gw * gh > maxCells) {
+        double s = std::sqrt(maxCells / (gw * gh));
+        double nw = std::max(1.0, std::floor(gw * s)), nh = std::max(1.0, std::floor(gh * s));
+        double cx = n_ ? sx / n_ : 0, cy = n_ ? sy / n_ : 0;
+        originX_ = static_cast<float>(std::clamp(cx - nw * cell * 0.5, static_cast<double>(mnx),
+                                                 static_cast<double>(mxx) - (nw - 1) * cell));
+        originY_ = static_cast<float>(std::clamp(cy - nh * cell * 0.5, static_cast<double>(mny),
+                                                 static_cast<double>(mxy) - (nh - 1) * cell));
+        gw = nw;
+        gh = nh;
+    }
+    gridW_ = static_cast<int>(gw);
+    gridH_ = static_cast<int>(gh);
+    const int cells = gridW_ * gridH_;
+    Fit(cellStart_, static_cast<size_t>(cells) + 2);
+    std::fill(cellStart_.begin(), cellStart_.begin() + cells + 2, 0);
+    const float maxCx = static_cast<float>(gridW_ - 1), maxCy = static_cast<float>(gridH_ - 1);
+    for (int k = 0; k < n_; ++k) {
+        float fx = (wx_[k] - originX_) * invCell_;
+        float fy = (wy_[k] - originY_) * invCell_;
+        fx = fx > 0 ? (fx < maxCx ? fx : maxCx) : 0.0f;  // also maps NaN to 0
+        fy = fy > 0 ? (fy < maxCy ? fy : maxCy) : 0.0f;
+        int c = static_cast<int>(fy) * gridW_ + static_cast<int>(fx);
+        cellOf_[k] = c;
+        ++cellStart_[c + 2];
+    }
+    // cellStart_[c + 1] becomes the write cursor of cell c; after the scatter it is the cell's end,
+    // so cellStart_[c] .. cellStart_[c + 1] is cell c.
+    for (int c = 2; c < cells + 2; ++c) cellStart_[c] += cellStart_[c - 1];
+    for (int k = 0; k < n_; ++k) perm_[k] = cellStart_[cellOf_[k] + 1]++;
+    for (int k = 0; k < n_; ++k) {
+        int d = perm_[k];
+        tx_[d] = wx_[k];
+        ty_[d] = wy_[k];
+        tvx_[d] = wvx_[k];
+        tvy_[d] = wvy_[k];
+        tvisc_[d] = wvisc_[k];
+        tmass_[d] = wmass_[k];
+        tgrav_[d] = wgrav_[k];
+        tdiff_[d] = wdiff_[k];
+        tu_[d] = wu_[k];
+        tmat_[d] = wmat_[k];
+        torder_[d] = order_[k];
+    }
+    wx_.swap(tx_);
+    wy_.swap(ty_);
+    wvx_.swap(tvx_);
+    wvy_.swap(tvy_);
+    wvisc_.swap(tvisc_);
+    wmass_.swap(tmass_);
+    wgrav_.swap(tgrav_);
+    wdiff_.swap(tdiff_);
+    wu_.swap(tu_);
+    wmat_.swap(tmat_);
+    // order_ holds every solver index (size Count()); only its first n_ entries are the working order.
+    std::copy(torder_.begin(), torder_.begin() + n_, order_.begin());
+}
+
+void ParticleFluid::FindPairs() {
+    size_t used = 0;
+    const float diameter = 2.0f * settings.radius;
+    const float d2max = diameter * diameter;
+    const float invD = 1.0f / diameter;
+    const int* start = cellStart_.data();
+    const float* px = wx_.data();
+    const float* py = wy_.data();
+    const float* mass = wmass_.data();
+    for (int cy = 0; cy < gridH_; ++cy) {
+        for (int cx = 0; cx < gridW_; ++cx) {
+            const int c = cy * gridW_ + cx;
+            const int s = start[c], e = start[c + 1];
+            if (s == e) continue;
+            // This cell and the one to the right are contiguous in cell order, and so are the three
+            // cells of the row above: two ranges cover the forward half of the neighbourhood.
+            const int end1 = start[cx + 1 < gridW_ ? c + 2 : c + 1];
+            int s2 = 0, e2 = 0;
+            if (cy + 1 < gridH_) {
+                s2 = start[c + gridW_ - (cx > 0 ? 1 : 0)];
+                e2 = start[c + gridW_ + (cx + 1 < gridW_ ? 2 : 1)];
+            }
+            // Room for every candidate of this cell, so the inner loops write without checks.
+            const size_t room = static_cast<size_t>((e - s) * ((end1 - s) + (e2 - s2)));
+            if (pairs_.size() < used + room) pairs_.resize(std::max(pairs_.size() * 2, used + room));
+            Pair* out = pairs_.data();
+            for (int k = s; k < e; ++k) {
+                const float xk = px[k], yk = py[k];
+                const float mk = mass[k];
+                for (int range = 0; range < 2; ++range) {
+                    const int js = range == 0 ? k + 1 : s2, je = range == 0 ? end1 : e2;
+                    for (int j = js; j < je; ++j) {
+                        float dx = px[j] - xk, dy = py[j] - yk;
+                        float dd = dx * dx + dy * dy;
+                        if (dd >= d2max) continue;
+                        Pair& p = out[used++];
+                        p.a = k;
+                        p.b = j;
+                        const float mj = mass[j];
+                        if (mj == mk) {
+                            p.sa = p.sb = 1.0f;
+                        } else {
+                            float inv = 2.0f / (mk + mj);
+                            p.sa = mj * inv;
+                            p.sb = mk * inv;
+                        }
+                        if (dd > 1e-12f) {
+                            float d = std::sqrt(dd);
+                            float id = 1.0f / d;
+                            p.nx = dx * id;
+                            p.ny = dy * id;
+                            p.w = 1.0f - d * invD;
+                        } else {
+                            Vec2 n = JitterDirection(order_[k], order_[j]);
+                            p.nx = n.x;
+                            p.ny = n.y;
+                            p.w = 1.0f;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    pairCount_ = used;
+}
+
+void ParticleFluid::FindBoundaryCandidates() {
+    candidates_.clear();
+    const float r = settings.radius;
+    const float margin = r + 2.0f * r;
+    const int* start = cellStart_.data();
+    for (int s = 0; s < static_cast<int>(shapes.size()); ++s) {
+        Rect b = shapeBounds_[s];
+        float x0 = b.x - margin, y0 = b.y - margin, x1 = b.x + b.width + margin, y1 = b.y + b.height + margin;
+        auto cellX = [&](float x) {
+            float f = (x - originX_) * invCell_;
+            return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(gridW_ - 1)));
+        };
+        auto cellY = [&](float y) {
+            float f = (y - originY_) * invCell_;
+            return static_cast<int>(std::clamp(f, 0.0f, static_cast<float>(gridH_ - 1)));
+        };
+        int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
+        const FluidShape& shape = shapes[s];
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            // The cells of one row are contiguous in cell order.
+            int ks = start[cy * gridW_ + cx0], ke = start[cy * gridW_ + cx1 + 1];
+            for (int k = ks; k < ke; ++k) {
+                float x = wx_[k], y = wy_[k];
+                if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+                Vec2 n;
+                if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
+            }
+        }
+    }
+}
+
+void ParticleFluid::Substep(float dt, bool last, float stepDt) {
+    SortIntoCells();
+    FindPairs();
+    FindBoundaryCandidates();
+
+    const int n = n_;
+    const float diameter = 2.0f * settings.radius;
+    float* vx = wvx_.data();
+    float* vy = wvy_.data();
+    const size_t np = pairCount_;
+    const Pair* pairs = pairs_.data();
+
+    // Gravity.
+    const float gx = settings.gravity.x * dt, gy = settings.gravity.y * dt;
+    for (int k = 0; k < n; ++k) {
+        vx[k] += gx * wgrav_[k];
+        vy[k] += gy * wgrav_[k];
+    }
+
+    // Summed pair weight, then pressure as a velocity per unit weight.
+    float* weight = weight_.data();
+    std::fill(weight, weight + n, 0.0f);
+    for (size_t q = 0; q < np; ++q) {
+        weight[pairs[q].a] += pairs[q].w;
+        weight[pairs[q].b] += pairs[q].w;
+    }
+    const float velScale = diameter / dt;
+    const float pmax = settings.maxPressure;
+    const float strength = settings.pressureStrength, w0 = settings.restWeight;
+    float* pressure = pressure_.data();
+    for (int k = 0; k < n; ++k) {
+        float h = strength * (weight[k] - w0);
+        h = h > 0 ? (h < pmax ? h : pmax) : 0.0f;
+        pressure[k] = h * velScale;
+    }
+
+    // Pressure, damping and viscosity, pair by pair in the fixed pair order. Each exchange conserves
+    // momentum: the lighter particle takes the larger share.
+    const float damping = settings.damping;
+    const float base = settings.viscosity;
+    const float* visc = wvisc_.data();
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        const int a = p.a, b = p.b;
+        float f = p.w * (pressure[a] + pressure[b]);
+        // A crowd far denser than any packing (particles dropped on one point) would get one full
+        // push per neighbour and fly apart; the push falls off with the square of the crowding.
+        float crowd = (weight[a] > weight[b] ? weight[a] : weight[b]) * (1.0f / 4.0f);
+        if (crowd > 1.0f) f /= crowd * crowd;
+        float dvx = vx[b] - vx[a], dvy = vy[b] - vy[a];
+        float vn = dvx * p.nx + dvy * p.ny;
+        // Approaching pairs lose part of their approach speed.
+        if (vn < 0) {
+            float d = damping * p.w;
+            d = d < 0.5f ? d : 0.5f;
+            f -= d * vn * 0.5f;
+        }
+        float fx = f * p.nx, fy = f * p.ny;
+        // Viscosity pulls the two velocities together.
+        float mu = (base + 0.5f * (visc[a] + visc[b])) * p.w;
+        mu = mu < 0.5f ? mu * 0.5f : 0.25f;
+        fx -= mu * dvx;
+        fy -= mu * dvy;
+        vx[a] -= fx * p.sa;
+        vy[a] -= fy * p.sa;
+        vx[b] += fx * p.sb;
+        vy[b] += fy * p.sb;
+    }
+
+    // Speed cap, then move. Particles crowded beyond any packing (W above 4) are held to a walking
+    // pace while they come apart, so a pile dropped on one point spreads instead of bursting.
+    const float vmax = settings.maxMoveFraction * diameter / dt;
+    const float vmax2 = vmax * vmax;
+    const float vcrowd = 0.1f * diameter / dt;
+    const float vcrowd2 = vcrowd * vcrowd;
+    float* px = wx_.data();
+    float* py = wy_.data();
+    for (int k = 0; k < n; ++k) {
+        float v2 = vx[k] * vx[k] + vy[k] * vy[k];
+        if (weight[k] > 4.0f && v2 > vcrowd2) {
+            float s = vcrowd / std::sqrt(v2);
+            vx[k] *= s;
+            vy[k] *= s;
+            v2 = vcrowd2;
+        }
+        if (!(v2 <= vmax2)) {  // also catches NaN
+            if (std::isfinite(v2)) {
+                float s = vmax / std::sqrt(v2);
+                vx[k] *= s;
+                vy[k] *= s;
+            } else {
+                vx[k] = vy[k] = 0;
+            }
+        }
+        px[k] += vx[k] * dt;
+        py[k] += vy[k] * dt;
+    }
+
+    // Solid shapes: push penetrating particles out and take away their approach speed relative to
+    // the shape. Sensors only report (below).
+    const float r = settings.radius;
+    const float partMass = 0.5625f * diameter * diameter;  // a lattice cell at 0.75 diameter
+    const float friction = settings.wallFriction;
+    for (const Candidate& c : candidates_) {
+        const FluidShape& s = shapes[c.shape];
+        if (!s.solid) continue;
+        Vec2 p{px[c.k], py[c.k]};
+        Vec2 nrm;
+        float sep = s.Distance(p, nrm) - r;
+        if (sep >= 0) continue;
+        p -= nrm * sep;
+        px[c.k] = p.x;
+        py[c.k] = p.y;
+        Vec2 vw = s.VelocityAt(p);
+        Vec2 vr{vx[c.k] - vw.x, vy[c.k] - vw.y};
+        float vn = Vec2::Dot(vr, nrm);
+        if (vn >= 0) continue;
+        Vec2 vt = vr - nrm * vn;
+        Vec2 dv = nrm * (-vn) - vt * friction;
+        vx[c.k] += dv.x;
+        vy[c.k] += dv.y;
+        if (s.pushBody) {
+            Vec2 impulse = dv * (-wmass_[c.k] * partMass);
+            FluidShapePush& push = pushes_[c.shape];
+            push.force += impulse;
+            push.torque += Vec2::Cross(p - s.bodyCenter, impulse);
+        }
+    }
+
+    if (!last) return;
+
+    // User data flows from the higher to the lower value of touching particles.
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
+        rate = rate < 0.25f ? rate : 0.25f;
+        if (rate <= 0) continue;
+        Vec4& ua = wu_[p.a];
+        Vec4& ub = wu_[p.b];
+        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
+              dw = (ub.w - ua.w) * rate;
+        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
+        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
+    }
+
+    // Contacts of the step: every particle within one radius of a shape's surface.
+    for (const Candidate& c : candidates_) {
+        const FluidShape& s = shapes[c.shape];
+        Vec2 p{px[c.k], py[c.k]};
+        Vec2 nrm;
+        float d = s.Distance(p, nrm);
+        float sep = d - r;
+        if (sep >= r) continue;
+        contacts_.push_back({order_[c.k], c.shape, sep, p - nrm * d, nrm});
+    }
+}
+
+void ParticleFluid::Step(float dt) {
+    contacts_.clear();
+    pushes_.assign(shapes.size(), FluidShapePush{});
+    shapeBounds_.resize(shapes.size());
+    for (size_t s = 0; s < shapes.size(); ++s) shapeBounds_[s] = shapes[s].Bounds();
+    if (dt <= 0) return;
+    int sub = settings.substeps;
+    if (sub <= 0) {
+        float g = settings.gravity.Length();
+        sub = static_cast<int>(std::ceil(std::sqrt(g / (0.01f * settings.radius)) * dt));
+    }
+    sub = std::clamp(sub, 1, std::max(1, settings.maxSubsteps));
+    lastSubsteps_ = sub;
+    Gather();
+    if (n_ == 0) return;
+    const float h = dt / static_cast<float>(sub);
+    for (int i = 0; i < sub; ++i) Substep(h, i == sub - 1, dt);
+    Scatter();
+    for (FluidShapePush& p : pushes_) {
+        p.force = p.force / dt;
+        p.torque /= dt;
+    }
+}
+
+}  // namespace engine
