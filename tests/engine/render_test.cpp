@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/tessellate.h"
 
 namespace engine {
@@ -371,6 +372,16 @@ TEST_F(RenderTest, MeasureTextGrowsAndWraps) {
     Vec2 world = R().MeasureText("Hello", 0.5f);
     Vec2 big = R().MeasureText("Hello", 64);
     EXPECT_NEAR(world.x, big.x / 128, big.x / 128 * 0.05f);
+}
+
+TEST_F(RenderTest, ChineseJapaneseAndKoreanTextUseTheWideFont) {
+    if (TextRenderer::WideFontPath().empty()) GTEST_SKIP() << "no wide font installed";
+    // Their glyphs are square: four of them span about four font sizes (DejaVu's missing-glyph
+    // boxes are much narrower).
+    for (const char* text : {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C",   // Chinese
+                             "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88",   // Japanese kana
+                             "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4\xEC\x9A\x94"})  // Korean
+        EXPECT_GT(R().MeasureText(text, 32).x, 3.5f * 32) << text;
 }
 
 TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {

@@ -29,7 +29,35 @@ size_t NextChar(const std::string& s, size_t i) {
     return i;
 }
 
+// Chinese, Japanese and Korean text is set in a fallback font, because DejaVu has none of their glyphs.
+bool NeedsWideFont(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0xE2) continue;
+        // Three- and four-byte sequences: decode the code point.
+        unsigned cp = 0;
+        if (c >= 0xF0 && i + 3 < s.size()) cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+        else if (c >= 0xE0 && i + 2 < s.size()) cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+        if (cp >= 0x2E80 && !(cp >= 0xFE00 && cp <= 0xFE0F)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+const std::string& TextRenderer::WideFontPath() {
+    static const std::string path = [] {
+        const char* candidates[] = {
+            "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+            "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf",
+        };
+        for (const char* c : candidates)
+            if (FileExists(c)) return std::string(c);
+        Log::Warning("No font for Chinese, Japanese and Korean text (fonts-droid-fallback); such text draws as boxes");
+        return std::string();
+    }();
+    return path;
+}
 
 const std::string& TextRenderer::FontPath() {
     static const std::string path = [] {
@@ -56,9 +84,11 @@ TextRenderer::~TextRenderer() {
     if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* TextRenderer::Font(int pixels) {
+TTF_Font* TextRenderer::Font(int pixels, bool wide) {
     pixels = std::clamp(pixels, 1, kMaxFontPixels);
-    if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
+    if (wide && WideFontPath().empty()) wide = false;
+    const int key = wide ? -pixels : pixels;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (ttfFailed_ || FontPath().empty()) return nullptr;
     if (!ttfStarted_) {
         if (TTF_Init() != 0) {
@@ -68,13 +98,15 @@ TTF_Font* TextRenderer::Font(int pixels) {
         }
         ttfStarted_ = true;
     }
-    TTF_Font* font = TTF_OpenFont(FontPath().c_str(), pixels);
+    const std::string& path = wide ? WideFontPath() : FontPath();
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
     if (!font) {
-        Log::Error("Cannot open font " + FontPath() + ": " + TTF_GetError());
+        Log::Error("Cannot open font " + path + ": " + TTF_GetError());
+        if (wide) return Font(pixels, false);
         ttfFailed_ = true;
         return nullptr;
     }
-    fonts_[pixels] = font;
+    fonts_[key] = font;
     return font;
 }
 
@@ -89,7 +121,7 @@ bool TextRenderer::LayoutText(const std::string& text, float pixels, float wrapW
     out = Layout{};
     if (!(pixels > 0)) return false;
     int fontPixels = std::clamp(static_cast<int>(std::lround(pixels)), 1, kMaxFontPixels);
-    TTF_Font* font = Font(fontPixels);
+    TTF_Font* font = Font(fontPixels, NeedsWideFont(text));
     if (!font) return false;
     out.fontPixels = fontPixels;
     out.scale = pixels / static_cast<float>(fontPixels);
@@ -163,7 +195,7 @@ SDL_Texture* TextRenderer::LineTexture(SDL_Renderer* renderer, int fontPixels, c
         h = it->second.h;
         return it->second.texture;
     }
-    TTF_Font* font = Font(fontPixels);
+    TTF_Font* font = Font(fontPixels, NeedsWideFont(line));
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) {

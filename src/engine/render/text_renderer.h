@@ -49,9 +49,10 @@ public:
     void DropTextures();            // the renderer is going away
 
     static const std::string& FontPath();  // empty when no font was found (logged once)
+    static const std::string& WideFontPath();  // the fallback for Chinese, Japanese and Korean; may be empty
 
 private:
-    TTF_Font* Font(int pixels);
+    TTF_Font* Font(int pixels, bool wide = false);
     float Width(TTF_Font* font, const std::string& s);
 
     struct Entry {
