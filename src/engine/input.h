@@ -23,19 +23,19 @@ namespace engine {
 
 // The list the names below are made from; KeyCodeName gives the enumerator's name.
 // clang-format off
-#define LORNFIELD_KEYCODES(X)                                                                          \
-    X(None) X(Escape) X(Space) X(Return) X(Backspace) X(Tab) X(Delete) X(Insert) X(Home) X(End)         \
-    X(PageUp) X(PageDown) X(Left) X(Right) X(Up) X(Down)                                                \
-    X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S)      \
-    X(T) X(U) X(V) X(W) X(X) X(Y) X(Z)                                                                  \
-    X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8) X(Alpha9) \
-    X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7) X(Keypad8)  \
-    X(Keypad9) X(KeypadPlus) X(KeypadMinus) X(KeypadMultiply) X(KeypadDivide) X(KeypadPeriod)            \
-    X(KeypadEnter)                                                                                      \
-    X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)                          \
-    X(LeftShift) X(RightShift) X(LeftControl) X(RightControl) X(LeftAlt) X(RightAlt)                    \
-    X(BackQuote) X(Minus) X(Equals) X(LeftBracket) X(RightBracket) X(Backslash) X(Semicolon) X(Quote)   \
-    X(Comma) X(Period) X(Slash)
+#define LORNFIELD_KEYCODES(KEY)                                                                          \
+    KEY(None) KEY(Escape) KEY(Space) KEY(Return) KEY(Backspace) KEY(Tab) KEY(Delete) KEY(Insert) KEY(Home) KEY(End)         \
+    KEY(PageUp) KEY(PageDown) KEY(Left) KEY(Right) KEY(Up) KEY(Down)                                                \
+    KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M) KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S)      \
+    KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z)                                                                  \
+    KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4) KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9) \
+    KEY(Keypad0) KEY(Keypad1) KEY(Keypad2) KEY(Keypad3) KEY(Keypad4) KEY(Keypad5) KEY(Keypad6) KEY(Keypad7) KEY(Keypad8)  \
+    KEY(Keypad9) KEY(KeypadPlus) KEY(KeypadMinus) KEY(KeypadMultiply) KEY(KeypadDivide) KEY(KeypadPeriod)            \
+    KEY(KeypadEnter)                                                                                      \
+    KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12)                          \
+    KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt)                    \
+    KEY(BackQuote) KEY(Minus) KEY(Equals) KEY(LeftBracket) KEY(RightBracket) KEY(Backslash) KEY(Semicolon) KEY(Quote)   \
+    KEY(Comma) KEY(Period) KEY(Slash)
 
 enum class KeyCode {
 #define LORNFIELD_KEYCODE_ENUM(name) name,

@@ -99,6 +99,11 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
     ASSERT_TRUE(KeyCodeFromName("Alpha1", k));
     EXPECT_EQ(k, KeyCode::Alpha1);
     EXPECT_STREQ(KeyCodeName(KeyCode::KeypadPlus), "KeypadPlus");
+    // Every letter has its own name, X included.
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        ASSERT_TRUE(KeyCodeFromName(std::string(1, c), k)) << c;
+        EXPECT_EQ(static_cast<int>(k), static_cast<int>(KeyCode::A) + (c - 'A'));
+    }
     EXPECT_FALSE(KeyCodeFromName("escape", k));
     EXPECT_FALSE(KeyCodeFromName("Hyper", k));
 }
