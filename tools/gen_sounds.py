@@ -94,6 +94,17 @@ def main():
     melody = concat(*[tone(f, 0.2, 0.25, "tri", release=1.2) for f in notes])
     bass = concat(*[tone(f, 0.8, 0.2, "sine", release=3) for f in (131, 147)])
     clips["music_loop"] = mix(melody, bass)
+    # The logo's tune (slow, minor) and the castle's (bright, in three): one loop each.
+    logo_notes = [220, 262, 330, 294, 262, 247, 220, 196]
+    clips["music_logo"] = mix(concat(*[tone(f, 0.3, 0.22, "sine", release=1.5) for f in logo_notes]),
+                              concat(*[tone(f, 1.2, 0.18, "sine", release=3) for f in (110, 98)]))
+    castle_notes = [392, 494, 587, 494, 440, 523, 659, 523, 392]
+    clips["music_castle"] = mix(concat(*[tone(f, 0.2, 0.22, "tri", release=1.0) for f in castle_notes]),
+                                concat(*[tone(f, 0.6, 0.18, "sine", release=3) for f in (196, 220, 196)]))
+    # The frog's croak, and the crackle of the logo's camp fire.
+    clips["frog_croak"] = mix(tone(180, 0.16, 0.45, "square", sweep=-0.3, release=0.6),
+                              tone(95, 0.16, 0.3, "tri", release=0.6))
+    clips["fire_crackle"] = noise(0.4, 0.3, seed=6, smooth=0.5, release=0.9)
     for name, samples in clips.items():
         print(write(folder, name, samples))
 

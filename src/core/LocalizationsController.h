@@ -1,17 +1,48 @@
 #pragma once
-// The game's language on the core rig, and its part of the saved game ("lC").
+// The interface language on the core rig: the language button's cycle through the languages, and
+// the language code's part of the saved game ("lC").
 //
-// This is the saved part only: the text is kept as it was read and written back unchanged; the
-// service's own behaviour comes with the full service later.
+// The saved code is applied when the saved game is read, so the player's choice holds from the
+// start of the next run (without a saved code the language the localization layer restored stays).
 #include <string>
+#include <vector>
 
 #include "core/CoreSingleton.h"
+#include "core/PackedText.h"
+#include "engine/event.h"
 
 class LocalizationsController : public CoreSingleton<LocalizationsController> {
 public:
-    void LoadData(const std::string& data) { savedText_ = data; }
-    std::string ToJson() const { return savedText_; }
+    struct PackingData {
+        std::string lC;
+        template <class V>
+        void Fields(V& v) {
+            v("lC", lC);
+        }
+        bool operator==(const PackingData&) const = default;
+    };
+
+    // Raised after a language switch.
+    static inline engine::Event<> LocalizationSwitched;
+
+    // --- fields, in declaration order ---
+    std::vector<std::string> languages;  // set on the rig; not read
+    std::string languageCode;            // the code chosen through this service; none until set
+
+    void Serialize(engine::Archive& ar) override;
+
+    // Moves to the next language of the list; a press of the language button (firstTime) passes
+    // over "zh-CN".
+    void SwitchLanguageToNext(bool firstTime);
+    // Makes a code the localization layer's current language; `languageCode` does not change.
+    static void SetLanguageCode(const std::string& langCode);
+
+    std::string ToJson() const;
+    // The saved part "lC": its code becomes `languageCode` and the current language. Without one,
+    // `languageCode` records the current language when the list has it, else "en", and the
+    // language stays as it is.
+    void LoadData(const std::string& data);
 
 private:
-    std::string savedText_;
+    PackedText<PackingData> packed_;
 };

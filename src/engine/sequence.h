@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -130,8 +131,24 @@ inline detail::WaitAwaiter WaitForSeconds(float s) { return {WaitKind::Seconds, 
 inline detail::WaitAwaiter WaitForSecondsRealtime(float s) { return {WaitKind::Realtime, s}; }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame}; }
 inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) { return {WaitKind::Condition, 0, std::move(c)}; }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
+// g++ 12 destroys a temporary lambda twice when it is written inside a co_await expression. That is
+// harmless for lambdas that capture only pointers, numbers and Refs (trivially destructible), but
+// corrupts captured strings, shared pointers and the like. Such a condition must be a named variable:
+//   auto loaded = [op] { return op->isDone(); };
+//   co_await WaitUntil(loaded);
+template <class F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a temporary condition with captures that need destruction is destroyed twice inside "
+                  "co_await by g++ 12: bind it to a named variable first");
+    return {WaitKind::Condition, 0, std::function<bool()>(std::forward<F>(condition))};
+}
+template <class F>
+detail::WaitAwaiter WaitWhile(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a temporary condition with captures that need destruction is destroyed twice inside "
+                  "co_await by g++ 12: bind it to a named variable first");
+    std::function<bool()> c(std::forward<F>(condition));
     return {WaitKind::Condition, 0, [c = std::move(c)] { return !c(); }};
 }
 

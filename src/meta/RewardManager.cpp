@@ -1,5 +1,8 @@
 #include "meta/RewardManager.h"
 
+#include "core/GameplayController.h"
+#include "core/LevelsManager.h"
+#include "core/SceneLoader.h"
 #include "engine/registry.h"
 
 LF_REGISTER_COMPONENT(RewardManager)
@@ -15,4 +18,26 @@ std::string RewardManager::SaveData() const {
     PackingRecord out = record_;
     out.dCCD = packedChest_.Write(chest_);
     return packed_.Write(out);
+}
+
+void RewardManager::CalculateLevelReward() {
+    if (LevelsManager::GetCurLevelType() == LevelData::LevelType::NO_ONE) return;
+    int reward = LevelsManager::GetReward();
+    const int m = winStreakMultiplier;
+    if (m > 1) reward += m - 1;
+    if (m > 4) reward -= 1;
+    currentLevelReward = reward;
+    if (GameplayController* gameplay = GameplayController::Get()) gameplay->SetCoinsReward(static_cast<float>(reward));
+}
+
+void RewardManager::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    SceneLoader::SceneSwitched.Add(this, &RewardManager::CalculateLevelReward);
+}
+
+void RewardManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    SceneLoader::SceneSwitched.Remove(this, &RewardManager::CalculateLevelReward);
 }

@@ -41,7 +41,20 @@ public:
     // The speed factor of the economy's timers.
     float debugBoosMultiply = 1.0f;
 
+    // Listener of SceneLoader::SceneSwitched: in a level scene, the level's coin reward with the
+    // win-streak multiplier, written into GameplayController::CoinsReward.
+    void CalculateLevelReward();
+    // The win-streak multiplier of the level reward (1 until the win streak comes with the castle
+    // economy).
+    int winStreakMultiplier = 1;
+    // The reward last computed.
+    int currentLevelReward = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    bool subscribed_ = false;
     PackingRecord record_;
     PackedText<PackingRecord> packed_;
     DailyCastleChestData chest_;

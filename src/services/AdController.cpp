@@ -1,6 +1,12 @@
 #include "services/AdController.h"
 
+#include <algorithm>
+
+#include "core/GlobalConfigs.h"
+#include "core/LevelsManager.h"
+#include "core/SceneLoader.h"
 #include "core/SettingsController.h"
+#include "engine/log.h"
 #include "engine/registry.h"
 #include "engine/sequence.h"
 #include "services/AdAdapter.h"
@@ -9,7 +15,11 @@
 LF_REGISTER_COMPONENT(AdController)
 
 namespace {
-[[maybe_unused]] const int kResetEvents = engine::RunState::OnReset([] { AdController::OnEndOfInit.Clear(); });
+[[maybe_unused]] const int kResetEvents = engine::RunState::OnReset([] {
+    AdController::OnEndOfInit.Clear();
+    AdController::OnGiveReward = nullptr;
+    AdController::OnGiveRewardDismissed = nullptr;
+});
 
 engine::Sequence WaitForAdapter(engine::Ref<AdController> self) {
     co_await engine::WaitUntil([] { return AdAdapter::Current().IsInitialized(); });
@@ -44,3 +54,35 @@ void AdController::LoadData(const std::string& data) {
 bool AdController::AdIsEnabled() { return AdAdapter::Current().AdIsEnabled(); }
 
 void AdController::AdsSoundsControll(bool enable) { SettingsController::SetAdsSoundOn(enable); }
+
+void AdController::ShowRewarded(const std::string& placement, const std::string&, int) {
+    lastRewardedPlacement = placement;
+    engine::Log::Info("Rewarded advertisement \"" + placement + "\" is not available");
+    if (OnGiveRewardDismissed) OnGiveRewardDismissed();
+}
+
+void AdController::StartLevel() {
+    const PurchaseManager* purchases = CoreSingleton<PurchaseManager>::Get();
+    const GlobalConfigs* configs = GlobalConfigs::Get();
+    bool noAds = false;
+    if (purchases && configs) {
+        const auto& owned = purchases->NonConsumables();
+        const std::string& key = configs->iAPPacks.noAds.purchaseKey;
+        noAds = !key.empty() && std::find(owned.begin(), owned.end(), key) != owned.end();
+    }
+    const int popupsStart = configs ? configs->popupsStartLevel : 10;
+    packOfferAllowed = !noAds && LevelsManager::GetCurLevelType() == LevelData::LevelType::STANDART &&
+                       LevelsManager::GetNextLevel(LevelData::LevelType::STANDART) >= popupsStart;
+}
+
+void AdController::OnEnable() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    SceneLoader::SceneSwitched.Add(this, &AdController::StartLevel);
+}
+
+void AdController::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    SceneLoader::SceneSwitched.Remove(this, &AdController::StartLevel);
+}

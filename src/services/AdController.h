@@ -5,6 +5,7 @@
 //
 // This is the start-up contract and the saved part only; the advertisement policy (rewarded and
 // interstitial advertisements, banners, pack offers) comes with the full service later.
+#include <functional>
 #include <string>
 
 #include "core/CoreSingleton.h"
@@ -41,6 +42,23 @@ public:
     // Raised when the service has finished its start.
     static inline engine::Event<> OnEndOfInit;
 
+    // Shows a rewarded advertisement: OnGiveReward runs when it was watched, OnGiveRewardDismissed
+    // when it was dismissed or none could be loaded. Callers set both before the call. This build
+    // has no rewarded advertisements, so every request ends dismissed.
+    void ShowRewarded(const std::string& placement, const std::string& rewardADObject, int rewardADObjectAmount);
+    static inline std::function<void()> OnGiveReward;
+    static inline std::function<void()> OnGiveRewardDismissed;
+    std::string lastRewardedPlacement;
+
+    // Listener of SceneLoader::SceneSwitched: tests whether the starter or no-advertisement pack may
+    // be offered in the new scene (no purchase of the no-advertisement pack, from popupsStartLevel
+    // on, in standard levels). The offer panels come with the shop screens later.
+    void StartLevel();
+    bool packOfferAllowed = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
     bool rewardIsPreparing = false;
     bool IsWatchingInterstitial = false;
 
@@ -48,6 +66,7 @@ private:
     void StartAds();
 
     bool startRequested_ = false;
+    bool subscribed_ = false;
     PackingRecord record_;
     PackedText<PackingRecord> packed_;
 };

@@ -29,7 +29,15 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     GlobalConfigs* shipped = GlobalConfigs::Get();
     ASSERT_NE(shipped, nullptr);
     GlobalConfigs fresh;
-    // The file names every field the asset has, and holds the values of a new asset.
+    // The shipped lives: a limit of 5, a life every 30 minutes, 2 hours of unlimited lives.
+    EXPECT_EQ(shipped->recoverableLifeLimit, 5);
+    EXPECT_FLOAT_EQ(shipped->minutesToRecoverLife, 30);
+    EXPECT_FLOAT_EQ(shipped->godModeTime, 2);
+    EXPECT_EQ(fresh.recoverableLifeLimit, 0);
+    fresh.recoverableLifeLimit = 5;
+    fresh.minutesToRecoverLife = 30;
+    fresh.godModeTime = 2;
+    // The file names every field the asset has, and holds the values of a new asset but for the lives.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CoreSingleton.h"
+#include "core/GlobalConfigs.h"
 #include "core/ResourcesController.h"
 #include "core/SaveLoad.h"
 #include "engine/application.h"
@@ -29,7 +30,18 @@ OrderedJson Stored() {
     return j.is_discarded() ? OrderedJson() : j;
 }
 
-class SaveRecord : public neighbours::CoreRigTest {};
+// Life recharge is off (the values of a new settings asset), so that no life comes back during
+// start-up (a regained life is a save point of its own) and the record stays as it was read.
+class SaveRecord : public neighbours::CoreRigTest {
+protected:
+    void SetUp() override {
+        CoreRigTest::SetUp();
+        GlobalConfigs* configs = GlobalConfigs::Get();
+        ASSERT_NE(configs, nullptr);
+        configs->recoverableLifeLimit = 0;
+        configs->minutesToRecoverLife = 0;
+    }
+};
 
 TEST_F(SaveRecord, NewPlayerStartsFromDefaultsAndWritesTheTwentyKeysInOrder) {
     Boot();

@@ -1,4 +1,5 @@
 // Step sequences: first step inside the start call, waits in scaled and real time, stop rules.
+#include <memory>
 #include "engine/sequence.h"
 
 #include "engine/object.h"
@@ -155,4 +156,28 @@ TEST_F(SequenceTest, DelayedCall) {
     EXPECT_EQ(calls, 1);
 }
 
+}  // namespace
+
+namespace {
+Sequence WaitOnShared(std::shared_ptr<int> value, int* steps) {
+    auto ready = [value] { return *value > 0; };
+    co_await WaitUntil(ready);
+    ++*steps;
+}
+
+class SequenceCaptureTest : public testing_support::EngineTest {};
+
+// A condition that holds a shared value must release it exactly once, whatever the compiler does
+// with temporaries inside co_await.
+TEST_F(SequenceCaptureTest, ConditionCapturesAreReleasedOnce) {
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    auto value = std::make_shared<int>(0);
+    int steps = 0;
+    host->StartCoroutine(WaitOnShared(value, &steps));
+    Steps(2);
+    *value = 1;
+    Steps(2);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(value.use_count(), 1);
+}
 }  // namespace
