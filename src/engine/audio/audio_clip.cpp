@@ -28,17 +28,22 @@ std::string SafeRelative(const std::string& path) {
     return p.generic_string();
 }
 
-bool Decode(const std::string& file, AudioClip& clip) {
+// Reads a WAV stream (and closes it) into mono float samples at its own rate.
+bool DecodeWav(SDL_RWops* rw, const std::string& what, std::vector<float>& samples, int& frequency) {
+    if (!rw) {
+        Log::Error("Audio clip " + what + " could not be read: " + SDL_GetError());
+        return false;
+    }
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-        Log::Error("Audio clip " + file + " could not be read: " + SDL_GetError());
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        Log::Error("Audio clip " + what + " is not a readable WAV: " + SDL_GetError());
         return false;
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
-        Log::Error("Audio clip " + file + " has an unsupported format: " + SDL_GetError());
+        Log::Error("Audio clip " + what + " has an unsupported format: " + SDL_GetError());
         SDL_FreeWAV(buf);
         return false;
     }
@@ -48,14 +53,18 @@ bool Decode(const std::string& file, AudioClip& clip) {
     cvt.buf = work.data();
     cvt.len = static_cast<int>(len);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::Error("Audio clip " + file + " could not be converted: " + SDL_GetError());
+        Log::Error("Audio clip " + what + " could not be converted: " + SDL_GetError());
         return false;
     }
     int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
     size_t n = static_cast<size_t>(bytes) / sizeof(float);
-    clip.samples.assign(reinterpret_cast<const float*>(work.data()), reinterpret_cast<const float*>(work.data()) + n);
-    clip.frequency = spec.freq;
+    samples.assign(reinterpret_cast<const float*>(work.data()), reinterpret_cast<const float*>(work.data()) + n);
+    frequency = spec.freq;
     return true;
+}
+
+bool Decode(const std::string& file, AudioClip& clip) {
+    return DecodeWav(SDL_RWFromFile(file.c_str(), "rb"), file, clip.samples, clip.frequency);
 }
 }  // namespace
 
@@ -86,4 +95,15 @@ AudioClipRef AudioClip::Create(std::string name, std::vector<float> samples, int
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<std::uint8_t>& data, const std::string& what) {
+    if (data.empty()) {
+        Log::Error("Audio clip " + what + " is empty");
+        return nullptr;
+    }
+    std::vector<float> samples;
+    int frequency = 0;
+    if (!DecodeWav(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), what, samples, frequency))
+        return nullptr;
+    return Create(what, std::move(samples), frequency);
+}
 }  // namespace engine

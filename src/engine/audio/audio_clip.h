@@ -1,6 +1,7 @@
 #pragma once
 // A decoded sound: mono float samples at the clip's own rate. Clips are WAV files under content/
 // ("audio/coin" or "audio/coin.wav"), decoded once and shared. Decoding needs no audio device.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip made in code (tests, generated tones).
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int frequency = 22050);
+    // Decodes WAV data held in memory into a mono float clip named `what`; null (logged) when the data
+    // is not a readable WAV.
+    static std::shared_ptr<AudioClip> FromWav(const std::vector<std::uint8_t>& data, const std::string& what);
     static void ClearCache();
 };
 

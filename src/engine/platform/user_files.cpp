@@ -46,38 +46,7 @@ bool UserFiles::ReadAll(const std::string& file, std::vector<std::uint8_t>& out)
 }
 
 AudioClipRef UserFiles::DecodeWav(const std::vector<std::uint8_t>& data, const std::string& name) {
-    if (data.empty()) {
-        Log::Error("User sound " + name + " is empty");
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    if (!rw) return nullptr;
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        Log::Error("User sound " + name + " is not a readable WAV: " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
-        Log::Error("User sound " + name + " has an unsupported format: " + SDL_GetError());
-        SDL_FreeWAV(buf);
-        return nullptr;
-    }
-    std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    SDL_memcpy(work.data(), buf, len);
-    SDL_FreeWAV(buf);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(len);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::Error("User sound " + name + " could not be converted: " + SDL_GetError());
-        return nullptr;
-    }
-    int bytes = cvt.needed ? cvt.len_cvt : static_cast<int>(len);
-    size_t n = static_cast<size_t>(bytes) / sizeof(float);
-    std::vector<float> samples(reinterpret_cast<const float*>(work.data()), reinterpret_cast<const float*>(work.data()) + n);
-    return AudioClip::Create(name, std::move(samples), spec.freq);
+    return AudioClip::FromWav(data, name);
 }
 
 }  // namespace engine
