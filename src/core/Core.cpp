@@ -7,7 +7,7 @@
 #include "core/LevelsController.h"
 #include "core/LevelsManager.h"
 #include "core/LifeController.h"
-#include "core/LowMemoryNotice.h"
+#include "engine/application.h"
 #include "core/SaveLoad.h"
 #include "core/SettingsController.h"
 #include "core/SkipController.h"
@@ -146,7 +146,7 @@ void Core::Awake() {
     engine::Time::targetFrameRate = configs ? configs->targetFrameRate : 30;
     engine::Log::Info("<color=yellow>Set target frame rate " + std::to_string(engine::Time::targetFrameRate) + "</color>");
 
-    lowMemoryToken_ = LowMemoryNotice::lowMemory.Add([self] {
+    lowMemoryToken_ = engine::Application::lowMemory.Add([self] {
         if (Core* c = self.get()) c->LowMemory();
     });
 }
@@ -222,5 +222,5 @@ void Core::OnDestroy() {
     St().destroyed = true;
     NotificationController::OnEndOfInit.Remove(notifToken_);
     AdController::OnEndOfInit.Remove(adToken_);
-    LowMemoryNotice::lowMemory.Remove(lowMemoryToken_);
+    engine::Application::lowMemory.Remove(lowMemoryToken_);
 }

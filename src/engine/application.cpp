@@ -170,6 +170,7 @@ int Application::Run(const AppOptions& o) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 Input::HandleSdlEvent(e);
+                if (e.type == SDL_APP_LOWMEMORY) lowMemory.Invoke();
                 if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::SendApplicationFocus(true);
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::SendApplicationFocus(false);

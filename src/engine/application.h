@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
+
 namespace engine {
 
 struct AppOptions {
@@ -35,6 +37,8 @@ public:
     static const std::string& Version();
     static const std::string& Identifier();   // the application id
     static void Quit() { quitRequested_ = true; }
+    // The system's notice that memory is short (raised on SDL's low-memory event; tests raise it).
+    static inline Event<> lowMemory;
 
 private:
     static inline bool dev_ = false;

@@ -4,7 +4,7 @@
 
 #include "core/Core.h"
 #include "core/CoreSingleton.h"
-#include "core/LowMemoryNotice.h"
+#include "engine/application.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
@@ -130,7 +130,7 @@ TEST_F(StagedStartUp, LowMemoryUnloadsAtMostOnceInTwoSecondsOfGameTime) {
     for (auto [at, lastUnload] : notices) {
         ASSERT_TRUE(StepUntil([&] { return engine::Time::time >= at; }, 100, 0.25f));
         ASSERT_DOUBLE_EQ(engine::Time::time, at);
-        LowMemoryNotice::Send();
+        engine::Application::lowMemory.Invoke();
         EXPECT_FLOAT_EQ(core->lastMemoryErrorTime, lastUnload) << "notice at " << at;
     }
 }
