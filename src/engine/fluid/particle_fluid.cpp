@@ -215,11 +215,9 @@ void ParticleFluid::Gather() {
     for (auto* v : {&wx_, &wy_, &wvx_, &wvy_, &wvisc_, &wmass_, &wgrav_, &wdiff_, &tx_, &ty_, &tvx_, &tvy_,
                     &tvisc_, &tmass_, &tgrav_, &tdiff_, &weight_, &pressure_})
         Fit(*v, n);
-    Fit(wu_, n);
-    Fit(tu_, n);
     Fit(wmat_, n);
     Fit(tmat_, n);
-    Fit(torder_, n);
+    Fit(torder_, static_cast<size_t>(total));
     Fit(cellOf_, n);
     Fit(perm_, n);
     for (int k = 0; k < n_; ++k) {
@@ -230,11 +228,15 @@ void ParticleFluid::Gather() {
         wvx_[k] = vx_[i];
         wvy_[k] = vy_[i];
         wvisc_[k] = visc_[i];
-        wu_[k] = user_[i];
         wmat_[k] = mat_[i];
         wmass_[k] = m.density > 1e-4f ? m.density : 1e-4f;
         wgrav_[k] = m.gravityScale;
         wdiff_[k] = m.diffusion;
+    }
+    uniformMass_ = uniformMaterial_ = true;
+    for (int k = 1; k < n_; ++k) {
+        uniformMass_ &= wmass_[k] == wmass_[0];
+        uniformMaterial_ &= wmat_[k] == wmat_[0];
     }
 }
 
@@ -245,7 +247,6 @@ void ParticleFluid::Scatter() {
         y_[i] = wy_[k];
         vx_[i] = wvx_[k];
         vy_[i] = wvy_[k];
-        user_[i] = wu_[k];
     }
 }
 
@@ -310,48 +311,58 @@ void ParticleFluid::SortIntoCells() {
         tvx_[d] = wvx_[k];
         tvy_[d] = wvy_[k];
         tvisc_[d] = wvisc_[k];
-        tmass_[d] = wmass_[k];
-        tgrav_[d] = wgrav_[k];
-        tdiff_[d] = wdiff_[k];
-        tu_[d] = wu_[k];
-        tmat_[d] = wmat_[k];
         torder_[d] = order_[k];
+    }
+    // With one material the per-material arrays hold one value throughout: nothing to reorder.
+    if (!uniformMaterial_) {
+        for (int k = 0; k < n_; ++k) {
+            int d = perm_[k];
+            tmass_[d] = wmass_[k];
+            tgrav_[d] = wgrav_[k];
+            tdiff_[d] = wdiff_[k];
+            tmat_[d] = wmat_[k];
+        }
+        wmass_.swap(tmass_);
+        wgrav_.swap(tgrav_);
+        wdiff_.swap(tdiff_);
+        wmat_.swap(tmat_);
     }
     wx_.swap(tx_);
     wy_.swap(ty_);
     wvx_.swap(tvx_);
     wvy_.swap(tvy_);
     wvisc_.swap(tvisc_);
-    wmass_.swap(tmass_);
-    wgrav_.swap(tgrav_);
-    wdiff_.swap(tdiff_);
-    wu_.swap(tu_);
-    wmat_.swap(tmat_);
-    // order_ holds every solver index (size Count()); only its first n_ entries are the working order.
-    std::copy(torder_.begin(), torder_.begin() + n_, order_.begin());
+    // order_ and torder_ both hold Count() entries; only the first n_ are the working order.
+    order_.swap(torder_);
 }
 
 void ParticleFluid::FindPairs() {
-    size_t used = 0;
     const float diameter = 2.0f * settings.radius;
     const float d2max = diameter * diameter;
     const float invD = 1.0f / diameter;
     const int* start = cellStart_.data();
     const float* px = wx_.data();
     const float* py = wy_.data();
-    const float* mass = wmass_.data();
-    for (int cy = 0; cy < gridH_; ++cy) {
-        for (int cx = 0; cx < gridW_; ++cx) {
-            const int c = cy * gridW_ + cx;
-            const int s = start[c], e = start[c + 1];
+    const int W = gridW_, H = gridH_;
+
+    // Pass 1: every candidate of the forward half-neighbourhood is written, and the cursor advances
+    // only for those closer than one diameter (NaN distances are kept, as before). The order is
+    // cell by cell, particle by particle, the cell and its right neighbour first, then the row above.
+    size_t used = 0;
+    for (int cy = 0; cy < H; ++cy) {
+        const int* row = start + static_cast<size_t>(cy) * W;
+        const bool up = cy + 1 < H;
+        for (int cx = 0; cx < W; ++cx) {
+            const int s = row[cx], e = row[cx + 1];
             if (s == e) continue;
             // This cell and the one to the right are contiguous in cell order, and so are the three
             // cells of the row above: two ranges cover the forward half of the neighbourhood.
-            const int end1 = start[cx + 1 < gridW_ ? c + 2 : c + 1];
+            const int right = cx + 1 < W ? 2 : 1;
+            const int end1 = row[cx + right];
             int s2 = 0, e2 = 0;
-            if (cy + 1 < gridH_) {
-                s2 = start[c + gridW_ - (cx > 0 ? 1 : 0)];
-                e2 = start[c + gridW_ + (cx + 1 < gridW_ ? 2 : 1)];
+            if (up) {
+                s2 = row[W + cx - (cx > 0 ? 1 : 0)];
+                e2 = row[W + cx + right];
             }
             // Room for every candidate of this cell, so the inner loops write without checks.
             const size_t room = static_cast<size_t>((e - s) * ((end1 - s) + (e2 - s2)));
@@ -359,42 +370,66 @@ void ParticleFluid::FindPairs() {
             Pair* out = pairs_.data();
             for (int k = s; k < e; ++k) {
                 const float xk = px[k], yk = py[k];
-                const float mk = mass[k];
-                for (int range = 0; range < 2; ++range) {
-                    const int js = range == 0 ? k + 1 : s2, je = range == 0 ? end1 : e2;
-                    for (int j = js; j < je; ++j) {
-                        float dx = px[j] - xk, dy = py[j] - yk;
-                        float dd = dx * dx + dy * dy;
-                        if (dd >= d2max) continue;
-                        Pair& p = out[used++];
-                        p.a = k;
-                        p.b = j;
-                        const float mj = mass[j];
-                        if (mj == mk) {
-                            p.sa = p.sb = 1.0f;
-                        } else {
-                            float inv = 2.0f / (mk + mj);
-                            p.sa = mj * inv;
-                            p.sb = mk * inv;
-                        }
-                        if (dd > 1e-12f) {
-                            float d = std::sqrt(dd);
-                            float id = 1.0f / d;
-                            p.nx = dx * id;
-                            p.ny = dy * id;
-                            p.w = 1.0f - d * invD;
-                        } else {
-                            Vec2 n = JitterDirection(order_[k], order_[j]);
-                            p.nx = n.x;
-                            p.ny = n.y;
-                            p.w = 1.0f;
-                        }
-                    }
+                for (int j = k + 1; j < end1; ++j) {
+                    const float dx = px[j] - xk, dy = py[j] - yk;
+                    const float dd = dx * dx + dy * dy;
+                    out[used].a = k;
+                    out[used].b = j;
+                    used += !(dd >= d2max);
+                }
+                for (int j = s2; j < e2; ++j) {
+                    const float dx = px[j] - xk, dy = py[j] - yk;
+                    const float dd = dx * dx + dy * dy;
+                    out[used].a = k;
+                    out[used].b = j;
+                    used += !(dd >= d2max);
                 }
             }
         }
     }
     pairCount_ = used;
+
+    // Pass 2: distance, normal and weight of the accepted pairs, and the summed weight per particle
+    // (accumulated in pair order).
+    Pair* out = pairs_.data();
+    float* weight = weight_.data();
+    std::fill(weight, weight + n_, 0.0f);
+    for (size_t q = 0; q < used; ++q) {
+        Pair& p = out[q];
+        const int k = p.a, j = p.b;
+        const float dx = px[j] - px[k], dy = py[j] - py[k];
+        const float dd = dx * dx + dy * dy;
+        if (dd > 1e-12f) {
+            const float d = std::sqrt(dd);
+            const float id = 1.0f / d;
+            p.nx = dx * id;
+            p.ny = dy * id;
+            p.w = 1.0f - d * invD;
+        } else {
+            Vec2 n = JitterDirection(order_[k], order_[j]);
+            p.nx = n.x;
+            p.ny = n.y;
+            p.w = 1.0f;
+        }
+        weight[k] += p.w;
+        weight[j] += p.w;
+    }
+    // Shares of a correction: lighter moves more. With one mass throughout both shares are 1 and the
+    // pair loops skip them.
+    if (!uniformMass_) {
+        const float* mass = wmass_.data();
+        for (size_t q = 0; q < used; ++q) {
+            Pair& p = out[q];
+            const float mk = mass[p.a], mj = mass[p.b];
+            if (mj == mk) {
+                p.sa = p.sb = 1.0f;
+            } else {
+                float inv = 2.0f / (mk + mj);
+                p.sa = mj * inv;
+                p.sb = mk * inv;
+            }
+        }
+    }
 }
 
 void ParticleFluid::FindBoundaryCandidates() {
@@ -415,12 +450,31 @@ void ParticleFluid::FindBoundaryCandidates() {
         };
         int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
         const FluidShape& shape = shapes[s];
+        // An axis-aligned box: a point of the window that lies beside or above/below the box core
+        // (not in a corner region) is at most `margin` from the surface, well inside the threshold
+        // of margin + r, so it is a candidate without the distance test.
+        float ix0 = 1, ix1 = 0, iy0 = 1, iy1 = 0;  // empty ranges: always test
+        if (shape.type == FluidShape::Type::Polygon && shape.count == 4) {
+            const Vec2* v = shape.vertices;
+            const bool axisA = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+            const bool axisB = v[0].x == v[1].x && v[1].y == v[2].y && v[2].x == v[3].x && v[3].y == v[0].y;
+            if (axisA || axisB) {
+                ix0 = std::min(v[0].x, v[2].x);
+                ix1 = std::max(v[0].x, v[2].x);
+                iy0 = std::min(v[0].y, v[2].y);
+                iy1 = std::max(v[0].y, v[2].y);
+            }
+        }
         for (int cy = cy0; cy <= cy1; ++cy) {
             // The cells of one row are contiguous in cell order.
             int ks = start[cy * gridW_ + cx0], ke = start[cy * gridW_ + cx1 + 1];
             for (int k = ks; k < ke; ++k) {
                 float x = wx_[k], y = wy_[k];
                 if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+                if ((x >= ix0 && x <= ix1) || (y >= iy0 && y <= iy1)) {
+                    candidates_.push_back({k, s});
+                    continue;
+                }
                 Vec2 n;
                 if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
             }
@@ -448,12 +502,8 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     }
 
     // Summed pair weight, then pressure as a velocity per unit weight.
-    float* weight = weight_.data();
-    std::fill(weight, weight + n, 0.0f);
-    for (size_t q = 0; q < np; ++q) {
-        weight[pairs[q].a] += pairs[q].w;
-        weight[pairs[q].b] += pairs[q].w;
-    }
+    // (The summed weight was accumulated by FindPairs.)
+    const float* weight = weight_.data();
     const float velScale = diameter / dt;
     const float pmax = settings.maxPressure;
     const float strength = settings.pressureStrength, w0 = settings.restWeight;
@@ -469,32 +519,50 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const float damping = settings.damping;
     const float base = settings.viscosity;
     const float* visc = wvisc_.data();
-    for (size_t q = 0; q < np; ++q) {
-        const Pair& p = pairs[q];
-        const int a = p.a, b = p.b;
-        float f = p.w * (pressure[a] + pressure[b]);
-        // A crowd far denser than any packing (particles dropped on one point) would get one full
-        // push per neighbour and fly apart; the push falls off with the square of the crowding.
-        float crowd = (weight[a] > weight[b] ? weight[a] : weight[b]) * (1.0f / 4.0f);
-        if (crowd > 1.0f) f /= crowd * crowd;
-        float dvx = vx[b] - vx[a], dvy = vy[b] - vy[a];
-        float vn = dvx * p.nx + dvy * p.ny;
-        // Approaching pairs lose part of their approach speed.
-        if (vn < 0) {
+    const bool uniform = uniformMass_;
+    // FindPairs emits the pairs of a particle in one run (a never decreases, and b > a), so the
+    // velocity of a stays in registers over its run and goes back to memory once at its end.
+    for (size_t q = 0; q < np;) {
+        const int a = pairs[q].a;
+        float vax = vx[a], vay = vy[a];
+        const float pa = pressure[a], wa = weight[a], va = visc[a];
+        for (; q < np && pairs[q].a == a; ++q) {
+            const Pair& p = pairs[q];
+            const int b = p.b;
+            float f = p.w * (pa + pressure[b]);
+            // A crowd far denser than any packing (particles dropped on one point) would get one full
+            // push per neighbour and fly apart; the push falls off with the square of the crowding.
+            float crowd = (wa > weight[b] ? wa : weight[b]) * (1.0f / 4.0f);
+            if (crowd > 1.0f) f /= crowd * crowd;
+            float dvx = vx[b] - vax, dvy = vy[b] - vay;
+            float vn = dvx * p.nx + dvy * p.ny;
+            // Approaching pairs lose part of their approach speed.
+            // The sign of vn is unpredictable: a zero factor for the others instead of a branch
+            // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
             float d = damping * p.w;
             d = d < 0.5f ? d : 0.5f;
+            d = vn < 0 ? d : 0.0f;
             f -= d * vn * 0.5f;
+            float fx = f * p.nx, fy = f * p.ny;
+            // Viscosity pulls the two velocities together (the share is capped at 0.25).
+            float mu = (base + 0.5f * (va + visc[b])) * p.w;
+            mu = std::min(0.5f, mu) * 0.5f;
+            fx -= mu * dvx;
+            fy -= mu * dvy;
+            if (uniform) {
+                vax -= fx;
+                vay -= fy;
+                vx[b] += fx;
+                vy[b] += fy;
+            } else {
+                vax -= fx * p.sa;
+                vay -= fy * p.sa;
+                vx[b] += fx * p.sb;
+                vy[b] += fy * p.sb;
+            }
         }
-        float fx = f * p.nx, fy = f * p.ny;
-        // Viscosity pulls the two velocities together.
-        float mu = (base + 0.5f * (visc[a] + visc[b])) * p.w;
-        mu = mu < 0.5f ? mu * 0.5f : 0.25f;
-        fx -= mu * dvx;
-        fy -= mu * dvy;
-        vx[a] -= fx * p.sa;
-        vy[a] -= fy * p.sa;
-        vx[b] += fx * p.sb;
-        vy[b] += fy * p.sb;
+        vx[a] = vax;
+        vy[a] = vay;
     }
 
     // Speed cap, then move. Particles crowded beyond any packing (W above 4) are held to a walking
@@ -565,8 +633,9 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
         rate = rate < 0.25f ? rate : 0.25f;
         if (rate <= 0) continue;
-        Vec4& ua = wu_[p.a];
-        Vec4& ub = wu_[p.b];
+        // User data is not reordered with the working arrays; it is reached by solver index.
+        Vec4& ua = user_[order_[p.a]];
+        Vec4& ub = user_[order_[p.b]];
         float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
               dw = (ub.w - ua.w) * rate;
         ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;

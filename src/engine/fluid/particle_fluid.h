@@ -154,7 +154,8 @@ private:
         int a, b;       // working indices
         float w;        // 1 - d / diameter
         float nx, ny;   // unit vector from a to b
-        float sa, sb;   // shares of a correction taken by a and b (lighter moves more)
+        float sa, sb;   // shares of a correction taken by a and b (lighter moves more); unset when
+                        // every particle has the same mass
     };
     struct Candidate {
         int k;          // working index
@@ -176,13 +177,12 @@ private:
     std::vector<std::uint8_t> active_;
     std::vector<FluidMaterialParams> materials_;
 
-    // Working arrays, in cell order (two sets, swapped by the sort).
+    // Working arrays, in cell order (two sets, swapped by the sort). User data stays in user_ and is
+    // reached through order_.
     std::vector<float> wx_, wy_, wvx_, wvy_, wvisc_, wmass_, wgrav_, wdiff_;
-    std::vector<Vec4> wu_;
     std::vector<std::uint16_t> wmat_;
     std::vector<int> order_;          // working index -> solver index
     std::vector<float> tx_, ty_, tvx_, tvy_, tvisc_, tmass_, tgrav_, tdiff_;
-    std::vector<Vec4> tu_;
     std::vector<std::uint16_t> tmat_;
     std::vector<int> torder_;
     std::vector<int> cellOf_, cellStart_, perm_;
@@ -194,6 +194,8 @@ private:
     std::vector<FluidShapePush> pushes_;
     std::vector<Rect> shapeBounds_;
     int n_ = 0;                       // working count
+    bool uniformMaterial_ = true;     // every working particle has the same material
+    bool uniformMass_ = true;         // every working particle has the same mass (pair shares are 1)
     float originX_ = 0, originY_ = 0, invCell_ = 10;
     int gridW_ = 1, gridH_ = 1;
     int lastSubsteps_ = 0;
