@@ -14,11 +14,9 @@ public:
     void Load(const std::string& text, R& record) {
         text_ = text;
         has_ = !text.empty();
-        if (has_ && engine::json::Read(text, record)) {
-            baseline_ = record;
-        } else {
-            baseline_ = record;  // unreadable text: the record keeps its defaults and the text is kept
-        }
+        // Unreadable text leaves the record at its defaults; the text is kept all the same.
+        if (has_) engine::json::Read(text, record);
+        baseline_ = record;
     }
     // The text to save for `record`.
     std::string Write(const R& record) const {

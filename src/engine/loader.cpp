@@ -292,53 +292,56 @@ json DataLoader::Write(GameObject* root) {
 }
 
 // ---------------------------------------------------------------- Instantiate
-GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Transform* parent, bool active) {
+namespace {
+GameObject* BuildOne(const json& node, const std::string& source, const DataLoader::Options& opt) {
+    auto roots = DataLoader::Build(json::array({node}), source, opt);
+    return roots.empty() ? nullptr : roots[0];
+}
+const json* FindTemplate(const TemplateRef& tmpl) {
     const json* node = TemplateNode(tmpl.path);
-    if (!node) {
-        Log::Error("Template not found: " + tmpl.path);
-        return nullptr;
-    }
+    if (!node) Log::Error("Template not found: " + tmpl.path);
+    return node;
+}
+json CloneNode(GameObject* original) {
+    json node = DataLoader::Write(original);
+    node["name"] = original->name() + "(Clone)";
+    return node;
+}
+}  // namespace
+
+GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, Quat rotation, Transform* parent, bool active) {
+    const json* node = FindTemplate(tmpl);
+    if (!node) return nullptr;
     DataLoader::Options opt;
     opt.parent = parent;
     opt.active = active;
     opt.position = &position;
     opt.rotation = &rotation;
-    auto roots = DataLoader::Build(json::array({*node}), tmpl.path, opt);
-    return roots.empty() ? nullptr : roots[0];
+    return BuildOne(*node, tmpl.path, opt);
 }
 
 GameObject* Instantiate(const TemplateRef& tmpl, Transform* parent) {
-    const json* node = TemplateNode(tmpl.path);
-    if (!node) {
-        Log::Error("Template not found: " + tmpl.path);
-        return nullptr;
-    }
+    const json* node = FindTemplate(tmpl);
+    if (!node) return nullptr;
     DataLoader::Options opt;
     opt.parent = parent;
-    auto roots = DataLoader::Build(json::array({*node}), tmpl.path, opt);
-    return roots.empty() ? nullptr : roots[0];
+    return BuildOne(*node, tmpl.path, opt);
 }
 
 GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent) {
     if (!original) return nullptr;
-    json node = DataLoader::Write(original);
-    node["name"] = original->name() + "(Clone)";
     DataLoader::Options opt;
     opt.parent = parent;
     opt.position = &position;
     opt.rotation = &rotation;
-    auto roots = DataLoader::Build(json::array({node}), original->name(), opt);
-    return roots.empty() ? nullptr : roots[0];
+    return BuildOne(CloneNode(original), original->name(), opt);
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent) {
     if (!original) return nullptr;
-    json node = DataLoader::Write(original);
-    node["name"] = original->name() + "(Clone)";
     DataLoader::Options opt;
     opt.parent = parent;
-    auto roots = DataLoader::Build(json::array({node}), original->name(), opt);
-    return roots.empty() ? nullptr : roots[0];
+    return BuildOne(CloneNode(original), original->name(), opt);
 }
 
 }  // namespace engine

@@ -136,18 +136,21 @@ inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep}; 
 // corrupts captured strings, shared pointers and the like. Such a condition must be a named variable:
 //   auto loaded = [op] { return op->isDone(); };
 //   co_await WaitUntil(loaded);
+namespace detail {
+template <class F>
+inline constexpr bool SafeInsideAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+}  // namespace detail
 template <class F>
 detail::WaitAwaiter WaitUntil(F&& condition) {
-    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                  "a temporary condition with captures that need destruction is destroyed twice inside "
-                  "co_await by g++ 12: bind it to a named variable first");
+    static_assert(detail::SafeInsideAwait<F>, "a temporary condition with captures that need destruction is "
+                                              "destroyed twice inside co_await by g++ 12: bind it to a named variable first");
     return {WaitKind::Condition, 0, std::function<bool()>(std::forward<F>(condition))};
 }
 template <class F>
 detail::WaitAwaiter WaitWhile(F&& condition) {
-    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
-                  "a temporary condition with captures that need destruction is destroyed twice inside "
-                  "co_await by g++ 12: bind it to a named variable first");
+    static_assert(detail::SafeInsideAwait<F>, "a temporary condition with captures that need destruction is "
+                                              "destroyed twice inside co_await by g++ 12: bind it to a named variable first");
     std::function<bool()> c(std::forward<F>(condition));
     return {WaitKind::Condition, 0, [c = std::move(c)] { return !c(); }};
 }

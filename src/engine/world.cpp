@@ -261,13 +261,13 @@ void World::DestroyNow(Object* o) {
     // Other objects (assets) are owned elsewhere.
 }
 
-void World::ProcessDestroys(bool all) {
+void World::ProcessDestroys() {
     auto& s = St();
     if (!s.delayed.empty()) {
         std::vector<State::Delayed> keep;
         for (auto& d : s.delayed) {
             if (!d.obj) continue;
-            if (all || Time::time >= d.at) ScheduleDestroy(d.obj.get(), 0);
+            if (Time::time >= d.at) ScheduleDestroy(d.obj.get(), 0);
             else keep.push_back(d);
         }
         s.delayed = std::move(keep);
@@ -383,7 +383,7 @@ void World::Frame(float unscaledDt, float realDt) {
         auto systems = s.systems;
         for (System* sys : systems) sys->EndFrame();
     }
-    ProcessDestroys(false);
+    ProcessDestroys();
     Compact();
 }
 

@@ -106,7 +106,7 @@ private:
     static void RunStarts();
     static void MarkPending(Object* o);
     static void Awaken(Component* c);
-    static void ProcessDestroys(bool all);
+    static void ProcessDestroys();
     static void FreeObject(GameObject* g);
     static void Compact();
     static void DisableAndDestroyHooks(GameObject* g);
