@@ -3,7 +3,7 @@
 // two walls, 0.5 thick, walls twice the block's height), gravity (0, -10), 600 steps of 1/60 s.
 // Reports the mean time per step (ms_per_step), the particles that left the box (escaped) and how
 // still the water is at the end (max_speed, mean_speed, surface_spread: highest minus lowest top
-// particle over the middle of the box).
+// particle over the middle of the box, surface_speed: mean speed of those top particles).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,7 +59,7 @@ void DamBreak(benchmark::State& state) {
     double seconds = 0;
     int runs = 0;
     int escaped = 0;
-    float maxSpeed = 0, meanSpeed = 0, spread = 0;
+    float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0;
     for (auto _ : state) {
         Scene s;
         Build(s, n);
@@ -78,6 +78,7 @@ void DamBreak(benchmark::State& state) {
         // Top particle per column strip over the middle half of the box.
         const int strips = 16;
         std::vector<float> top(strips, -1e30f);
+        std::vector<int> topIndex(strips, -1);
         for (int i = 0; i < s.fluid.Count(); ++i) {
             Vec2 p = s.fluid.Position(i);
             if (!(p.x >= -kRadius && p.x <= w + kRadius && p.y >= -kRadius)) ++escaped;
@@ -87,12 +88,18 @@ void DamBreak(benchmark::State& state) {
             float u = (p.x - 0.25f * w) / (0.5f * w);
             if (u >= 0 && u < 1) {
                 int k = std::min(strips - 1, static_cast<int>(u * strips));
-                top[k] = std::max(top[k], p.y);
+                if (p.y > top[k]) {
+                    top[k] = p.y;
+                    topIndex[k] = i;
+                }
             }
         }
         meanSpeed = static_cast<float>(sum / std::max(1, s.fluid.Count()));
         auto [lo, hi] = std::minmax_element(top.begin(), top.end());
         spread = *hi - *lo;
+        double surfaceSum = 0;
+        for (int i : topIndex) surfaceSum += i >= 0 ? s.fluid.Velocity(i).Length() : 0.0f;
+        surfaceSpeed = static_cast<float>(surfaceSum / strips);
         benchmark::DoNotOptimize(s.fluid.PositionsX());
     }
     state.counters["ms_per_step"] = seconds * 1000.0 / (static_cast<double>(kSteps) * std::max(1, runs));
@@ -100,6 +107,7 @@ void DamBreak(benchmark::State& state) {
     state.counters["max_speed"] = maxSpeed;
     state.counters["mean_speed"] = meanSpeed;
     state.counters["surface_spread"] = spread;
+    state.counters["surface_speed"] = surfaceSpeed;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_solver.h"
+#include "engine/fluid/particle_fluid.h"
 #include "engine/object.h"
 #include "engine_test.h"
 
@@ -85,9 +86,54 @@ TEST_F(FluidTest, PouredWaterSettlesFlatAndStaysInTheBox) {
     EXPECT_LT(maxSpeed, 0.5f);
     auto [lo, hi] = std::minmax_element(std::begin(top), std::end(top));
     EXPECT_LT(*hi - *lo, 0.12f) << "surface not flat";
-    // 200 particles at about 0.075 spacing over 3 units: roughly 0.4 deep.
-    EXPECT_GT(*lo, 0.25f);
+    // 200 particles at about 0.075 spacing over 3 units: roughly 0.4 deep, in five rows of which the
+    // top one is not full, so a strip can miss its top particle.
+    EXPECT_GT(*lo, 0.2f);
     EXPECT_LT(*hi, 0.7f);
+}
+
+// A column of water twice as deep as the box is wide collapses, sloshes and comes to rest: a flat,
+// still surface within ten seconds, nothing outside the box.
+TEST(ParticleFluidTest, DeepWaterCollapsesAndComesToRest) {
+    ParticleFluid f;
+    f.settings.gravity = {0, -10};
+    FluidMaterialParams water;
+    water.userData = {1, 1, 1, 1};
+    f.AddMaterial(water);
+    const float width = 3.0f;
+    f.shapes.push_back(FluidShape::Box({width * 0.5f, -0.25f}, {width * 0.5f + 0.5f, 0.25f}));
+    f.shapes.push_back(FluidShape::Box({-0.25f, 4.0f}, {0.25f, 4.0f}));
+    f.shapes.push_back(FluidShape::Box({width + 0.25f, 4.0f}, {0.25f, 4.0f}));
+    const int cols = 20, rows = 100;  // 1.5 wide, 7.5 tall
+    int first = f.Add(cols * rows);
+    for (int i = 0; i < cols * rows; ++i)
+        f.Spawn(first + i, {0.05f + 0.075f * static_cast<float>(i % cols), 0.05f + 0.075f * static_cast<float>(i / cols)},
+                {}, 0);
+    for (int step = 0; step < 500; ++step) f.Step(kStep);
+
+    float top[6] = {-1e9f, -1e9f, -1e9f, -1e9f, -1e9f, -1e9f};
+    int topIndex[6] = {-1, -1, -1, -1, -1, -1};
+    double speedSum = 0;
+    for (int i = 0; i < f.Count(); ++i) {
+        Vec2 p = f.Position(i);
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_TRUE(p.x >= 0 && p.x <= width && p.y >= 0) << "particle " << i << " left the box";
+        speedSum += f.Velocity(i).Length();
+        int strip = static_cast<int>((p.x - 0.25f) / (width - 0.5f) * 6.0f);
+        if (p.x >= 0.25f && strip < 6 && p.y > top[strip]) {
+            top[strip] = p.y;
+            topIndex[strip] = i;
+        }
+    }
+    auto [lo, hi] = std::minmax_element(std::begin(top), std::end(top));
+    EXPECT_LT(*hi - *lo, 0.1f) << "surface not flat";
+    // Median speed of the top particles (a drop running down a wall may still be on its way).
+    float topSpeed[6];
+    for (int k = 0; k < 6; ++k) topSpeed[k] = topIndex[k] >= 0 ? f.Velocity(topIndex[k]).Length() : 1e9f;
+    std::sort(std::begin(topSpeed), std::end(topSpeed));
+    const float surfaceSpeed = 0.5f * (topSpeed[2] + topSpeed[3]);
+    EXPECT_LT(surfaceSpeed, 0.1f) << "surface still moving";
+    EXPECT_LT(speedSum / f.Count(), 0.1) << "body still moving";
 }
 
 TEST_F(FluidTest, ParticleAtRestOnGroundReportsContactEveryStep) {

@@ -213,9 +213,10 @@ void ParticleFluid::Gather() {
         if (active_[i]) order_[n_++] = i;
     size_t n = static_cast<size_t>(n_);
     for (auto* v : {&wx_, &wy_, &wvx_, &wvy_, &wvisc_, &wmass_, &wgrav_, &wdiff_, &tx_, &ty_, &tvx_, &tvy_,
-                    &tvisc_, &tmass_, &tgrav_, &tdiff_, &weight_, &pressure_})
+                    &tvisc_, &tmass_, &tgrav_, &tdiff_, &weight_})
         Fit(*v, n);
     Fit(wmat_, n);
+    Fit(pairInput_, n);
     Fit(tmat_, n);
     Fit(torder_, static_cast<size_t>(total));
     Fit(cellOf_, n);
@@ -418,15 +419,15 @@ void ParticleFluid::FindPairs() {
     // pair loops skip them.
     if (!uniformMass_) {
         const float* mass = wmass_.data();
+        Fit(pairShares_, used);
+        PairShares* shares = pairShares_.data();
         for (size_t q = 0; q < used; ++q) {
-            Pair& p = out[q];
-            const float mk = mass[p.a], mj = mass[p.b];
+            const float mk = mass[out[q].a], mj = mass[out[q].b];
             if (mj == mk) {
-                p.sa = p.sb = 1.0f;
+                shares[q] = {1.0f, 1.0f};
             } else {
                 float inv = 2.0f / (mk + mj);
-                p.sa = mj * inv;
-                p.sb = mk * inv;
+                shares[q] = {mj * inv, mk * inv};
             }
         }
     }
@@ -494,46 +495,60 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const size_t np = pairCount_;
     const Pair* pairs = pairs_.data();
 
-    // Gravity.
+    // Gravity, and the settling of particles inside the liquid (the summed weight was accumulated by
+    // FindPairs).
+    const float* weight = weight_.data();
+    const float w0 = settings.restWeight;
     const float gx = settings.gravity.x * dt, gy = settings.gravity.y * dt;
+    const float keep = std::clamp(1.0f - settings.settleDamping * dt, 0.0f, 1.0f);
     for (int k = 0; k < n; ++k) {
-        vx[k] += gx * wgrav_[k];
-        vy[k] += gy * wgrav_[k];
+        const float s = weight[k] >= w0 ? keep : 1.0f;
+        vx[k] = vx[k] * s + gx * wgrav_[k];
+        vy[k] = vy[k] * s + gy * wgrav_[k];
     }
 
-    // Summed pair weight, then pressure as a velocity per unit weight.
-    // (The summed weight was accumulated by FindPairs.)
-    const float* weight = weight_.data();
+    // What the pair loop needs of each particle, packed so a neighbour costs one load:
+    // - pressure as a velocity per unit weight;
+    // - the crowd factor: a crowd far denser than any packing (particles dropped on one point) would
+    //   get one full push per neighbour and fly apart, so above a summed weight of 4 the push falls
+    //   off with the square of the crowding;
+    // - the share: damping and viscosity exchange a share of the relative velocity with every
+    //   neighbour in turn, and a squeezed particle has many; shares summing past its own velocity
+    //   over-correct and make deep liquid jitter, so they are scaled by 1 / (2W - 1) (1 up to the rest
+    //   weight), which bounds a particle's total however crowded it is;
+    // - half its viscosity plus half the solver's.
+    // A pair takes the smaller crowd factor and share of its two particles: those of the more crowded.
     const float velScale = diameter / dt;
     const float pmax = settings.maxPressure;
-    const float strength = settings.pressureStrength, w0 = settings.restWeight;
-    float* pressure = pressure_.data();
+    const float strength = settings.pressureStrength;
+    const float base = settings.viscosity;
+    const float* visc = wvisc_.data();
+    PairInput* in = pairInput_.data();
     for (int k = 0; k < n; ++k) {
-        float h = strength * (weight[k] - w0);
+        const float wk = weight[k];
+        float h = strength * (wk - w0);
         h = h > 0 ? (h < pmax ? h : pmax) : 0.0f;
-        pressure[k] = h * velScale;
+        const float crowd = wk * (1.0f / 4.0f);
+        in[k] = {h * velScale, crowd > 1.0f ? 1.0f / (crowd * crowd) : 1.0f,
+                 wk > 1.0f ? 0.5f / (2.0f * wk - 1.0f) : 0.5f, 0.5f * (visc[k] + base)};
     }
 
     // Pressure, damping and viscosity, pair by pair in the fixed pair order. Each exchange conserves
     // momentum: the lighter particle takes the larger share.
     const float damping = settings.damping;
-    const float base = settings.viscosity;
-    const float* visc = wvisc_.data();
     const bool uniform = uniformMass_;
     // FindPairs emits the pairs of a particle in one run (a never decreases, and b > a), so the
     // velocity of a stays in registers over its run and goes back to memory once at its end.
     for (size_t q = 0; q < np;) {
         const int a = pairs[q].a;
         float vax = vx[a], vay = vy[a];
-        const float pa = pressure[a], wa = weight[a], va = visc[a];
+        const PairInput ia = in[a];
         for (; q < np && pairs[q].a == a; ++q) {
             const Pair& p = pairs[q];
             const int b = p.b;
-            float f = p.w * (pa + pressure[b]);
-            // A crowd far denser than any packing (particles dropped on one point) would get one full
-            // push per neighbour and fly apart; the push falls off with the square of the crowding.
-            float crowd = (wa > weight[b] ? wa : weight[b]) * (1.0f / 4.0f);
-            if (crowd > 1.0f) f /= crowd * crowd;
+            const PairInput ib = in[b];
+            float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
+            const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
             float dvx = vx[b] - vax, dvy = vy[b] - vay;
             float vn = dvx * p.nx + dvy * p.ny;
             // Approaching pairs lose part of their approach speed.
@@ -542,11 +557,11 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
             float d = damping * p.w;
             d = d < 0.5f ? d : 0.5f;
             d = vn < 0 ? d : 0.0f;
-            f -= d * vn * 0.5f;
+            f -= d * vn * halfShare;
             float fx = f * p.nx, fy = f * p.ny;
-            // Viscosity pulls the two velocities together (the share is capped at 0.25).
-            float mu = (base + 0.5f * (va + visc[b])) * p.w;
-            mu = std::min(0.5f, mu) * 0.5f;
+            // Viscosity pulls the two velocities together (at most half the pair's share).
+            float mu = (ia.halfVisc + ib.halfVisc) * p.w;
+            mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
             fx -= mu * dvx;
             fy -= mu * dvy;
             if (uniform) {
@@ -555,10 +570,11 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
                 vx[b] += fx;
                 vy[b] += fy;
             } else {
-                vax -= fx * p.sa;
-                vay -= fy * p.sa;
-                vx[b] += fx * p.sb;
-                vy[b] += fy * p.sb;
+                const PairShares& s = pairShares_[q];
+                vax -= fx * s.sa;
+                vay -= fy * s.sa;
+                vx[b] += fx * s.sb;
+                vy[b] += fy * s.sb;
             }
         }
         vx[a] = vax;

@@ -9,7 +9,7 @@
 // Each step:
 //   gather the live particles into working arrays (solver order -> working order)
 //   per substep: counting sort by grid cell (cell = one diameter), pairs in a fixed order, boundary
-//   candidates through the grid, gravity, pressure + damping + viscosity, speed cap, move, solve
+//   candidates through the grid, gravity and settling, pressure + damping + viscosity, speed cap, move, solve
 //   boundaries; the last substep also diffuses user data and records the boundary contacts
 //   scatter back.
 // One thread, fixed orders, float math: the same input gives the same result bit for bit. Working
@@ -98,6 +98,10 @@ public:
         float damping = 1.0f;          // removal of approaching normal velocity between pairs
         float viscosity = 0.0f;        // velocity smoothing between touching particles, on top of their own
         float wallFriction = 0.05f;    // tangential slowdown against solid shapes
+        // Per second, on particles inside a body of liquid (summed weight at or above the rest
+        // value): sloshing and the jitter of deep, squeezed liquid die out within seconds instead of
+        // lasting for tens of seconds, while drops and thin streams in the air fall freely.
+        float settleDamping = 1.0f;
         float maxMoveFraction = 0.75f; // cap of the distance moved per substep, in diameters
     };
 
@@ -154,8 +158,14 @@ private:
         int a, b;       // working indices
         float w;        // 1 - d / diameter
         float nx, ny;   // unit vector from a to b
-        float sa, sb;   // shares of a correction taken by a and b (lighter moves more); unset when
-                        // every particle has the same mass
+    };
+    // Shares of a pair's correction taken by a and b (the lighter moves more); filled only when the
+    // particles differ in mass, which keeps the pair list small for the common case of one liquid.
+    struct PairShares {
+        float sa, sb;
+    };
+    struct PairInput {
+        float pressure, crowd, halfShare, halfVisc;
     };
     struct Candidate {
         int k;          // working index
@@ -186,8 +196,10 @@ private:
     std::vector<std::uint16_t> tmat_;
     std::vector<int> torder_;
     std::vector<int> cellOf_, cellStart_, perm_;
-    std::vector<float> weight_, pressure_;
+    std::vector<float> weight_;
     std::vector<Pair> pairs_;       // the first pairCount_ are this substep's
+    std::vector<PairShares> pairShares_;  // by pair, when !uniformMass_
+    std::vector<PairInput> pairInput_;    // by working index
     size_t pairCount_ = 0;
     std::vector<Candidate> candidates_;
     std::vector<FluidShapeContact> contacts_;
