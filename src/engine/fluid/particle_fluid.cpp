@@ -350,10 +350,6 @@ void ParticleFluid::FindPairs() {
     // only for those closer than one diameter (NaN distances are kept, as before). The order is
     // cell by cell, particle by particle, the cell and its right neighbour first, then the row above.
     size_t used = 0;
-    // Every working index is visited once, in order (cells hold consecutive ranges), so each
-    // particle's pairs form one run: runs[k] .. runs[k + 1].
-    Fit(pairRun_, static_cast<size_t>(n_) + 1);
-    int* runs = pairRun_.data();
     for (int cy = 0; cy < H; ++cy) {
         const int* row = start + static_cast<size_t>(cy) * W;
         const bool up = cy + 1 < H;
@@ -374,24 +370,24 @@ void ParticleFluid::FindPairs() {
             if (pairs_.size() < used + room) pairs_.resize(std::max(pairs_.size() * 2, used + room));
             Pair* out = pairs_.data();
             for (int k = s; k < e; ++k) {
-                runs[k] = static_cast<int>(used);
                 const float xk = px[k], yk = py[k];
                 for (int j = k + 1; j < end1; ++j) {
                     const float dx = px[j] - xk, dy = py[j] - yk;
                     const float dd = dx * dx + dy * dy;
+                    out[used].a = k;
                     out[used].b = j;
                     used += !(dd >= d2max);
                 }
                 for (int j = s2; j < e2; ++j) {
                     const float dx = px[j] - xk, dy = py[j] - yk;
                     const float dd = dx * dx + dy * dy;
+                    out[used].a = k;
                     out[used].b = j;
                     used += !(dd >= d2max);
                 }
             }
         }
     }
-    runs[n_] = static_cast<int>(used);
     pairCount_ = used;
 
     // Pass 2: distance, normal and weight of the accepted pairs, and the summed weight per particle
@@ -399,30 +395,25 @@ void ParticleFluid::FindPairs() {
     Pair* out = pairs_.data();
     float* weight = weight_.data();
     std::fill(weight, weight + n_, 0.0f);
-    for (int k = 0; k < n_; ++k) {
-        const float xk = px[k], yk = py[k];
-        float wk = weight[k];
-        for (int q = runs[k], qe = runs[k + 1]; q < qe; ++q) {
-            Pair& p = out[q];
-            const int j = p.b;
-            const float dx = px[j] - xk, dy = py[j] - yk;
-            const float dd = dx * dx + dy * dy;
-            if (dd > 1e-12f) {
-                const float d = std::sqrt(dd);
-                const float id = 1.0f / d;
-                p.nx = dx * id;
-                p.ny = dy * id;
-                p.w = 1.0f - d * invD;
-            } else {
-                Vec2 nrm = JitterDirection(order_[k], order_[j]);
-                p.nx = nrm.x;
-                p.ny = nrm.y;
-                p.w = 1.0f;
-            }
-            wk += p.w;
-            weight[j] += p.w;
+    for (size_t q = 0; q < used; ++q) {
+        Pair& p = out[q];
+        const int k = p.a, j = p.b;
+        const float dx = px[j] - px[k], dy = py[j] - py[k];
+        const float dd = dx * dx + dy * dy;
+        if (dd > 1e-12f) {
+            const float d = std::sqrt(dd);
+            const float id = 1.0f / d;
+            p.nx = dx * id;
+            p.ny = dy * id;
+            p.w = 1.0f - d * invD;
+        } else {
+            Vec2 n = JitterDirection(order_[k], order_[j]);
+            p.nx = n.x;
+            p.ny = n.y;
+            p.w = 1.0f;
         }
-        weight[k] = wk;
+        weight[k] += p.w;
+        weight[j] += p.w;
     }
     // Shares of a correction: lighter moves more. With one mass throughout both shares are 1 and the
     // pair loops skip them.
@@ -430,16 +421,13 @@ void ParticleFluid::FindPairs() {
         const float* mass = wmass_.data();
         Fit(pairShares_, used);
         PairShares* shares = pairShares_.data();
-        for (int k = 0; k < n_; ++k) {
-            const float mk = mass[k];
-            for (int q = runs[k], qe = runs[k + 1]; q < qe; ++q) {
-                const float mj = mass[out[q].b];
-                if (mj == mk) {
-                    shares[q] = {1.0f, 1.0f};
-                } else {
-                    float inv = 2.0f / (mk + mj);
-                    shares[q] = {mj * inv, mk * inv};
-                }
+        for (size_t q = 0; q < used; ++q) {
+            const float mk = mass[out[q].a], mj = mass[out[q].b];
+            if (mj == mk) {
+                shares[q] = {1.0f, 1.0f};
+            } else {
+                float inv = 2.0f / (mk + mj);
+                shares[q] = {mj * inv, mk * inv};
             }
         }
     }
@@ -504,6 +492,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const float diameter = 2.0f * settings.radius;
     float* vx = wvx_.data();
     float* vy = wvy_.data();
+    const size_t np = pairCount_;
     const Pair* pairs = pairs_.data();
 
     // Gravity, and the settling of particles inside the liquid (the summed weight was accumulated by
@@ -548,13 +537,13 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // momentum: the lighter particle takes the larger share.
     const float damping = settings.damping;
     const bool uniform = uniformMass_;
-    // The pairs of a particle form one run, so its velocity stays in registers over the run and goes
-    // back to memory once at its end.
-    const int* runs = pairRun_.data();
-    for (int a = 0; a < n; ++a) {
+    // FindPairs emits the pairs of a particle in one run (a never decreases, and b > a), so the
+    // velocity of a stays in registers over its run and goes back to memory once at its end.
+    for (size_t q = 0; q < np;) {
+        const int a = pairs[q].a;
         float vax = vx[a], vay = vy[a];
         const PairInput ia = in[a];
-        for (int q = runs[a], qe = runs[a + 1]; q < qe; ++q) {
+        for (; q < np && pairs[q].a == a; ++q) {
             const Pair& p = pairs[q];
             const int b = p.b;
             const PairInput ib = in[b];
@@ -655,20 +644,18 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     if (!last) return;
 
     // User data flows from the higher to the lower value of touching particles.
-    for (int a = 0; a < n; ++a) {
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
+        rate = rate < 0.25f ? rate : 0.25f;
+        if (rate <= 0) continue;
         // User data is not reordered with the working arrays; it is reached by solver index.
-        Vec4& ua = user_[order_[a]];
-        for (int q = runs[a], qe = runs[a + 1]; q < qe; ++q) {
-            const Pair& p = pairs[q];
-            float rate = 0.5f * (wdiff_[a] + wdiff_[p.b]) * p.w * stepDt;
-            rate = rate < 0.25f ? rate : 0.25f;
-            if (rate <= 0) continue;
-            Vec4& ub = user_[order_[p.b]];
-            float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
-                  dw = (ub.w - ua.w) * rate;
-            ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
-            ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
-        }
+        Vec4& ua = user_[order_[p.a]];
+        Vec4& ub = user_[order_[p.b]];
+        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
+              dw = (ub.w - ua.w) * rate;
+        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
+        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
     }
 
     // Contacts of the step: every particle within one radius of a shape's surface.

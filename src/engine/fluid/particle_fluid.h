@@ -154,10 +154,8 @@ public:
     void Clear();
 
 private:
-    // A pair of touching particles a < b (working indices); the pairs of one a form a run
-    // (pairRun_), so a is not stored.
     struct Pair {
-        int b;
+        int a, b;       // working indices
         float w;        // 1 - d / diameter
         float nx, ny;   // unit vector from a to b
     };
@@ -200,7 +198,6 @@ private:
     std::vector<int> cellOf_, cellStart_, perm_;
     std::vector<float> weight_;
     std::vector<Pair> pairs_;       // the first pairCount_ are this substep's
-    std::vector<int> pairRun_;      // by working index: first pair of its run (n_ + 1 entries)
     std::vector<PairShares> pairShares_;  // by pair, when !uniformMass_
     std::vector<PairInput> pairInput_;    // by working index
     size_t pairCount_ = 0;
