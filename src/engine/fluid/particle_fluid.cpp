@@ -643,20 +643,25 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
 
     if (!last) return;
 
-    // User data flows from the higher to the lower value of touching particles.
+    // User data flows from the higher to the lower value of touching particles. It is kept by solver
+    // index, so it is brought into working order for the pass (the pairs then reach neighbouring
+    // memory) and put back after it.
+    Fit(wuser_, static_cast<size_t>(n));
+    Vec4* user = wuser_.data();
+    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
     for (size_t q = 0; q < np; ++q) {
         const Pair& p = pairs[q];
         float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
         rate = rate < 0.25f ? rate : 0.25f;
         if (rate <= 0) continue;
-        // User data is not reordered with the working arrays; it is reached by solver index.
-        Vec4& ua = user_[order_[p.a]];
-        Vec4& ub = user_[order_[p.b]];
+        Vec4& ua = user[p.a];
+        Vec4& ub = user[p.b];
         float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
               dw = (ub.w - ua.w) * rate;
         ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
         ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
     }
+    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
 
     // Contacts of the step: every particle within one radius of a shape's surface.
     for (const Candidate& c : candidates_) {

@@ -188,13 +188,14 @@ private:
     std::vector<FluidMaterialParams> materials_;
 
     // Working arrays, in cell order (two sets, swapped by the sort). User data stays in user_ and is
-    // reached through order_.
+    // brought into working order only for its diffusion (wuser_).
     std::vector<float> wx_, wy_, wvx_, wvy_, wvisc_, wmass_, wgrav_, wdiff_;
     std::vector<std::uint16_t> wmat_;
     std::vector<int> order_;          // working index -> solver index
     std::vector<float> tx_, ty_, tvx_, tvy_, tvisc_, tmass_, tgrav_, tdiff_;
     std::vector<std::uint16_t> tmat_;
     std::vector<int> torder_;
+    std::vector<Vec4> wuser_;
     std::vector<int> cellOf_, cellStart_, perm_;
     std::vector<float> weight_;
     std::vector<Pair> pairs_;       // the first pairCount_ are this substep's
