@@ -1,6 +1,7 @@
 // The fluid renderer: a smooth surface per kind in the kinds' colours, the spheres mode, and a
 // headless screenshot (fluid_screenshot.png in the test's working folder).
 #include <string>
+#include <utility>
 
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_renderer.h"
@@ -38,9 +39,20 @@ protected:
         Steps(100, 0.02f);
         return r;
     }
+    // The liquids and, behind them, the box they stand in.
     void Draw() {
         Renderer& rend = Renderer::Get();
         rend.BeginFrame();
+        for (auto [center, size] : {std::pair<Vec2, Vec2>{{0, -2.25f}, {5, 0.5f}}, {{-2.25f, 0}, {0.5f, 5}},
+                                    {{2.25f, 0}, {0.5f, 5}}}) {
+            DrawCommand wall;
+            wall.color = {0.45f, 0.42f, 0.38f, 1};
+            wall.center = center;
+            wall.size = size;
+            wall.z = 1;
+            wall.owner = "Box";
+            rend.Submit(wall);
+        }
         FluidSystem::Get().Render();
         rend.EndFrame();
     }
