@@ -537,45 +537,42 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // momentum: the lighter particle takes the larger share.
     const float damping = settings.damping;
     const bool uniform = uniformMass_;
-    // FindPairs emits the pairs of a particle in one run (a never decreases, and b > a), so the
-    // velocity of a stays in registers over its run and goes back to memory once at its end.
-    for (size_t q = 0; q < np;) {
-        const int a = pairs[q].a;
+    // One flat loop: a's velocity goes through memory from pair to pair (the store is forwarded to
+    // the next load), which costs less than a branch at the end of each particle's run of pairs.
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        const int a = p.a, b = p.b;
         float vax = vx[a], vay = vy[a];
         const PairInput ia = in[a];
-        for (; q < np && pairs[q].a == a; ++q) {
-            const Pair& p = pairs[q];
-            const int b = p.b;
-            const PairInput ib = in[b];
-            float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
-            const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
-            float dvx = vx[b] - vax, dvy = vy[b] - vay;
-            float vn = dvx * p.nx + dvy * p.ny;
-            // Approaching pairs lose part of their approach speed.
-            // The sign of vn is unpredictable: a zero factor for the others instead of a branch
-            // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
-            float d = damping * p.w;
-            d = d < 0.5f ? d : 0.5f;
-            d = vn < 0 ? d : 0.0f;
-            f -= d * vn * halfShare;
-            float fx = f * p.nx, fy = f * p.ny;
-            // Viscosity pulls the two velocities together (at most half the pair's share).
-            float mu = (ia.halfVisc + ib.halfVisc) * p.w;
-            mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
-            fx -= mu * dvx;
-            fy -= mu * dvy;
-            if (uniform) {
-                vax -= fx;
-                vay -= fy;
-                vx[b] += fx;
-                vy[b] += fy;
-            } else {
-                const PairShares& s = pairShares_[q];
-                vax -= fx * s.sa;
-                vay -= fy * s.sa;
-                vx[b] += fx * s.sb;
-                vy[b] += fy * s.sb;
-            }
+        const PairInput ib = in[b];
+        float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
+        const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
+        float dvx = vx[b] - vax, dvy = vy[b] - vay;
+        float vn = dvx * p.nx + dvy * p.ny;
+        // Approaching pairs lose part of their approach speed.
+        // The sign of vn is unpredictable: a zero factor for the others instead of a branch
+        // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
+        float d = damping * p.w;
+        d = d < 0.5f ? d : 0.5f;
+        d = vn < 0 ? d : 0.0f;
+        f -= d * vn * halfShare;
+        float fx = f * p.nx, fy = f * p.ny;
+        // Viscosity pulls the two velocities together (at most half the pair's share).
+        float mu = (ia.halfVisc + ib.halfVisc) * p.w;
+        mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
+        fx -= mu * dvx;
+        fy -= mu * dvy;
+        if (uniform) {
+            vax -= fx;
+            vay -= fy;
+            vx[b] += fx;
+            vy[b] += fy;
+        } else {
+            const PairShares& s = pairShares_[q];
+            vax -= fx * s.sa;
+            vay -= fy * s.sa;
+            vx[b] += fx * s.sb;
+            vy[b] += fy * s.sb;
         }
         vx[a] = vax;
         vy[a] = vay;
