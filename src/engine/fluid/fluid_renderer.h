@@ -5,7 +5,8 @@
 // bodies that meet blend at the seam. "Draw as simple spheres" draws one circle per particle
 // instead, in the particles' colours or in one override colour.
 //
-// Drawn in world space just in front of the backdrop (z 0.1) and behind the sprites (z 0).
+// Drawn in world space at z 0.09 (`drawZ`): just in front of a backdrop at z 0.1 and behind the
+// sprites at z 0.
 #include <vector>
 
 #include "engine/object.h"

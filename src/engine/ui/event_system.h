@@ -129,8 +129,8 @@ public:
     static std::vector<RaycastResult> RaycastAll(Vec2 screen);
 
     // The fallback for events no widget takes: the object of the collider under the world point on
-    // the given layers, or null. Set by the physics layer (or the application); when unset, no
-    // collider takes pointer events.
+    // the given layers, or null. When unset, the physics layer's point pick (Physics2D::OverlapPoint)
+    // answers; set it to route such events elsewhere.
     static inline std::function<GameObject*(Vec2 world, std::uint32_t layerMask)> physicsPick;
     // The layers the fallback picks on: "Buttons" (layer 8 unless the project names it otherwise).
     static std::uint32_t PhysicsPickMask();
