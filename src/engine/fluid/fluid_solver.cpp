@@ -22,6 +22,7 @@ void FluidSolver::Serialize(Archive& ar) {
     ar("pressureStrength", pressureStrength);
     ar("damping", damping);
     ar("wallFriction", wallFriction);
+    ar("settleDamping", settleDamping);
 }
 
 void FluidSolver::Awake() {
@@ -132,6 +133,7 @@ void FluidSolver::ApplySettings() {
     s.pressureStrength = pressureStrength;
     s.damping = damping;
     s.wallFriction = wallFriction;
+    s.settleDamping = settleDamping;
 }
 
 void FluidSolver::StepSolver(float dt) {

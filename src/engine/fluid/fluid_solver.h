@@ -46,6 +46,7 @@ public:
     float pressureStrength = 0.05f;
     float damping = 1.0f;
     float wallFriction = 0.05f;
+    float settleDamping = 1.0f;    // per second, inside a body of liquid (see ParticleFluid)
 
     void Serialize(Archive& ar) override;
     void Awake() override;

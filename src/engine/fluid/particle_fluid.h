@@ -9,8 +9,9 @@
 // Each step:
 //   gather the live particles into working arrays (solver order -> working order)
 //   per substep: counting sort by grid cell (cell = one diameter), pairs in a fixed order, boundary
-//   candidates through the grid, gravity and settling, pressure + damping + viscosity, speed cap, move, solve
-//   boundaries; the last substep also diffuses user data and records the boundary contacts
+//   candidates through the grid, gravity and settling, pressure + damping + viscosity (their shares
+//   bounded for crowded particles), speed cap, move, solve boundaries; the last substep also
+//   diffuses user data and records the boundary contacts
 //   scatter back.
 // One thread, fixed orders, float math: the same input gives the same result bit for bit. Working
 // buffers keep their capacity, so a step allocates nothing once the particle count has been seen.
