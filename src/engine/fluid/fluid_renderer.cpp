@@ -75,13 +75,17 @@ void FluidRenderer::DrawSpheres(FluidSolver& s) {
         c.center = p;
         c.size = {rad, rad};
         c.color = useSphereColor ? sphereColor : core.ParticleColor(i);
-        c.sortingLayer = sortingLayer;
-        c.sortingOrder = sortingOrder;
-        c.z = drawZ;
-        c.owner = "FluidRenderer";
-        r.Submit(std::move(c));
-        ++lastCommands_;
+        Emit(r, std::move(c));
     }
+}
+
+void FluidRenderer::Emit(Renderer& r, DrawCommand c) {
+    c.sortingLayer = sortingLayer;
+    c.sortingOrder = sortingOrder;
+    c.z = drawZ;
+    c.owner = "FluidRenderer";
+    r.Submit(std::move(c));
+    ++lastCommands_;
 }
 
 void FluidRenderer::DrawSurface(FluidSolver& s) {
@@ -168,12 +172,7 @@ void FluidRenderer::DrawSurface(FluidSolver& s) {
             cmd.center = {mnx + (static_cast<float>(x + x1) * 0.5f) * cell, mny + (static_cast<float>(y) + 0.5f) * cell};
             cmd.size = {static_cast<float>(x1 - x) * cell, cell * 1.6f};  // rows overlap: no seams between them
             cmd.color = col;
-            cmd.sortingLayer = sortingLayer;
-            cmd.sortingOrder = sortingOrder;
-            cmd.z = drawZ;
-            cmd.owner = "FluidRenderer";
-            rend.Submit(std::move(cmd));
-            ++lastCommands_;
+            Emit(rend, std::move(cmd));
             x = x1;
         }
     }

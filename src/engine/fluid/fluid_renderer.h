@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -47,6 +48,8 @@ private:
     FluidSolver* Target();
     void DrawSpheres(FluidSolver& s);
     void DrawSurface(FluidSolver& s);
+    // Gives a command this renderer's ordering and owner, submits it and counts it.
+    void Emit(Renderer& r, DrawCommand c);
 
     Color loadedSphereColor_{1, 1, 1, 1};
     bool loadedUseSphereColor_ = false;
