@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Core.h"
-#include "core/CoreSingleton.h"
-#include "core/LevelsManager.h"
-#include "core/SaveLoad.h"
-#include "engine/log.h"
+#include "core/rig/Core.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/flow/LevelsManager.h"
+#include "core/rig/SaveLoad.h"
+#include "engine/kernel/log.h"
 #include "engine/prefs.h"
-#include "engine/world.h"
+#include "engine/kernel/world.h"
 
 namespace {
 

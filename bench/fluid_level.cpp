@@ -13,8 +13,8 @@
 #include "engine/fluid/fluid_solver.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 
 using namespace engine;
 

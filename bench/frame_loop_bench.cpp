@@ -1,9 +1,9 @@
 // The frame loop's own cost: 10,000 components with frame hooks and 1,000 running sequences.
 #include <benchmark/benchmark.h>
 
-#include "engine/object.h"
-#include "engine/sequence.h"
-#include "engine/world.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/sequence.h"
+#include "engine/kernel/world.h"
 
 namespace {
 class Spinner : public engine::Component {

@@ -4,11 +4,11 @@
 // 300 steps, so the figure averages falling, piling up and resting.
 #include <benchmark/benchmark.h>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/world.h"
+#include "engine/kernel/world.h"
 
 namespace {
 

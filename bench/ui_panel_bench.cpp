@@ -3,11 +3,11 @@
 // the first frame a frame should cost little.
 #include <benchmark/benchmark.h>
 
-#include "engine/asset.h"
-#include "engine/log.h"
+#include "engine/kernel/asset.h"
+#include "engine/kernel/log.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
-#include "engine/world.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/world.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "actors/Hero.h"
 
-#include "engine/archive.h"
-#include "engine/registry.h"
-#include "engine/run_state.h"
-#include "engine/time.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/time.h"
 
 LF_REGISTER_COMPONENT(Hero)
 

@@ -4,8 +4,8 @@
 //
 // Only what the level flow uses for now; walking, fighting, taking gold and dying come with the full
 // knight later.
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/kernel/event.h"
+#include "engine/kernel/object.h"
 
 class Hero : public engine::Component {
 public:

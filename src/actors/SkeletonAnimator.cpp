@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/archive.h"
-#include "engine/log.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/random.h"
-#include "engine/registry.h"
-#include "engine/time.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/time.h"
 
 LF_REGISTER_COMPONENT(SkeletonAnimator)
 LF_REGISTER_METHOD(SkeletonAnimator, UpdateManual)

@@ -16,8 +16,8 @@
 
 #include "engine/anim/animation_reference.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/kernel/event.h"
+#include "engine/kernel/object.h"
 
 // A list of animations played one after another. Owned by the component that declares it; the
 // animator only points at it while it plays.

@@ -10,15 +10,15 @@
 #include "engine/audio/audio_system.h"
 #include "engine/clock.h"
 #include "engine/input.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/physics2d.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 
 namespace engine {
 

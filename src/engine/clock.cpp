@@ -7,8 +7,8 @@
 #include <ctime>
 #include <optional>
 
-#include "engine/log.h"
-#include "engine/run_state.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/run_state.h"
 
 namespace engine {
 namespace {

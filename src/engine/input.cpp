@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine::json {
 namespace {

@@ -10,8 +10,8 @@
 #include <variant>
 
 #include "engine/clock.h"
-#include "engine/log.h"
-#include "engine/run_state.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/run_state.h"
 
 namespace engine {
 namespace {

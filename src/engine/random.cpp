@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/run_state.h"
+#include "engine/kernel/run_state.h"
 
 namespace engine {
 namespace {

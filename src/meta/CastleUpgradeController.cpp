@@ -1,6 +1,6 @@
 #include "meta/CastleUpgradeController.h"
 
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(CastleUpgradeController)
 

@@ -6,7 +6,7 @@
 // the castle's floor screens come with the full castle later.
 #include <vector>
 
-#include "core/Singleton.h"
+#include "core/rig/Singleton.h"
 
 class CastleUpgradeController : public Singleton<CastleUpgradeController> {
 public:

@@ -1,7 +1,7 @@
 #include "meta/Princess.h"
 
-#include "engine/archive.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(Princess)
 

@@ -5,7 +5,7 @@
 // Only what the level flow uses for now; the castle princesses and their rewards come with the
 // castle later.
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 class Princess : public engine::Component {
 public:

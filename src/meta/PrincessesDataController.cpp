@@ -1,6 +1,6 @@
 #include "meta/PrincessesDataController.h"
 
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(PrincessesDataController)
 

@@ -3,7 +3,7 @@
 //
 // This is the start-up step only; the princess reward records and their saved data come with the
 // full castle later.
-#include "core/CoreSingleton.h"
+#include "core/rig/CoreSingleton.h"
 
 class PrincessesDataController : public CoreSingleton<PrincessesDataController> {
 public:

@@ -1,9 +1,9 @@
 #include "meta/RewardManager.h"
 
-#include "core/GameplayController.h"
-#include "core/LevelsManager.h"
-#include "core/SceneLoader.h"
-#include "engine/registry.h"
+#include "core/flow/GameplayController.h"
+#include "core/flow/LevelsManager.h"
+#include "core/flow/SceneLoader.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(RewardManager)
 

@@ -6,8 +6,8 @@
 // the full castle economy later.
 #include <string>
 
-#include "core/CoreSingleton.h"
-#include "core/PackedText.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/PackedText.h"
 
 class RewardManager : public CoreSingleton<RewardManager> {
 public:

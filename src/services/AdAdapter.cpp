@@ -1,6 +1,6 @@
 #include "services/AdAdapter.h"
 
-#include "engine/run_state.h"
+#include "engine/kernel/run_state.h"
 
 namespace {
 class LocalAdAdapter : public AdAdapter {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/GlobalConfigs.h"
-#include "core/LevelsManager.h"
-#include "core/SceneLoader.h"
-#include "core/SettingsController.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/sequence.h"
+#include "core/rig/GlobalConfigs.h"
+#include "core/flow/LevelsManager.h"
+#include "core/flow/SceneLoader.h"
+#include "core/device/SettingsController.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/sequence.h"
 #include "services/AdAdapter.h"
 #include "services/RemoteConfigController.h"
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "core/CoreSingleton.h"
-#include "core/ICoreSingleton.h"
-#include "core/PackedText.h"
-#include "engine/event.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/ICoreSingleton.h"
+#include "core/rig/PackedText.h"
+#include "engine/kernel/event.h"
 
 class AdController : public CoreSingleton<AdController>, public ICoreSingleton {
 public:

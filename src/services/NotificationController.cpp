@@ -1,8 +1,8 @@
 #include "services/NotificationController.h"
 
-#include "core/SettingsController.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "core/device/SettingsController.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(NotificationController)
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/ICoreSingleton.h"
-#include "engine/event.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/ICoreSingleton.h"
+#include "engine/kernel/event.h"
 
 class NotificationController : public CoreSingleton<NotificationController>, public ICoreSingleton {
 public:

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/ICoreSingleton.h"
-#include "core/PackedText.h"
-#include "engine/archive.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/ICoreSingleton.h"
+#include "core/rig/PackedText.h"
+#include "engine/kernel/archive.h"
 
 class PurchaseManager : public CoreSingleton<PurchaseManager>, public ICoreSingleton {
 public:

@@ -3,7 +3,7 @@
 // and a quantity.
 #include <vector>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 
 struct PurchasePack {
     enum class Size { SMALL = 0, MEDIUM = 1, LARGE = 2 };

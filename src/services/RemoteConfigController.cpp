@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(RemoteConfigController)
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/ICoreSingleton.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/ICoreSingleton.h"
 #include "services/RemoteConfigService.h"
 
 class RemoteConfigController : public CoreSingleton<RemoteConfigController>, public ICoreSingleton {

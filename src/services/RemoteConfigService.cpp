@@ -1,6 +1,6 @@
 #include "services/RemoteConfigService.h"
 
-#include "engine/run_state.h"
+#include "engine/kernel/run_state.h"
 
 namespace {
 class LocalRemoteConfigService : public RemoteConfigService {

@@ -1,5 +1,5 @@
 #include "services/VexilController.h"
 
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(VexilController)

@@ -1,7 +1,7 @@
 #include "ui/TutorController.h"
 
 #include "engine/prefs.h"
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 LF_REGISTER_COMPONENT(TutorController)
 

@@ -6,8 +6,8 @@
 // tutorial service later.
 #include <string>
 
-#include "core/CoreSingleton.h"
-#include "core/PackedText.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/PackedText.h"
 
 class TutorController : public CoreSingleton<TutorController> {
 public:

@@ -3,7 +3,7 @@
 // with no life left, on which the lives refill panel opens.
 //
 // Only the notice for now; the button itself comes with the castle screens later.
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 
 class UIPlayButton {
 public:

@@ -6,8 +6,8 @@
 
 #include "engine/anim/animation_curve.h"
 #include "engine/anim/animator.h"
-#include "engine/archive.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -8,7 +8,7 @@
 #include "engine/anim/bone_transform.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
+#include "engine/kernel/resources.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "engine/anim/animation_state.h"
 #include "engine/anim/bone_follower.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/archive.h"
-#include "engine/scene.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/scene.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BackgroundMusicManager.h"
-#include "core/SettingsController.h"
+#include "core/audio/BackgroundMusicManager.h"
+#include "core/device/SettingsController.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/time.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
+#include "engine/kernel/time.h"
 #include "engine_test.h"
 
 using Kind = BackgroundMusicManager::MusicType;

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "actors/SkeletonAnimator.h"
-#include "core/CreatureAudioManager.h"
-#include "core/PlaySound.h"
-#include "core/RandomPlaySound.h"
-#include "core/SettingsController.h"
-#include "core/SoundController.h"
+#include "core/audio/CreatureAudioManager.h"
+#include "core/audio/PlaySound.h"
+#include "core/audio/RandomPlaySound.h"
+#include "core/device/SettingsController.h"
+#include "core/audio/SoundController.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "engine/resources.h"
+#include "engine/kernel/resources.h"
 #include <unistd.h>
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 #include "engine_test.h"
 
 using engine::AudioClip;

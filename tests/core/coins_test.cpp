@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/ResourcesController.h"
-#include "core/SceneLoader.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/economy/ResourcesController.h"
+#include "core/flow/SceneLoader.h"
 #include "economy_fixture.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace {
 using engine::Prefs;

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/SaveLoad.h"
+#include "core/rig/SaveLoad.h"
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/json_record.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/prefs.h"
-#include "engine/world.h"
+#include "engine/kernel/world.h"
 #include "neighbours.h"
 
 namespace economy {

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/CoreSingleton.h"
-#include "core/LifeController.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/economy/LifeController.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
 
 namespace flow {
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/LevelsManager.h"
-#include "core/SceneLoader.h"
-#include "engine/object.h"
+#include "core/flow/LevelsManager.h"
+#include "core/flow/SceneLoader.h"
+#include "engine/kernel/object.h"
 #include "neighbours.h"
 
 namespace flow {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "actors/SkeletonAnimator.h"
-#include "core/FrogAnimator.h"
-#include "core/FrogHint.h"
-#include "core/PlaySound.h"
-#include "core/RandomPlaySound.h"
+#include "core/economy/FrogAnimator.h"
+#include "core/economy/FrogHint.h"
+#include "core/audio/PlaySound.h"
+#include "core/audio/RandomPlaySound.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "engine/resources.h"
-#include "engine/time.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/time.h"
 #include "engine_test.h"
 
 using engine::AnimationReference;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/Core.h"
-#include "core/GameSecrets.h"
-#include "core/GlobalConfigs.h"
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "core/rig/Core.h"
+#include "core/rig/GameSecrets.h"
+#include "core/rig/GlobalConfigs.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/resources.h"
 #include "neighbours.h"
 #include "services/RemoteConfigController.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalizationsController.h"
-#include "core/LocalizeRebuilder.h"
-#include "core/SaveLoad.h"
+#include "core/device/LocalizationsController.h"
+#include "core/device/LocalizeRebuilder.h"
+#include "core/rig/SaveLoad.h"
 #include "engine/localization/localization_manager.h"
 #include "engine/prefs.h"
 #include "neighbours.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/EventsController.h"
-#include "core/LevelsManager.h"
-#include "core/SaveLoad.h"
-#include "core/WinLooseCondition.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/LevelsManager.h"
+#include "core/rig/SaveLoad.h"
+#include "core/flow/WinLooseCondition.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"

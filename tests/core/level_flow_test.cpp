@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "actors/Hero.h"
-#include "core/ActionsController.h"
-#include "core/EventsController.h"
-#include "core/GameplayController.h"
-#include "core/LifeController.h"
-#include "core/SaveLoad.h"
-#include "core/WinLooseCondition.h"
+#include "core/flow/ActionsController.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/GameplayController.h"
+#include "core/economy/LifeController.h"
+#include "core/rig/SaveLoad.h"
+#include "core/flow/WinLooseCondition.h"
 #include "engine/prefs.h"
-#include "engine/run_state.h"
-#include "engine/time.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/time.h"
 #include "flow_fixture.h"
 #include "meta/Princess.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/EventsController.h"
-#include "core/LifeController.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/flow/EventsController.h"
+#include "core/economy/LifeController.h"
 #include "economy_fixture.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace {
 using engine::DateTime;

@@ -10,17 +10,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Core.h"
-#include "core/KnightLogoInitializator.h"
-#include "core/SceneLoader.h"
-#include "core/SettingsController.h"
-#include "core/Video.h"
+#include "core/rig/Core.h"
+#include "core/flow/KnightLogoInitializator.h"
+#include "core/flow/SceneLoader.h"
+#include "core/device/SettingsController.h"
+#include "core/device/Video.h"
 #include "engine/audio/audio_system.h"
 #include "engine/prefs.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/time.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
+#include "engine/kernel/time.h"
 #include "neighbours.h"
 #include "services/NotificationController.h"
 

@@ -1,10 +1,10 @@
 #include "neighbours.h"
 
-#include "core/CoreSingleton.h"
-#include "core/LevelsManager.h"
-#include "engine/log.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/flow/LevelsManager.h"
+#include "engine/kernel/log.h"
 #include "engine/prefs.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 
 namespace neighbours {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/rig/Core.h"
 #include "engine_test.h"
 #include "services/AdAdapter.h"
 #include "services/RemoteConfigService.h"

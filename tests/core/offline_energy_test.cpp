@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreSingleton.h"
-#include "core/EnergyController.h"
-#include "core/OfflineTimeController.h"
-#include "core/SceneLoader.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/economy/EnergyController.h"
+#include "core/economy/OfflineTimeController.h"
+#include "core/flow/SceneLoader.h"
 #include "economy_fixture.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/time.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/time.h"
 
 namespace {
 using engine::DateTime;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/GlobalConfigs.h"
-#include "core/RateGameController.h"
+#include "core/rig/GlobalConfigs.h"
+#include "core/device/RateGameController.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"

@@ -2,10 +2,10 @@
 // parts of services this version does not build yet byte for byte, and unreadable records.
 #include <gtest/gtest.h>
 
-#include "core/CoreSingleton.h"
-#include "core/GlobalConfigs.h"
-#include "core/ResourcesController.h"
-#include "core/SaveLoad.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/GlobalConfigs.h"
+#include "core/economy/ResourcesController.h"
+#include "core/rig/SaveLoad.h"
 #include "engine/application.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/EventsController.h"
-#include "core/GameplayController.h"
-#include "core/GlobalConfigs.h"
-#include "core/LifeController.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/GameplayController.h"
+#include "core/rig/GlobalConfigs.h"
+#include "core/economy/LifeController.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 #include "flow_fixture.h"
 #include "meta/RewardManager.h"
 #include "services/AdController.h"

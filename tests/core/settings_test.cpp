@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/PublicVibration.h"
-#include "core/RequestClearUserData.h"
-#include "core/SettingsController.h"
+#include "core/device/PublicVibration.h"
+#include "core/device/RequestClearUserData.h"
+#include "core/device/SettingsController.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs.h"
 #include "engine_test.h"

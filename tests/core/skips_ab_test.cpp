@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ABTestsController.h"
-#include "core/CoreSingleton.h"
-#include "core/EventsController.h"
-#include "core/SkipController.h"
-#include "core/WinLooseCondition.h"
+#include "core/economy/ABTestsController.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/flow/EventsController.h"
+#include "core/economy/SkipController.h"
+#include "core/flow/WinLooseCondition.h"
 #include "economy_fixture.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/random.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // values; then the low-memory handler and the back key.
 #include <gtest/gtest.h>
 
-#include "core/Core.h"
-#include "core/CoreSingleton.h"
+#include "core/rig/Core.h"
+#include "core/rig/CoreSingleton.h"
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 #include "neighbours.h"
 #include "services/AdController.h"
 #include "services/NotificationController.h"

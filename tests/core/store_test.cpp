@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/CoreSingleton.h"
-#include "core/SaveLoad.h"
-#include "core/LevelsManager.h"
+#include "core/rig/CoreSingleton.h"
+#include "core/rig/SaveLoad.h"
+#include "core/flow/LevelsManager.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
 #include "neighbours.h"

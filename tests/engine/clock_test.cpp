@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 // Multicast events with the engine's delegate semantics.
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine_test.h"
 
 using namespace engine;

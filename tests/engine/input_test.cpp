@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/json_record.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 namespace {

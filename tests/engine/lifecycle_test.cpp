@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/archive.h"
-#include "engine/object.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/clock.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 namespace {

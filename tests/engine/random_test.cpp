@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/run_state.h"
+#include "engine/kernel/run_state.h"
 
 namespace engine {
 namespace {

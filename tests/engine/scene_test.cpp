@@ -1,11 +1,11 @@
 // Scenes, templates, serialised fields, references and level wiring.
-#include "engine/scene.h"
+#include "engine/kernel/scene.h"
 
-#include "engine/archive.h"
-#include "engine/loader.h"
-#include "engine/object.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/loader.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -1,9 +1,9 @@
 // Step sequences: first step inside the start call, waits in scaled and real time, stop rules.
 #include <memory>
-#include "engine/sequence.h"
+#include "engine/kernel/sequence.h"
 
-#include "engine/object.h"
-#include "engine/time.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/time.h"
 #include "engine_test.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_solver.h"
 #include "engine/fluid/particle_fluid.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine_test.h"
 
 using namespace engine;

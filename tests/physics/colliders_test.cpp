@@ -4,8 +4,8 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/archive.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
 #include "physics_fixture.h"
 
 namespace physics_test {

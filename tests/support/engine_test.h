@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/resources.h"
-#include "engine/run_state.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 
 namespace testing_support {
 

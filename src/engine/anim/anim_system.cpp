@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton_animation.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // Registered with the world on first use; Reset forgets every component.
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

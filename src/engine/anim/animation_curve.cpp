@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/archive.h"
-#include "engine/log.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/archive.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/run_state.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/anim/skeleton_data.h"
-#include "engine/asset.h"
+#include "engine/kernel/asset.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/skeleton.h"
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 

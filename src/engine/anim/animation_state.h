@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/anim/skeleton_data.h"
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/anim/anim_system.h"
-#include "engine/archive.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 
 namespace engine {
 

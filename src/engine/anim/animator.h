@@ -25,9 +25,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/asset.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/kernel/asset.h"
+#include "engine/kernel/event.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

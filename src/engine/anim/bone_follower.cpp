@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/archive.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 
 namespace engine {
 

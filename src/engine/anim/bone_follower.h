@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/anim/skeleton_animation.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

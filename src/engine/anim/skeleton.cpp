@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/object.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/anim/anim_system.h"
-#include "engine/archive.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
-#include "engine/time.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

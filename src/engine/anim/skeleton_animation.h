@@ -22,8 +22,8 @@
 #include "engine/anim/material.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_data.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include "engine/kernel/event.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

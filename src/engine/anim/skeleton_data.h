@@ -28,7 +28,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/asset.h"
+#include "engine/kernel/asset.h"
 #include "engine/math.h"
 
 namespace engine {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/anim/skeleton_animation.h"
-#include "engine/archive.h"
-#include "engine/log.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/resources.h"
 
 namespace engine {
 

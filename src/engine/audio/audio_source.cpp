@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/audio/audio_system.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/world.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

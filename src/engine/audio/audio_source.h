@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

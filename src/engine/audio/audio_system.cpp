@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
-#include "engine/time.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/math.h"
-#include "engine/world.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

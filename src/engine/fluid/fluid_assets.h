@@ -4,8 +4,8 @@
 // content/resources/Fluid Blueprints/.
 #include <string>
 
-#include "engine/archive.h"
-#include "engine/asset.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/asset.h"
 #include "engine/fluid/particle_fluid.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/fluid/fluid_solver.h"
-#include "engine/log.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
 
 namespace engine {
 

@@ -13,10 +13,10 @@
 // along its up axis, moving at `speed`.
 #include <vector>
 
-#include "engine/asset.h"
-#include "engine/event.h"
+#include "engine/kernel/asset.h"
+#include "engine/kernel/event.h"
 #include "engine/fluid/fluid_assets.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/fluid/fluid_solver.h"
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 // sprites at z 0.
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

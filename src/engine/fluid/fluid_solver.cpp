@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/fluid/fluid_colliders.h"
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_renderer.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 #include "engine/fluid/particle_fluid.h"
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

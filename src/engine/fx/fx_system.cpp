@@ -2,7 +2,7 @@
 
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

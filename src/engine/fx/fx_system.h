@@ -3,8 +3,8 @@
 // the scaled frame step, and draws them in System::Render(). Registered on first use.
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/world.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

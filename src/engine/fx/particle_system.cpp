@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/fx/fx_system.h"
-#include "engine/registry.h"
-#include "engine/resources.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
 
 namespace engine {
 

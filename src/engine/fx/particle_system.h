@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/fx/fx_system.h"
-#include "engine/registry.h"
+#include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // Points are added each frame once the object moved `minVertexDistance`; they expire on game time.
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/prefs.h"
-#include "engine/resources.h"
-#include "engine/world.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 namespace {

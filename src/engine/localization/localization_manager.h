@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/localization/localize.h"
 
-#include "engine/archive.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/text.h"
+#include "engine/widgets/text.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/localization/localization_manager.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

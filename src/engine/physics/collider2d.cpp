@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/archive.h"
-#include "engine/log.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/shape_util.h"

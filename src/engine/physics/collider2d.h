@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 class b2Body;
 class b2Fixture;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/archive.h"
+#include "engine/kernel/archive.h"
 #include "engine/physics/physics_system.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/archive.h"
-#include "engine/log.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/time.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

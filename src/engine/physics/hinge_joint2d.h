@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 class b2Joint;
 

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 class b2World;
 class b2Fixture;

@@ -5,7 +5,7 @@
 
 #include <box2d/b2_distance.h>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_system.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/registry.h"
-#include "engine/time.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "engine/physics/physics2d.h"
 #include "engine/physics/shape_util.h"
-#include "engine/world.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine/physics/collider2d.h"
 
 namespace engine {

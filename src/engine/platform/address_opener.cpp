@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/application.h"
-#include "engine/log.h"
-#include "engine/run_state.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/run_state.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 #include "engine/render/tessellate.h"
 #include "engine/render/text_renderer.h"
 

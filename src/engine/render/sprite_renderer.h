@@ -3,7 +3,7 @@
 // world text, and the camera that the renderer looks through.
 #include <string>
 
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 #include "engine/render/renderer.h"
 
 namespace engine {

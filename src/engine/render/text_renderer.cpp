@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/log.h"
+#include "engine/kernel/log.h"
 
 namespace engine {
 namespace {

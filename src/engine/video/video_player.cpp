@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/archive.h"
-#include "engine/log.h"
-#include "engine/registry.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
-#include "engine/resources.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
+#include "engine/kernel/event.h"
 #include "engine/math.h"
-#include "engine/object.h"
+#include "engine/kernel/object.h"
 
 namespace engine {
 

@@ -1,5 +1,0 @@
-#include "core/LevelsController.h"
-
-#include "engine/registry.h"
-
-LF_REGISTER_COMPONENT(LevelsController)

@@ -1,5 +1,0 @@
-#pragma once
-// A scene controller of the level scenes; it has no fields and no operations of its own.
-#include "core/Singleton.h"
-
-class LevelsController : public Singleton<LevelsController> {};

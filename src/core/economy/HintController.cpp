@@ -1,0 +1,5 @@
+#include "core/economy/HintController.h"
+
+#include "engine/kernel/registry.h"
+
+LF_REGISTER_COMPONENT(HintController)

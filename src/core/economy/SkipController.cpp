@@ -1,0 +1,171 @@
+#include "core/economy/SkipController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/economy/OfflineTimeController.h"
+#include "core/rig/SaveLoad.h"
+#include "core/flow/WinLooseCondition.h"
+#include "engine/json_record.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/time.h"
+#include "meta/RewardManager.h"
+
+LF_REGISTER_COMPONENT(SkipController)
+
+using engine::DateTime;
+
+namespace {
+[[maybe_unused]] const int kResetStaticMembers = engine::RunState::OnReset([] {
+    SkipController::NewQuantity.Clear();
+    SkipController::OnAdCanWatch.Clear();
+    SkipController::ShowSkipShop = nullptr;
+});
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+DateTime Today() { return OfflineTimeController::Now().Date(); }
+}  // namespace
+
+void SkipController::Serialize(engine::Archive& ar) {
+    ar("maxQuantityToWatchInDay", maxQuantityToWatchInDay);
+    ar("addQuantityByPurchase", addQuantityByPurchase);
+    ar("addQuantityByAd", addQuantityByAd);
+    ar("addQuantityBySoft", addQuantityBySoft);
+    ar("softCost", softCost);
+    ar("adHoursCooldown", adHoursCooldown);
+}
+
+void SkipController::Changed() { NewQuantity.Invoke(quantity); }
+
+// ---------------------------------------------------------------- skips
+bool SkipController::Skip() {
+    if (quantity <= 0) {
+        if (ShowSkipShop) ShowSkipShop();
+        else engine::Log::Warning("SkipController: no skip left and no skip shop to offer");
+        return false;
+    }
+    WinLooseCondition* rules = WinLooseCondition::Get();
+    if (!rules) {
+        // Nothing to win (no level scene): the skip is kept.
+        engine::Log::Error("SkipController: no level to win by skip; the skip is kept");
+        return false;
+    }
+    --quantity;
+    Changed();
+    rules->WinBySkip();
+    return true;
+}
+
+void SkipController::AddSkipsByAd() {
+    quantity = SaturatingAdd(quantity, addQuantityByAd);
+    todayWatched = SaturatingAdd(todayWatched, 1);
+    resetAdDateTime = OfflineTimeController::UtcNow();
+    canWatchAD = false;
+    adRemainTimer = static_cast<float>(adHoursCooldown) * 3600.0f;
+    Changed();
+    SaveLoad::Save();
+}
+
+void SkipController::AddSkipsByPurchase() {
+    quantity = SaturatingAdd(quantity, addQuantityByPurchase);
+    Changed();
+    SaveLoad::Save();
+}
+
+void SkipController::AddSkips(int32_t addQuantity) {
+    quantity = SaturatingAdd(quantity, addQuantity);
+    Changed();
+    SaveLoad::Save();
+}
+
+int32_t SkipController::GetAdQuantityToWatch() {
+    const DateTime today = Today();
+    if (lastDayWatchedAD.Date() != today) {
+        todayWatched = 0;
+        lastDayWatchedAD = today;
+    }
+    return maxQuantityToWatchInDay - todayWatched;
+}
+
+// ---------------------------------------------------------------- advertisement cooldown
+void SkipController::Update() {
+    if (!(adRemainTimer > 0)) return;
+    RewardManager* economy = CoreSingleton<RewardManager>::Get();
+    const float factor = economy ? economy->debugBoosMultiply : 1.0f;
+    adRemainTimer -= engine::Time::deltaTime * factor;
+    if (adRemainTimer <= 0) {
+        OnAdCanWatch.Invoke();
+        canWatchAD = true;
+    }
+}
+
+void SkipController::CheckAdTimeCooldown() {
+    engine::Log::Info("SKIP DATA - " + resetAdDateTime.ToDisplayString());
+    // A clock set back (a later time stored than now) counts as no time passed.
+    const double seconds = std::max(0.0, (OfflineTimeController::UtcNow() - resetAdDateTime).TotalSeconds());
+    if (seconds / 3600.0 >= adHoursCooldown) {
+        engine::Log::Info("SKIP DATA - can watch");
+        canWatchAD = true;
+        return;
+    }
+    adRemainTimer = static_cast<float>(static_cast<double>(adHoursCooldown) * 3600.0 - seconds);
+    canWatchAD = false;
+}
+
+// ---------------------------------------------------------------- saved part
+void SkipController::LoadData(const std::string& savedData) {
+    loadedText_.clear();
+    haveLoaded_ = false;
+    adRemainTimer = 0;
+    if (savedData.empty()) {
+        // No saved game, or one from before skips: a new player's single skip.
+        quantity = 1;
+        todayWatched = 0;
+        lastDayWatchedAD = Today();
+        resetAdDateTime = DateTime();
+        canWatchAD = true;
+        return;
+    }
+    PackingData data;
+    if (!engine::json::Read(savedData, data)) {
+        // Kept as it is (written back until something changes); the player keeps a skip.
+        engine::Log::Error("SkipController: the saved skips \"sC\" are not readable; a new player's skip is given");
+        LoadData(std::string());
+        loadedText_ = savedData;
+        loaded_ = PackingData{quantity, todayWatched, "", lastDayWatchedAD.ToBinaryString(),
+                              resetAdDateTime.ToBinaryString()};
+        haveLoaded_ = true;
+        return;
+    }
+    quantity = data.q;
+    todayWatched = data.tW;
+    DateTime day;
+    if (!data.bLDWA.empty() && DateTime::FromBinaryString(data.bLDWA, day)) {
+        lastDayWatchedAD = day;
+    } else {
+        if (!data.bLDWA.empty()) engine::Log::Error("SkipController: the saved day \"bLDWA\" is not readable; today is used");
+        lastDayWatchedAD = Today();
+    }
+    resetAdDateTime = OfflineTimeController::FromBinary(data.rADT);
+    loadedText_ = savedData;
+    loaded_ = data;
+    haveLoaded_ = true;
+    CheckAdTimeCooldown();
+}
+
+std::string SkipController::ToJson() const {
+    const std::string day = lastDayWatchedAD.ToBinaryString();
+    const std::string reset = resetAdDateTime.ToBinaryString();
+    if (haveLoaded_ && quantity == loaded_.q && todayWatched == loaded_.tW && day == loaded_.bLDWA &&
+        reset == loaded_.rADT)
+        return loadedText_;
+    PackingData out{quantity, todayWatched, OfflineTimeController::UtcNow().ToDisplayString(), day, reset};
+    return engine::json::Write(out);
+}

@@ -1,0 +1,341 @@
+#include "core/rig/SaveLoad.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "core/economy/ABTestsController.h"
+#include "core/economy/HintController.h"
+#include "core/flow/LevelsManager.h"
+#include "core/economy/LifeController.h"
+#include "core/device/LocalizationsController.h"
+#include "core/economy/ResourcesController.h"
+#include "core/economy/SkipController.h"
+#include "engine/application.h"
+#include "engine/kernel/log.h"
+#include "engine/prefs.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+#include "meta/RewardManager.h"
+#include "services/AdController.h"
+#include "services/NotificationController.h"
+#include "services/PurchaseManager.h"
+#include "ui/TutorController.h"
+
+LF_REGISTER_COMPONENT(SaveLoad)
+
+using engine::json::OrderedJson;
+
+SaveLoad::Statics& SaveLoad::St() {
+    static Statics s;
+    [[maybe_unused]] static const int reset = engine::RunState::OnReset([] { St() = Statics(); });
+    return s;
+}
+
+namespace {
+[[maybe_unused]] const int kResetStaticMembers = engine::RunState::OnReset([] {
+    SaveLoad::TutorComplete.Clear();
+    SaveLoad::BugsAdded.Clear();
+    SaveLoad::levelsComplete = 0;
+});
+}  // namespace
+
+namespace {
+// Reads the stored record field by field: a field of the wrong type, or a number outside its range,
+// reads as missing and is named in `faulty`. A null reads as missing and is no fault.
+class TolerantReader {
+public:
+    explicit TolerantReader(const OrderedJson& object) : object_(object) {}
+    std::vector<std::string> faulty;
+
+    void operator()(std::string_view key, std::string& field) {
+        const OrderedJson* j = Find(key);
+        if (!j) return;
+        if (j->is_string()) field = j->get<std::string>();
+        else faulty.emplace_back(key);
+    }
+    void operator()(std::string_view key, int32_t& field) {
+        const OrderedJson* j = Find(key);
+        if (!j) return;
+        if (j->is_number_integer()) {
+            // Both integer kinds read through int64; an unsigned beyond its range fails the test below.
+            if (j->is_number_unsigned() && j->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+                faulty.emplace_back(key);
+                return;
+            }
+            int64_t v = j->get<int64_t>();
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                field = static_cast<int32_t>(v);
+                return;
+            }
+        }
+        faulty.emplace_back(key);
+    }
+    // An array keeps its text entries; any other entry is dropped and the field named.
+    void operator()(std::string_view key, std::vector<std::string>& field) {
+        const OrderedJson* j = Find(key);
+        if (!j) return;
+        if (!j->is_array()) {
+            faulty.emplace_back(key);
+            return;
+        }
+        std::vector<std::string> out;
+        bool bad = false;
+        for (const auto& e : *j) {
+            if (e.is_string()) out.push_back(e.get<std::string>());
+            else bad = true;
+        }
+        if (bad) faulty.emplace_back(key);
+        field = std::move(out);
+    }
+
+private:
+    const OrderedJson* Find(std::string_view key) const {
+        auto it = object_.find(key);
+        if (it == object_.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+    const OrderedJson& object_;
+};
+
+// Collects the record's own keys, so that any other key can be kept for a newer version.
+struct KeyLister {
+    std::vector<std::string> keys;
+    template <class F>
+    void operator()(std::string_view key, F&) {
+        keys.emplace_back(key);
+    }
+};
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+template <class T>
+T* Service(const char* name) {
+    T* t = CoreSingleton<T>::Get();
+    if (!t) engine::Log::Error(std::string("saveGame: ") + name + " is not available");
+    return t;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- static operations
+void SaveLoad::Init() {
+    if (!St().saveInfo) Load();
+}
+
+void SaveLoad::BackUpCorrupt(const std::string& text) {
+    using engine::Prefs;
+    if (text.empty()) return;
+    std::string key = kCorruptBackupKey;
+    for (int n = 2; Prefs::HasKey(key); ++n) {
+        if (Prefs::GetString(key) == text) return;  // this text is kept already
+        if (n > 1000) {
+            engine::Log::Error("saveGame: no free backup key for the unreadable record");
+            return;
+        }
+        key = std::string(kCorruptBackupKey) + "_" + std::to_string(n);
+    }
+    Prefs::SetString(key, text);
+    Prefs::Save();
+    engine::Log::Error("saveGame: the unreadable record is kept under \"" + key + "\"");
+}
+
+void SaveLoad::ReadPreferences() {
+    using engine::Prefs;
+    Statics& s = St();
+    s.unknownKeys = OrderedJson::object();
+    SaveInfoPS record;
+    bool stored = false;
+
+    if (Prefs::HasKey(saveGameName)) {
+        const std::string text = Prefs::GetString(saveGameName);
+        OrderedJson parsed = OrderedJson::parse(text, nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
+            engine::Log::Error(std::string("saveGame: the stored record is ") +
+                               (text.empty() ? "empty" : parsed.is_discarded() ? "not JSON" : "not a JSON object") +
+                               "; the game starts from a new save");
+            BackUpCorrupt(text);
+        } else {
+            stored = true;
+            TolerantReader reader(parsed);
+            record.Fields(reader);
+            if (!reader.faulty.empty()) {
+                engine::Log::Error("saveGame: fields of the wrong type read as missing: " + Join(reader.faulty));
+                BackUpCorrupt(text);
+            }
+            KeyLister own;
+            record.Fields(own);
+            for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+                bool known = false;
+                for (const auto& k : own.keys) known = known || k == it.key();
+                if (!known) s.unknownKeys[it.key()] = it.value();
+            }
+        }
+    }
+
+    auto info = std::make_unique<SaveInfo>();
+    LifeController* life = Service<LifeController>("LifeController");
+    if (stored) {
+        info->flags = record.f;
+        info->bugsQuantity = record.bQ;
+        info->lifeCount = record.lf;
+        info->lastLifeUpdate = record.lLU;
+        info->sofiaReward = record.sR;
+        info->totalLevelsPlayed = record.tlP;
+        info->startVersion = record.sV.empty() ? "0.1" : record.sV;
+    } else {
+        info->flags = EMPTY;
+        info->bugsQuantity = 5;
+        info->lifeCount = life ? std::to_string(life->LifeLimit()) : std::string();
+        info->lastLifeUpdate = life ? life->LastLifeUpdateText() : std::string();
+        info->sofiaReward = 0;
+        info->totalLevelsPlayed = 0;
+        info->startVersion = engine::Application::Version();
+    }
+    s.saveInfo = std::move(info);
+    s.last = record;
+    HandOverParts(record, !stored);
+}
+
+void SaveLoad::HandOverParts(const SaveInfoPS& record, bool newPlayer) {
+    if (auto* r = Service<ResourcesController>("ResourcesController")) {
+        if (newPlayer) r->LoadData(0, std::nullopt);
+        else r->LoadData(record.cQ, record.rC);
+    }
+    if (auto* l = Service<LifeController>("LifeController")) l->LoadData(newPlayer ? SaveInfoPS{} : record);
+    if (auto* m = Service<LevelsManager>("LevelsManager")) m->LoadData(newPlayer ? 0 : record.cBL, newPlayer ? nullptr : &record.lM);
+
+    const SaveInfoPS none;
+    const SaveInfoPS& parts = newPlayer ? none : record;
+    if (auto* x = Service<SkipController>("SkipController")) x->LoadData(parts.sC);
+    if (auto* x = Service<LocalizationsController>("LocalizationsController")) x->LoadData(parts.lC);
+    if (auto* x = Service<NotificationController>("NotificationController")) x->LoadNotificationRewards(parts.nRs);
+    if (auto* x = Service<HintController>("HintController")) x->LoadData(parts.hC);
+    if (auto* x = Service<ABTestsController>("ABTestsController")) x->LoadData(parts.aTC);
+    if (auto* x = Service<PurchaseManager>("PurchaseManager")) x->LoadData(parts.pM);
+    if (auto* x = Service<TutorController>("TutorController")) x->LoadData(parts.tC);
+    if (auto* x = Service<RewardManager>("RewardManager")) x->LoadData(parts.rM);
+    if (auto* x = Service<AdController>("AdController")) x->LoadData(parts.aC);
+}
+
+SaveLoad::SaveInfoPS SaveLoad::BuildRecord() {
+    Statics& s = St();
+    if (!s.saveInfo) return s.last;
+    SaveInfoPS ps = s.last;  // a service that is gone keeps its part as last read or written
+    const SaveInfo& info = *s.saveInfo;
+    LifeController* life = Service<LifeController>("LifeController");
+    if (life) {
+        ps.lf = life->CurrentLifeText();
+        ps.lLU = life->LastLifeUpdateText();
+    }
+    ps.cQ = 0;
+    if (auto* x = Service<ResourcesController>("ResourcesController")) ps.rC = x->SaveData();
+    ps.bQ = info.bugsQuantity;
+    ps.sR = info.sofiaReward;
+    ps.f = info.flags;
+    ps.sV = info.startVersion;
+    if (auto* x = Service<LevelsManager>("LevelsManager")) ps.lM = x->ToStrings();
+    ps.cBL = 0;
+    if (auto* x = Service<SkipController>("SkipController")) ps.sC = x->ToJson();
+    ps.tlP = info.totalLevelsPlayed;
+    if (auto* x = Service<LocalizationsController>("LocalizationsController")) ps.lC = x->ToJson();
+    if (auto* x = Service<NotificationController>("NotificationController")) ps.nRs = x->SaveNotificationRewards();
+    if (auto* x = Service<HintController>("HintController")) ps.hC = x->SaveData();
+    if (auto* x = Service<ABTestsController>("ABTestsController")) ps.aTC = x->SaveData();
+    if (auto* x = Service<PurchaseManager>("PurchaseManager")) ps.pM = x->SaveData();
+    if (auto* x = Service<TutorController>("TutorController")) ps.tC = x->SaveData();
+    if (auto* x = Service<RewardManager>("RewardManager")) ps.rM = x->SaveData();
+    if (auto* x = Service<AdController>("AdController")) ps.aC = x->SaveData();
+    return ps;
+}
+
+void SaveLoad::WritePreferences() {
+    Statics& s = St();
+    if (!s.saveInfo) {
+        // Never write defaults over a record that was not read.
+        engine::Log::Error("saveGame: not saved, the saved game was never read");
+        return;
+    }
+    SaveInfoPS ps = BuildRecord();
+    OrderedJson out = engine::json::ToJson(ps);
+    for (auto it = s.unknownKeys.begin(); it != s.unknownKeys.end(); ++it) out[it.key()] = it.value();
+    engine::Prefs::SetString(saveGameName, engine::json::Dump(out));
+    engine::Prefs::Save();
+    s.last = std::move(ps);
+}
+
+int32_t SaveLoad::SofiaReward() {
+    Init();
+    SaveInfo* info = saveInfo();
+    if (!info) return 0;
+    int32_t v = info->sofiaReward;
+    info->sofiaReward = 0;
+    return v;
+}
+
+void SaveLoad::SetSofiaReward(int32_t value) {
+    Init();
+    if (SaveInfo* info = saveInfo()) info->sofiaReward = value;
+}
+
+void SaveLoad::CompleteTutorial() {
+    Init();
+    if (!saveInfo() || CheckFlag(TUTOR_COMPLETE)) return;
+    SetFlag(TUTOR_COMPLETE);
+    TutorComplete.Invoke();
+    Save();
+}
+
+void SaveLoad::SetFlag(int32_t flag) {
+    if (SaveInfo* info = saveInfo()) info->flags |= flag;
+}
+
+bool SaveLoad::CheckFlag(int32_t flag) {
+    SaveInfo* info = saveInfo();
+    return info && (info->flags & flag) != 0;
+}
+
+bool SaveLoad::IsStartWithCurrentVersion() {
+    Init();
+    SaveInfo* info = saveInfo();
+    return info && info->startVersion == engine::Application::Version();
+}
+
+// ---------------------------------------------------------------- component
+void SaveLoad::Awake() { St().instance = this; }
+
+void SaveLoad::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void SaveLoad::LevelStart() {
+    Init();
+    if (SaveInfo* info = saveInfo()) ++info->totalLevelsPlayed;
+    Save();
+}
+
+int32_t SaveLoad::GetTotalLevelsPlayed() const {
+    SaveInfo* info = saveInfo();
+    return info ? info->totalLevelsPlayed : 0;
+}
+
+void SaveLoad::AddBugs(int32_t quantity) {
+    Init();
+    SaveInfo* info = saveInfo();
+    if (!info) return;
+    // Saturating: a stored count near the limit must not wrap around.
+    const int64_t sum = static_cast<int64_t>(info->bugsQuantity) + quantity;
+    info->bugsQuantity = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                                   std::numeric_limits<int32_t>::max()));
+    BugsAdded.Invoke(info->bugsQuantity, quantity);
+    Save();
+}
+
+int32_t SaveLoad::GetBugs() const {
+    Init();
+    SaveInfo* info = saveInfo();
+    return info ? info->bugsQuantity : 0;
+}

@@ -1,0 +1,239 @@
+#pragma once
+// Reading and writing the serialised fields of components and assets.
+//
+//   void Serialize(engine::Archive& ar) override {
+//       ar("speed", speed);
+//       ar("target", target);        // Ref<T>: {"ref": <id in the same file>}
+//       ar("door", doorTemplate);    // TemplateRef: "Templates/Door"
+//       ar("data", levelData);       // AssetRef<T>: "LevelData/Level_1"
+//       ar("onOpen", onOpen);        // PersistentEvent: [{"target": {"ref": 4}, "method": "Open"}]
+//   }
+//
+// Reads are tolerant: a missing key keeps the default, a value of the wrong type keeps it too and is
+// logged. Plain records used as fields declare `void Serialize(engine::Archive&)` the same way.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/kernel/asset.h"
+#include "engine/math.h"
+#include "engine/kernel/object.h"
+
+namespace engine {
+
+template <class... Args>
+class PersistentEvent;
+
+// Maps the ids used inside one data file to the objects made from it (and back, when writing).
+struct LoadContext {
+    std::unordered_map<std::int64_t, Object*> byFileId;
+    std::unordered_map<std::uint64_t, std::int64_t> fileIdOf;  // live id -> file id (writing)
+    std::string source;                                         // file name, for messages
+    Object* Resolve(const nlohmann::json& j) const;
+};
+
+class Archive {
+public:
+    using json = nlohmann::json;
+    Archive(bool reading, json& data, LoadContext* ctx) : reading_(reading), data_(data), ctx_(ctx) {}
+    bool reading() const { return reading_; }
+    bool writing() const { return !reading_; }
+    json& data() { return data_; }
+    LoadContext* context() const { return ctx_; }
+
+    template <class T>
+    void operator()(const char* key, T& value) {
+        if (reading_) {
+            if (!data_.is_object()) return;
+            auto it = data_.find(key);
+            if (it == data_.end() || it->is_null()) return;
+            if (!Read(*it, value)) Warn(key);
+        } else {
+            Write(data_[key], value);
+        }
+    }
+
+    // Value conversions, also used by plain records and the level editor.
+    template <class T>
+    bool Read(const json& j, T& v);
+    template <class T>
+    void Write(json& j, const T& v);
+
+private:
+    void Warn(const char* key);
+    bool reading_;
+    json& data_;
+    LoadContext* ctx_;
+};
+
+namespace detail {
+template <class T, class = void>
+struct HasSerialize : std::false_type {};
+template <class T>
+struct HasSerialize<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<Archive&>()))>>
+    : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
+template <class T> struct IsAssetRef : std::false_type {};
+template <class T> struct IsAssetRef<AssetRef<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsMap : std::false_type {};
+template <class T> struct IsMap<std::map<std::string, T>> : std::true_type {};
+template <class T> struct IsPersistentEvent : std::false_type {};
+template <class... A> struct IsPersistentEvent<PersistentEvent<A...>> : std::true_type {};
+
+bool ReadColor(const nlohmann::json& j, Color& c);
+bool ReadQuat(const nlohmann::json& j, Quat& q);
+Object* AdaptRef(Object* o, const std::type_info& want, bool (*accept)(Object*));
+}  // namespace detail
+
+template <class T>
+bool Archive::Read(const json& j, T& v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (j.is_boolean()) { v = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        return false;
+    } else if constexpr (std::is_enum_v<T>) {
+        if (!j.is_number_integer()) return false;
+        v = static_cast<T>(j.get<std::int64_t>());
+        return true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (!j.is_number()) return false;
+        v = j.get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) return false;
+        v = j.get<std::string>();
+        return true;
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) { v = {j[0].get<float>(), j[1].get<float>()}; return true; }
+        if (j.is_object()) { v = {j.value("x", 0.0f), j.value("y", 0.0f)}; return true; }
+        return false;
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        if (j.is_array() && j.size() >= 2) {
+            v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+            return true;
+        }
+        if (j.is_object()) { v = {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)}; return true; }
+        return false;
+    } else if constexpr (std::is_same_v<T, Vec4>) {
+        if (j.is_array() && j.size() == 4) { v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()}; return true; }
+        return false;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return detail::ReadColor(j, v);
+    } else if constexpr (std::is_same_v<T, Quat>) {
+        return detail::ReadQuat(j, v);
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        if (!j.is_array() || j.size() != 4) return false;
+        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        return true;
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        if (!j.is_string()) return false;
+        v.path = j.get<std::string>();
+        return true;
+    } else if constexpr (detail::IsAssetRef<T>::value) {
+        if (!j.is_string()) return false;
+        v.SetPath(j.get<std::string>());
+        return true;
+    } else if constexpr (detail::IsRef<T>::value) {
+        using U = typename detail::IsRef<T>::type;
+        if (!ctx_) return false;
+        Object* o = ctx_->Resolve(j);
+        if (!o) return j.is_object() || j.is_number();  // a dangling id reads as none
+        o = detail::AdaptRef(o, typeid(U), [](Object* x) { return dynamic_cast<U*>(x) != nullptr; });
+        v = Ref<U>(dynamic_cast<U*>(o));
+        return static_cast<bool>(v);
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!j.is_array()) return false;
+        T out;
+        out.reserve(j.size());
+        for (auto& e : j) {
+            typename T::value_type item{};
+            if (!Read(e, item)) return false;
+            out.push_back(std::move(item));
+        }
+        v = std::move(out);
+        return true;
+    } else if constexpr (detail::IsMap<T>::value) {
+        if (!j.is_object()) return false;
+        T out;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            typename T::mapped_type item{};
+            if (!Read(it.value(), item)) return false;
+            out.emplace(it.key(), std::move(item));
+        }
+        v = std::move(out);
+        return true;
+    } else if constexpr (detail::IsPersistentEvent<T>::value) {
+        return v.ReadFrom(j, ctx_);
+    } else if constexpr (detail::HasSerialize<T>::value) {
+        if (!j.is_object()) return false;
+        Archive sub(true, const_cast<json&>(j), ctx_);
+        v.Serialize(sub);
+        return true;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+        return false;
+    }
+}
+
+template <class T>
+void Archive::Write(json& j, const T& v) {
+    if constexpr (std::is_enum_v<T>) {
+        j = static_cast<std::int64_t>(v);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        j = v;
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        j = json::array({v.x, v.y});
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        j = json::array({v.x, v.y, v.z});
+    } else if constexpr (std::is_same_v<T, Vec4>) {
+        j = json::array({v.x, v.y, v.z, v.w});
+    } else if constexpr (std::is_same_v<T, Color>) {
+        j = json::array({v.r, v.g, v.b, v.a});
+    } else if constexpr (std::is_same_v<T, Quat>) {
+        j = json::array({v.x, v.y, v.z, v.w});
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        j = json::array({v.x, v.y, v.width, v.height});
+    } else if constexpr (std::is_same_v<T, TemplateRef>) {
+        j = v.path;
+    } else if constexpr (detail::IsAssetRef<T>::value) {
+        j = v.path();
+    } else if constexpr (detail::IsRef<T>::value) {
+        std::uint64_t id = v.get() ? v.id() : 0;
+        if (id == 0) { j = nullptr; return; }
+        if (ctx_) {
+            auto it = ctx_->fileIdOf.find(id);
+            if (it != ctx_->fileIdOf.end()) { j = json{{"ref", it->second}}; return; }
+        }
+        j = json{{"live", id}};  // outside the written tree: keep pointing at the live object
+    } else if constexpr (detail::IsVector<T>::value) {
+        j = json::array();
+        for (auto& e : v) {
+            json item;
+            Write(item, e);
+            j.push_back(std::move(item));
+        }
+    } else if constexpr (detail::IsMap<T>::value) {
+        j = json::object();
+        for (auto& [k, e] : v) Write(j[k], e);
+    } else if constexpr (detail::IsPersistentEvent<T>::value) {
+        v.WriteTo(j, ctx_);
+    } else if constexpr (detail::HasSerialize<T>::value) {
+        j = json::object();
+        Archive sub(false, j, ctx_);
+        const_cast<T&>(v).Serialize(sub);
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+}
+
+}  // namespace engine
+
+#include "engine/kernel/persistent_event.h"

@@ -1,0 +1,327 @@
+#include "engine/kernel/object.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/sequence.h"
+#include "engine/kernel/world.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- Object
+Object::Object() : id_(World::AllocateId(this)) {}
+Object::~Object() { World::ReleaseId(id_); }
+
+void Object::Destroy(Object* obj, float delay) { World::ScheduleDestroy(obj, delay); }
+void Object::DestroyImmediate(Object* obj) { World::DestroyNow(obj); }
+
+// ---------------------------------------------------------------- Layers
+namespace {
+std::array<std::string, 32>& LayerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        // The game's layers. Numbers 17, 18, 20 and 22 are free choices; the rest are fixed by the game.
+        n[0] = "Default"; n[1] = "TransparentFX"; n[2] = "IgnoreRaycasts"; n[4] = "Water"; n[5] = "UI";
+        n[8] = "Buttons"; n[9] = "Lava"; n[10] = "Water_01"; n[11] = "Gold"; n[12] = "Player"; n[13] = "Acid";
+        n[14] = "Oil"; n[15] = "Floor"; n[16] = "Princess"; n[17] = "IntoTexture"; n[18] = "Rock"; n[19] = "Gas";
+        n[20] = "Pickable"; n[21] = "Enemy"; n[22] = "NotCollideWithAlive"; n[26] = "MinigameRat";
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    auto& n = LayerNames();
+    for (int i = 0; i < 32; ++i)
+        if (!n[static_cast<size_t>(i)].empty() && n[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+std::string Layers::LayerToName(int layer) {
+    if (layer < 0 || layer > 31) return {};
+    return LayerNames()[static_cast<size_t>(layer)];
+}
+void Layers::SetName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) LayerNames()[static_cast<size_t>(layer)] = std::move(name);
+}
+std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+    std::uint32_t mask = 0;
+    for (auto n : names) {
+        int l = NameToLayer(n);
+        if (l >= 0) mask |= 1u << l;
+    }
+    return mask;
+}
+
+// ---------------------------------------------------------------- Transform
+namespace {
+std::uint64_t& StampCounter() {
+    static std::uint64_t c = 0;
+    return c;
+}
+}  // namespace
+
+void Transform::Touch() { stamp_ = ++StampCounter(); }
+
+std::uint64_t Transform::changeStamp() const {
+    std::uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+    return s;
+}
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->TransformPoint(localPosition_);
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q);
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    return Vec3::Scale(parent_->lossyScale(), localScale_);
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    p = localRotation_.Inverse() * (p - localPosition_);
+    auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
+    return {safe(p.x, localScale_.x), safe(p.y, localScale_.y), safe(p.z, localScale_.z)};
+}
+
+void Transform::Translate(Vec3 d, bool world) {
+    if (world) SetPosition(position() + d);
+    else SetPosition(position() + TransformDirection(d));
+}
+
+void Transform::Rotate(Vec3 euler, bool world) {
+    Quat r = Quat::Euler(euler);
+    if (world) SetRotation((r * rotation()).Normalized());
+    else SetLocalRotation((localRotation_ * r).Normalized());
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
+    if (!parent_) {
+        const auto& roots = World::Roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (&roots[i]->transform() == this) return static_cast<int>(i);
+        return 0;
+    }
+    auto it = std::find(list.begin(), list.end(), this);
+    return static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& list = parent_->children_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+    Touch();
+}
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->owner_->name() == part) { next = c; break; }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+void Transform::DetachChildren() {
+    auto kids = children_;
+    for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::Error("Cannot parent " + owner_->name() + " under its own child");
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) {
+        auto& list = parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    } else {
+        World::SetRoot(owner_, false);
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        owner_->scene_ = parent_->owner_->scene_;
+    } else {
+        World::SetRoot(owner_, true);
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        if (parent_) {
+            Vec3 ps = parent_->lossyScale();
+            auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : v; };
+            localScale_ = {safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)};
+        } else {
+            localScale_ = ws;
+        }
+    }
+    Touch();
+    bool parentActive = parent_ ? parent_->owner_->activeInHierarchy() : true;
+    owner_->RefreshActive(parentActive);
+}
+
+// ---------------------------------------------------------------- GameObject
+GameObject::GameObject() : transform_(this) {}
+GameObject::~GameObject() {
+    // Components go first; they may still look at the object.
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto* g = new GameObject();
+    g->name_ = std::move(name);
+    World::OnObjectCreated(g, parent);
+    return g;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Transform* p = transform_.parent();
+    RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    bool changed = now != activeInHierarchy_;
+    activeInHierarchy_ = now;
+    if (changed && !now) World::ActivationChanged(this, false);
+    if (changed && now) World::ActivationChanged(this, true);
+    auto kids = transform_.children();
+    for (Transform* c : kids) c->owner_->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    World::OnComponentAttached(raw);
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    auto c = TypeRegistry::CreateComponent(typeName);
+    if (!c) {
+        Log::Error("Unknown component type " + std::string(typeName));
+        return nullptr;
+    }
+    Component* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+}
+
+bool GameObject::Visit(bool includeInactive, const std::function<bool(GameObject*)>& fn) {
+    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!fn(this)) return false;
+    auto kids = transform_.children();
+    for (Transform* c : kids)
+        if (!c->owner_->Visit(includeInactive, fn)) return false;
+    return true;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    GameObject* found = nullptr;
+    auto roots = World::Roots();
+    for (GameObject* r : roots) {
+        r->Visit(false, [&](GameObject* g) {
+            if (g->name() == name && !g->IsDestroyPending()) found = g;
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    auto roots = World::Roots();
+    for (GameObject* r : roots)
+        r->Visit(false, [&](GameObject* g) {
+            if (g->tag_ == tag && !g->IsDestroyPending()) out.push_back(g);
+            return true;
+        });
+    return out;
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    GameObject* root = obj->transform().root()->gameObject();
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->scene_ = kDontDestroyScene;
+        for (Transform* c : g->transform().children()) mark(c->gameObject());
+    };
+    mark(root);
+}
+
+// ---------------------------------------------------------------- Component
+Component::~Component() = default;
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    World::ComponentEnabledChanged(this, on);
+}
+
+SequenceHandle Component::StartCoroutine(Sequence seq) { return Sequencer::Start(this, std::move(seq)); }
+void Component::StopCoroutine(const SequenceHandle& handle) {
+    if (handle.state()) Sequencer::Stop(handle.state());
+}
+void Component::StopAllCoroutines() { Sequencer::StopAllOn(GetInstanceID()); }
+
+static Sequence DelayedCall(std::function<void()> fn, float delay) {
+    co_await WaitForSeconds(delay);
+    fn();
+}
+
+void Component::Invoke(std::function<void()> fn, float delay) { StartCoroutine(DelayedCall(std::move(fn), delay)); }
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+#pragma once
+// Engine objects: game objects with a transform hierarchy, and the components attached to them.
+//
+// Lifecycle of a component, in order: Awake (at once inside AddComponent or Instantiate, or when its
+// object first becomes active), OnEnable, Start (before its first frame or physics step), then each
+// frame FixedUpdate (per physics step), Update and LateUpdate, and at the end OnDisable and OnDestroy.
+// OnDisable also runs when the object or a parent is deactivated and when its scene unloads.
+// Destroy() is deferred to the end of the frame; until then the object still reads as live. After that
+// every Ref to it reads as none, and its id is never handed out again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/kernel/object_id.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Transform;
+class Archive;
+struct Collision2D;
+class Collider2D;
+class SequenceHandle;
+class Sequence;
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::uint64_t GetInstanceID() const { return id_; }
+    const std::string& name() const { return name_; }
+    virtual void SetName(std::string n) { name_ = std::move(n); }
+    bool IsDestroyPending() const { return destroyPending_; }
+
+    // Schedules destruction at the end of the frame (or after `delay` seconds of game time).
+    static void Destroy(Object* obj, float delay = 0.0f);
+    // Destroys at once; for tools and tests.
+    static void DestroyImmediate(Object* obj);
+
+protected:
+    std::string name_;
+    bool destroyPending_ = false;
+
+private:
+    friend class World;
+    std::uint64_t id_;
+};
+
+// A weak reference: reads as none once the object is destroyed. Comparable and hashable by id.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : id_(p ? ObjectIdOf(p) : 0) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : id_(o.id()) {}
+
+    T* get() const {
+        if (id_ == 0) return nullptr;
+        return static_cast<T*>(ObjectLookup(id_));
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+    std::uint64_t id() const { return id_; }
+    void reset() { id_ = 0; }
+    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+private:
+    std::uint64_t id_ = 0;
+};
+
+// Layers 0..31 by number and name.
+class Layers {
+public:
+    static int NameToLayer(std::string_view name);   // -1 when unknown
+    static std::string LayerToName(int layer);       // "" when unnamed
+    static void SetName(int layer, std::string name);
+    static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
+};
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    GameObject* gameObject() const { return owner_; }
+
+    // Hierarchy
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+    Transform* Find(std::string_view path) const;  // "a/b/c" among descendants, by name
+    void DetachChildren();
+
+    // Local pose
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = q; Touch(); }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+
+    // World pose
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    Quat rotation() const;
+    void SetRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    Vec3 lossyScale() const;
+    void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
+
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+    Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
+    void Translate(Vec3 delta, bool inWorldSpace = false);
+    void Rotate(Vec3 euler, bool inWorldSpace = false);
+
+    // Bumped on every change of this transform or an ancestor's local pose, so systems (physics)
+    // can tell that game code moved an object.
+    std::uint64_t changeStamp() const;
+    std::uint64_t ownStamp() const { return stamp_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Touch();
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    std::uint64_t stamp_ = 0;
+};
+
+class GameObject : public Object {
+public:
+    // Creates an empty object in the active scene, optionally under a parent.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    int scene() const { return scene_; }  // build index of the owning scene; -1 for surviving objects
+    bool dontDestroyOnLoad() const { return scene_ == kDontDestroyScene; }
+    static constexpr int kDontDestroyScene = -1000;
+
+    // Components
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    Component* AddComponent(std::string_view typeName);  // through the registry; null when unknown
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Depth first, this object first. Inactive objects are skipped unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        T* found = nullptr;
+        Visit(includeInactive, [&](GameObject* g) {
+            if (!found) found = g->GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        Visit(includeInactive, [&](GameObject* g) {
+            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() {
+        for (Transform* t = &transform_; t; t = t->parent())
+            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // The first active object with this name among loaded scenes; null when none.
+    static GameObject* Find(std::string_view name);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Survive scene loads (applies to the root of the hierarchy).
+    static void DontDestroyOnLoad(GameObject* obj);
+
+private:
+    friend class World;
+    friend class Component;
+    friend class Transform;
+    GameObject();
+    void Attach(std::unique_ptr<Component> c);
+    bool Visit(bool includeInactive, const std::function<bool(GameObject*)>& fn);
+    void RefreshActive(bool parentActive);
+
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool awakened_ = false;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
+    int scene_ = 0;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const { return gameObject_->transform(); }
+    const std::string& name() const { return gameObject_->name(); }
+    void SetName(std::string n) override { gameObject_->SetName(std::move(n)); }
+    const std::string& tag() const { return gameObject_->tag(); }
+    bool CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && awakened_; }
+
+    template <class T> T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    template <class T> std::vector<T*> GetComponents() const { return gameObject_->GetComponents<T>(); }
+    template <class T> T* GetComponentInChildren(bool inactive = false) const { return gameObject_->GetComponentInChildren<T>(inactive); }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool inactive = false) const { return gameObject_->GetComponentsInChildren<T>(inactive); }
+    template <class T> T* GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+
+    // Step sequences started on this component. They stop when this component's object is destroyed
+    // or deactivated, or when stopped here; disabling the component alone does not stop them.
+    SequenceHandle StartCoroutine(Sequence seq);
+    void StopCoroutine(const SequenceHandle& handle);
+    void StopAllCoroutines();
+    // Calls fn after `delay` seconds of game time, unless this object is gone or inactive by then.
+    void Invoke(std::function<void()> fn, float delay);
+
+    // The registered type name (for data files and logs).
+    virtual std::string_view TypeName() const;
+    // Declares the serialised fields, read from and written to data files.
+    virtual void Serialize(Archive& ar) {}
+
+    // Hooks
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool focused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;
+    bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+    std::size_t index_ = 0;  // place in the world's update list: creation order
+};
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>> {
+    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<std::uint64_t>{}(r.id()); }
+};

@@ -1,0 +1,182 @@
+#include "engine/kernel/scene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/kernel/loader.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/resources.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Event<const SceneInfo&> SceneManager::sceneLoaded;
+
+namespace {
+struct SceneState {
+    std::vector<SceneInfo> build;
+    SceneInfo active;
+    int pendingSync = -1;
+    std::vector<std::shared_ptr<AsyncOperation>> async;
+};
+SceneState& SS() {
+    static SceneState s;
+    return s;
+}
+}  // namespace
+
+bool SceneManager::LoadBuildList(const std::string& file) {
+    fs::path p = fs::path(Resources::ContentRoot()) / file;
+    std::ifstream in(p);
+    if (!in) {
+        Log::Error("Build list not found: " + p.string());
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    json j = json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        Log::Error("Broken build list " + p.string());
+        return false;
+    }
+    std::vector<SceneInfo> list;
+    for (auto& e : j["scenes"]) {
+        if (!e.is_string()) continue;
+        SceneInfo info;
+        info.buildIndex = static_cast<int>(list.size());
+        info.path = e.get<std::string>();
+        info.name = fs::path(info.path).stem().string();
+        list.push_back(info);
+    }
+    SetBuildList(std::move(list));
+    return true;
+}
+
+void SceneManager::SetBuildList(std::vector<SceneInfo> scenes) {
+    for (size_t i = 0; i < scenes.size(); ++i) scenes[i].buildIndex = static_cast<int>(i);
+    SS().build = std::move(scenes);
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(SS().build.size()); }
+
+SceneInfo SceneManager::GetSceneByBuildIndex(int index) {
+    if (index < 0 || index >= sceneCountInBuildSettings()) return {};
+    return SS().build[static_cast<size_t>(index)];
+}
+
+SceneInfo SceneManager::GetSceneByName(const std::string& name) {
+    for (auto& s : SS().build)
+        if (s.name == name) return s;
+    return {};
+}
+
+std::string SceneManager::GetScenePathByBuildIndex(int index) { return GetSceneByBuildIndex(index).path; }
+
+const SceneInfo& SceneManager::GetActiveScene() { return SS().active; }
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (!GetSceneByBuildIndex(buildIndex).IsValid()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    SS().pendingSync = buildIndex;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    SceneInfo s = GetSceneByName(name);
+    if (!s.IsValid()) {
+        Log::Error("Scene '" + name + "' is not in the build list");
+        return;
+    }
+    SS().pendingSync = s.buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    if (!GetSceneByBuildIndex(buildIndex).IsValid()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->index_ = buildIndex;
+    op->startFrame = Time::frameCount;
+    SS().async.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    SceneInfo s = GetSceneByName(name);
+    if (!s.IsValid()) {
+        Log::Error("Scene '" + name + "' is not in the build list");
+        return nullptr;
+    }
+    return LoadSceneAsync(s.buildIndex);
+}
+
+bool SceneManager::Activate(int buildIndex) {
+    SceneInfo info = GetSceneByBuildIndex(buildIndex);
+    fs::path p = fs::path(Resources::ContentRoot()) / info.path;
+    std::ifstream in(p);
+    json j;
+    if (in) {
+        std::stringstream ss;
+        ss << in.rdbuf();
+        j = json::parse(ss.str(), nullptr, false);
+    }
+    if (!in || j.is_discarded() || !j.is_object()) {
+        Log::Error("Scene file " + p.string() + " is missing or broken; the current scene stays");
+        return false;
+    }
+    World::UnloadSceneObjects();
+    World::activeSceneIndex = buildIndex;
+    SS().active = info;
+    DataLoader::Options opt;
+    DataLoader::Build(j.value("objects", json::array()), info.path, opt);
+    sceneLoaded.Invoke(info);
+    return true;
+}
+
+bool SceneManager::LoadSceneImmediate(int buildIndex) {
+    if (!GetSceneByBuildIndex(buildIndex).IsValid()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return false;
+    }
+    return Activate(buildIndex);
+}
+
+void SceneManager::ProcessPending() {
+    auto& s = SS();
+    if (s.pendingSync >= 0) {
+        int i = s.pendingSync;
+        s.pendingSync = -1;
+        Activate(i);
+    }
+    if (s.async.empty()) return;
+    // Loads run one at a time in request order.
+    auto op = s.async.front();
+    if (op->progress_ < 0.9f) {
+        if (Time::frameCount > op->startFrame) op->progress_ = 0.9f;
+        return;
+    }
+    if (!op->allowSceneActivation) return;
+    s.async.erase(s.async.begin());
+    Activate(op->index_);
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    op->completed.Invoke(op.get());
+}
+
+void SceneManager::Reset() {
+    auto& s = SS();
+    s.active = {};
+    s.pendingSync = -1;
+    s.async.clear();
+    sceneLoaded.Clear();
+}
+
+}  // namespace engine

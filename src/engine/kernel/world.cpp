@@ -1,0 +1,434 @@
+#include "engine/kernel/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/kernel/log.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/scene.h"
+#include "engine/kernel/sequence.h"
+#include "engine/kernel/time.h"
+
+namespace engine {
+
+int World::activeSceneIndex = 0;
+
+namespace {
+struct Slot {
+    Object* ptr = nullptr;
+    std::uint32_t gen = 1;
+};
+struct State {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned;
+    std::vector<Ref<Component>> startQueue;
+    std::vector<Ref<Object>> destroyQueue;
+    struct Delayed { Ref<Object> obj; double at; };
+    std::vector<Delayed> delayed;
+    std::vector<System*> systems;
+    int batchDepth = 0;
+    std::vector<Ref<Component>> batchPending;
+    double fixedAccumulator = 0;
+};
+State& St() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- ids
+std::uint64_t World::AllocateId(Object* o) {
+    auto& s = St();
+    std::uint32_t index;
+    if (!s.freeSlots.empty()) {
+        index = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(s.slots.size());
+        s.slots.push_back({});
+    }
+    s.slots[index].ptr = o;
+    return (static_cast<std::uint64_t>(s.slots[index].gen) << 32) | index;
+}
+
+void World::ReleaseId(std::uint64_t id) {
+    auto& s = St();
+    std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
+    if (index >= s.slots.size()) return;
+    Slot& slot = s.slots[index];
+    if (slot.gen != static_cast<std::uint32_t>(id >> 32)) return;
+    slot.ptr = nullptr;
+    ++slot.gen;  // the old id never comes back
+    s.freeSlots.push_back(index);
+}
+
+Object* World::Lookup(std::uint64_t id) {
+    auto& s = St();
+    std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
+    if (index >= s.slots.size()) return nullptr;
+    const Slot& slot = s.slots[index];
+    return slot.gen == static_cast<std::uint32_t>(id >> 32) ? slot.ptr : nullptr;
+}
+
+std::uint64_t ObjectIdOf(const Object* o) { return o ? o->GetInstanceID() : 0; }
+bool ObjectIsAlive(std::uint64_t id) { return World::Lookup(id) != nullptr; }
+Object* ObjectLookup(std::uint64_t id) { return World::Lookup(id); }
+
+size_t World::ObjectCount() { return St().owned.size(); }
+
+// ---------------------------------------------------------------- systems
+void World::AddSystem(System* sys) {
+    auto& v = St().systems;
+    if (std::find(v.begin(), v.end(), sys) == v.end()) v.push_back(sys);
+}
+void World::RemoveSystem(System* sys) {
+    auto& v = St().systems;
+    v.erase(std::remove(v.begin(), v.end(), sys), v.end());
+}
+
+// ---------------------------------------------------------------- creation
+void World::OnObjectCreated(GameObject* g, Transform* parent) {
+    St().owned[g->GetInstanceID()] = std::unique_ptr<GameObject>(g);
+    g->scene_ = activeSceneIndex;
+    roots_.push_back(g);
+    if (parent) g->transform().SetParent(parent, false);
+}
+
+void World::SetRoot(GameObject* g, bool isRoot) {
+    auto it = std::find(roots_.begin(), roots_.end(), g);
+    if (isRoot && it == roots_.end()) roots_.push_back(g);
+    if (!isRoot && it != roots_.end()) roots_.erase(it);
+}
+
+void World::OnComponentAttached(Component* c) {
+    c->index_ = behaviours_.size();
+    behaviours_.push_back(c);
+    auto& s = St();
+    if (s.batchDepth > 0) {
+        s.batchPending.emplace_back(c);
+        return;
+    }
+    if (c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void World::BeginBatch() { ++St().batchDepth; }
+
+void World::EndBatch() {
+    auto& s = St();
+    if (--s.batchDepth > 0) return;
+    auto pending = std::move(s.batchPending);
+    s.batchPending.clear();
+    for (auto& r : pending) {
+        Component* c = r.get();
+        if (c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy()) Awaken(c);
+    }
+}
+
+void World::Awaken(Component* c) {
+    if (c->awakened_) return;
+    c->awakened_ = true;
+    c->gameObject()->awakened_ = true;
+    c->Awake();
+    if (!c->gameObject() || c->IsDestroyPending()) return;
+    if (c->enabled_ && c->gameObject()->activeInHierarchy() && !c->onEnableCalled_) {
+        c->onEnableCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) St().startQueue.emplace_back(c);
+    }
+}
+
+void World::ActivationChanged(GameObject* g, bool nowActive) {
+    if (nowActive) {
+        if (St().batchDepth > 0) return;  // EndBatch runs the creation steps
+        // Copy: hooks may add components.
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->IsDestroyPending() || !g->activeInHierarchy()) continue;
+            if (!c->awakened_) {
+                Awaken(c);
+            } else if (c->enabled_ && !c->onEnableCalled_) {
+                c->onEnableCalled_ = true;
+                c->OnEnable();
+                if (!c->started_) St().startQueue.emplace_back(c);
+            }
+        }
+    } else {
+        Sequencer::StopAllOnObject(g->GetInstanceID());
+        std::vector<Ref<Component>> comps;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (c && c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void World::ComponentEnabledChanged(Component* c, bool nowEnabled) {
+    if (!c->awakened_ || !c->gameObject()->activeInHierarchy()) return;
+    if (nowEnabled && !c->onEnableCalled_) {
+        c->onEnableCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) St().startQueue.emplace_back(c);
+    } else if (!nowEnabled && c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+void World::MarkPending(Object* o) {
+    // A Ref stays live until the end of the frame, but no further hooks run.
+    o->destroyPending_ = true;
+    if (auto* g = dynamic_cast<GameObject*>(o)) {
+        for (auto& c : g->components()) c->destroyPending_ = true;
+        for (Transform* t : g->transform().children()) MarkPending(t->gameObject());
+    }
+}
+
+void World::ScheduleDestroy(Object* o, float delay) {
+    if (!o) return;
+    auto& s = St();
+    if (delay > 0) {
+        s.delayed.push_back({Ref<Object>(o), Time::time + delay});
+        return;
+    }
+    if (o->IsDestroyPending()) return;
+    MarkPending(o);
+    s.destroyQueue.emplace_back(o);
+}
+
+void World::DisableAndDestroyHooks(GameObject* g) {
+    Sequencer::StopAllOnObject(g->GetInstanceID());
+    for (auto& c : g->components_) {
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : g->components_)
+        if (c->awakened_) c->OnDestroy();
+    auto children = g->transform().children();
+    for (Transform* t : children) DisableAndDestroyHooks(t->gameObject());
+}
+
+void World::FreeObject(GameObject* g) {
+    auto children = g->transform().children();
+    for (Transform* t : children) FreeObject(t->gameObject());
+    for (auto& c : g->components_) {
+        if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c.get()) behaviours_[c->index_] = nullptr;
+    }
+    needCompact_ = true;
+    St().owned.erase(g->GetInstanceID());  // deletes it
+}
+
+void World::DestroyNow(Object* o) {
+    if (!o) return;
+    if (auto* g = dynamic_cast<GameObject*>(o)) {
+        DisableAndDestroyHooks(g);
+        if (!Lookup(g->GetInstanceID())) return;  // a hook destroyed it already
+        Transform& t = g->transform();
+        if (Transform* p = t.parent()) {
+            auto& siblings = p->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+            t.parent_ = nullptr;
+        } else {
+            SetRoot(g, false);
+        }
+        FreeObject(g);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        GameObject* g = c->gameObject();
+        Sequencer::StopAllOn(c->GetInstanceID());
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awakened_) c->OnDestroy();
+        if (!Lookup(c->GetInstanceID())) return;
+        if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c) behaviours_[c->index_] = nullptr;
+        needCompact_ = true;
+        auto& comps = g->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+        return;
+    }
+    // Other objects (assets) are owned elsewhere.
+}
+
+void World::ProcessDestroys() {
+    auto& s = St();
+    if (!s.delayed.empty()) {
+        std::vector<State::Delayed> keep;
+        for (auto& d : s.delayed) {
+            if (!d.obj) continue;
+            if (Time::time >= d.at) ScheduleDestroy(d.obj.get(), 0);
+            else keep.push_back(d);
+        }
+        s.delayed = std::move(keep);
+    }
+    while (!s.destroyQueue.empty()) {
+        auto q = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto& r : q)
+            if (Object* o = r.get()) DestroyNow(o);
+    }
+}
+
+void World::Compact() {
+    if (!needCompact_) return;
+    needCompact_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < behaviours_.size(); ++r) {
+        if (Component* c = behaviours_[r]) {
+            c->index_ = w;
+            behaviours_[w++] = c;
+        }
+    }
+    behaviours_.resize(w);
+}
+
+void World::UnloadSceneObjects() {
+    auto roots = roots_;
+    for (GameObject* g : roots) {
+        if (!Lookup(g->GetInstanceID())) continue;
+        if (g->scene_ != GameObject::kDontDestroyScene) DestroyNow(g);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+void World::RunStarts() {
+    auto& s = St();
+    while (!s.startQueue.empty()) {
+        auto q = std::move(s.startQueue);
+        s.startQueue.clear();
+        for (auto& r : q) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->onEnableCalled_ || c->IsDestroyPending()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::Frame(float unscaledDt, float realDt) {
+    auto& s = St();
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaledDt;
+    Time::unscaledTime += unscaledDt;
+    Time::realtimeSinceStartup += realDt;
+    float dt = std::min(unscaledDt, Time::maximumDeltaTime) * Time::timeScale;
+    Time::deltaTime = Time::frameDeltaTime = dt;
+    Time::time += dt;
+
+    SceneManager::ProcessPending();
+    RunStarts();
+
+    s.fixedAccumulator += dt;
+    while (s.fixedAccumulator >= Time::fixedDeltaTime - 1e-7 && Time::fixedDeltaTime > 0) {
+        s.fixedAccumulator -= Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || c->noFixedUpdate_ || !c->started_ || !c->onEnableCalled_ || c->IsDestroyPending()) continue;
+            c->FixedUpdate();
+        }
+        auto systems = s.systems;
+        for (System* sys : systems) sys->FixedStep(Time::fixedDeltaTime);
+        for (System* sys : systems) sys->AfterFixedStep();
+        Sequencer::RunFixedPhase();
+        Time::inFixedStep = false;
+        Time::deltaTime = dt;
+        RunStarts();
+    }
+
+    {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || c->noUpdate_ || !c->started_ || !c->onEnableCalled_ || c->IsDestroyPending()) continue;
+            c->Update();
+        }
+    }
+    Sequencer::RunFramePhase();
+    {
+        auto systems = s.systems;
+        for (System* sys : systems) sys->Frame();
+    }
+    {
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = behaviours_[i];
+            if (!c || c->noLateUpdate_ || !c->started_ || !c->onEnableCalled_ || c->IsDestroyPending()) continue;
+            c->LateUpdate();
+        }
+    }
+    {
+        auto systems = s.systems;
+        for (System* sys : systems) sys->LateFrame();
+        if (drawBegin) drawBegin();
+        for (System* sys : systems) sys->Render();
+        if (drawEnd) drawEnd();
+    }
+    Sequencer::RunEndOfFrame();
+    {
+        auto systems = s.systems;
+        for (System* sys : systems) sys->EndFrame();
+    }
+    ProcessDestroys();
+    Compact();
+}
+
+void World::Reset() {
+    auto& s = St();
+    Sequencer::Clear();
+    auto roots = roots_;
+    for (GameObject* g : roots)
+        if (Lookup(g->GetInstanceID())) DestroyNow(g);
+    roots_.clear();
+    s.owned.clear();
+    behaviours_.clear();
+    needCompact_ = false;
+    s.startQueue.clear();
+    s.destroyQueue.clear();
+    s.delayed.clear();
+    s.batchDepth = 0;
+    s.batchPending.clear();
+    s.fixedAccumulator = 0;
+    for (System* sys : std::vector<System*>(s.systems)) sys->Reset();
+    Sequencer::Clear();
+    Time::Reset();
+    activeSceneIndex = 0;
+    SceneManager::Reset();
+    RunState::ResetAll();
+}
+
+// ---------------------------------------------------------------- application notices
+template <class F>
+static void ForEachActive(const std::vector<Component*>& list, F f) {
+    std::vector<Ref<Component>> copy;
+    copy.reserve(list.size());
+    for (Component* c : list)
+        if (c) copy.emplace_back(c);
+    for (auto& r : copy)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) f(c);
+}
+void World::SendApplicationPause(bool paused) {
+    ForEachActive(behaviours_, [&](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::SendApplicationFocus(bool focused) {
+    ForEachActive(behaviours_, [&](Component* c) { c->OnApplicationFocus(focused); });
+}
+void World::SendApplicationQuit() {
+    ForEachActive(behaviours_, [&](Component* c) { c->OnApplicationQuit(); });
+}
+
+}  // namespace engine

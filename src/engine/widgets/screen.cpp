@@ -1,0 +1,21 @@
+#include "engine/widgets/screen.h"
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+Rect safeAreaOverride{};
+}
+
+int Screen::width() { return Renderer::Get().Width(); }
+int Screen::height() { return Renderer::Get().Height(); }
+float Screen::aspect() { return height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f; }
+
+Rect Screen::safeArea() {
+    if (safeAreaOverride.width > 0 && safeAreaOverride.height > 0) return safeAreaOverride;
+    return Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+}
+void Screen::SetSafeArea(Rect area) { safeAreaOverride = area; }
+void Screen::Reset() { safeAreaOverride = Rect{}; }
+
+}  // namespace engine

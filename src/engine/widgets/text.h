@@ -1,0 +1,73 @@
+#pragma once
+// A text widget: size, colour, alignment inside its rectangle, wrapping, best fit and rich-text
+// colour and size tags. Text is laid out here (lines and coloured runs, cached until the text or
+// its rectangle changes) and drawn as one renderer command per run of a line, so the renderer's
+// per-line glyph textures are reused from frame to frame.
+#include <string>
+#include <vector>
+
+#include "engine/widgets/graphic.h"
+#include "engine/widgets/rich_text.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 40;  // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
+    float resizeTextMaxSize = 40;
+    bool supportRichText = true;
+    float lineSpacing = 1;
+
+    void Serialize(Archive& ar) override;
+    void Draw(const UIDrawContext& ctx) override;
+    float PreferredSize(int axis, float otherAxisSize) const override;
+
+    void SetText(std::string t) { text = std::move(t); }
+    float preferredWidth() const { return PreferredSize(0, 0); }
+    float preferredHeight() const;
+    // The size actually used (best fit may shrink it), as of the last layout.
+    float appliedFontSize() const;
+
+    struct Piece {
+        std::string text;
+        Color color;
+        bool hasColor = false;
+        float size = 0;
+        Vec2 leftMiddle;  // in rectangle units, from the rectangle's top-left corner (y down)
+        float width = 0;
+        int line = 0;
+    };
+    struct Layout {
+        std::vector<Piece> pieces;
+        std::vector<float> lineWidths;
+        Vec2 size;  // the block
+        int lines = 0;
+        float fontSize = 0;
+    };
+    // Lays out the text for a width (wrapWidth 0: no wrapping) at a font size.
+    Layout LayoutFor(float fontSize, float wrapWidth) const;
+    const Layout& CurrentLayout() const;  // for the current rectangle (cached)
+
+private:
+    mutable Layout cache_;
+    mutable std::string cacheText_;
+    mutable Vec2 cacheRect_{-1, -1};
+    mutable float cacheKey_[5] = {};
+    mutable bool cacheValid_ = false;
+};
+
+}  // namespace engine
