@@ -10,23 +10,23 @@ LF_REGISTER_COMPONENT(RewardManager)
 void RewardManager::LoadData(const std::string& data) {
     record_ = PackingRecord{};
     packed_.Load(data, record_);
-    chest_ = DailyCastleChestData{};
-    packedChest_.Load(record_.dCCD, chest_);
+    dailyCastleChestData = DailyCastleChestData{};
+    packedChest_.Load(record_.dCCD, dailyCastleChestData);
 }
 
 std::string RewardManager::SaveData() const {
     PackingRecord out = record_;
-    out.dCCD = packedChest_.Write(chest_);
+    out.dCCD = packedChest_.Write(dailyCastleChestData);
     return packed_.Write(out);
 }
 
 void RewardManager::CalculateLevelReward() {
     if (LevelsManager::GetCurLevelType() == LevelData::LevelType::NO_ONE) return;
     int reward = LevelsManager::GetReward();
-    const int m = winStreakMultiplier;
+    const int m = curRewardMultiply;
     if (m > 1) reward += m - 1;
     if (m > 4) reward -= 1;
-    currentLevelReward = reward;
+    curLevelReward = reward;
     if (GameplayController* gameplay = GameplayController::Get()) gameplay->SetCoinsReward(static_cast<float>(reward));
 }
 
@@ -40,4 +40,14 @@ void RewardManager::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
     SceneLoader::SceneSwitched.Remove(this, &RewardManager::CalculateLevelReward);
+}
+
+void RewardManager::SetMaxMultiply() {
+    curRewardMultiply = rewardMultiplyMax;
+    maxMultiply = true;
+}
+
+void RewardManager::DecreaseRewardMultiply() {
+    curRewardMultiply = rewardMultiplyMin;
+    maxMultiply = false;
 }

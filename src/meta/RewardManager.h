@@ -1,9 +1,10 @@
 #pragma once
-// The castle economy on the core rig: the daily castle chest that travels in the saved game ("rM")
-// and the speed factor of the economy's timers.
+// The castle economy on the core rig: the daily castle chest that travels in the saved game ("rM"),
+// the speed factor of the economy's timers, the level's coin reward and the win-streak multiplier
+// that raises it.
 //
-// This is the saved part only; the princess income, boosts, chests and the level reward come with
-// the full castle economy later.
+// The princess income, boosts and chests, the win streak's growth and the saved keys of the
+// multiplier come with the full castle economy later.
 #include <string>
 
 #include "core/rig/CoreSingleton.h"
@@ -13,8 +14,10 @@ class RewardManager : public CoreSingleton<RewardManager> {
 public:
     // The daily castle chest's own record.
     struct DailyCastleChestData {
+        enum class Flag { FirstTime = 0, Available = 1, IsCharged = 2 };
         std::string lTU;  // time of the last update
-        int f = 0;        // flags
+        int f = 0;        // flags, one bit per Flag
+        bool GetFlag(Flag flag) const { return ((f >> static_cast<int>(flag)) & 1) != 0; }
         template <class V>
         void Fields(V& v) {
             v("lTU", lTU);
@@ -36,19 +39,25 @@ public:
     // when `data` or "dCCD" is absent or empty).
     void LoadData(const std::string& data);
     std::string SaveData() const;
-    const DailyCastleChestData& DailyChest() const { return chest_; }
+    DailyCastleChestData dailyCastleChestData;
 
     // The speed factor of the economy's timers.
     float debugBoosMultiply = 1.0f;
 
-    // Listener of SceneLoader::SceneSwitched: in a level scene, the level's coin reward with the
-    // win-streak multiplier, written into GameplayController::CoinsReward.
+    // Listener of SceneLoader::SceneSwitched: in a level scene, the level's coin reward with one extra
+    // coin per multiplier step above 1, written into GameplayController::CoinsReward.
     void CalculateLevelReward();
-    // The win-streak multiplier of the level reward (1 until the win streak comes with the castle
-    // economy).
-    int winStreakMultiplier = 1;
-    // The reward last computed.
-    int currentLevelReward = 0;
+    // The reward of the current level, as last computed.
+    int curLevelReward = 0;
+    // The win-streak multiplier that applied when the level was loaded, its bounds, and whether it
+    // stands at its maximum.
+    int curRewardMultiply = 1;
+    int rewardMultiplyMin = 1;
+    int rewardMultiplyMax = 4;
+    bool maxMultiply = false;
+    // The multiplier to its maximum (marked maximal), or back to its minimum (the mark cleared).
+    void SetMaxMultiply();
+    void DecreaseRewardMultiply();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -57,6 +66,5 @@ private:
     bool subscribed_ = false;
     PackingRecord record_;
     PackedText<PackingRecord> packed_;
-    DailyCastleChestData chest_;
     PackedText<DailyCastleChestData> packedChest_;
 };

@@ -1,6 +1,7 @@
 #include "services/AdController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/rig/GlobalConfigs.h"
 #include "core/flow/LevelsManager.h"
@@ -19,6 +20,8 @@ namespace {
     AdController::OnEndOfInit.Clear();
     AdController::OnGiveReward = nullptr;
     AdController::OnGiveRewardDismissed = nullptr;
+    AdController::OnRewardNotLoad.Clear();
+    AdController::NewBannerState.Clear();
 });
 
 engine::Sequence WaitForAdapter(engine::Ref<AdController> self) {
@@ -55,11 +58,68 @@ bool AdController::AdIsEnabled() { return AdAdapter::Current().AdIsEnabled(); }
 
 void AdController::AdsSoundsControll(bool enable) { SettingsController::SetAdsSoundOn(enable); }
 
-void AdController::ShowRewarded(const std::string& placement, const std::string&, int) {
-    lastRewardedPlacement = placement;
-    engine::Log::Info("Rewarded advertisement \"" + placement + "\" is not available");
-    if (OnGiveRewardDismissed) OnGiveRewardDismissed();
+namespace {
+bool AdsOnForStore() {
+    const GlobalConfigs* configs = GlobalConfigs::Get();
+    return configs && configs->storeInfo.AdsIsOn();
 }
+}  // namespace
+
+void AdController::ShowRewarded(const std::string& placement, const std::string& rewardADObject, int rewardADObjectAmount) {
+    lastRewardedPlacement = placement;
+    lastRewardedObject = rewardADObject;
+    lastRewardedAmount = rewardADObjectAmount;
+    auto dismissed = [] {
+        if (OnGiveRewardDismissed) OnGiveRewardDismissed();
+    };
+    AdAdapter& adapter = AdAdapter::Current();
+    if (!AdsOnForStore() || !adapter.IsInitialized()) {
+        dismissed();
+        return;
+    }
+    if (!adapter.RewardedIsReady()) {
+        engine::Log::Info("Rewarded advertisement \"" + placement + "\" is not available");
+        dismissed();
+        OnRewardNotLoad.Invoke();
+        return;
+    }
+    adapter.ShowRewarded(placement, [dismissed](AdAdapter::RewardedResult result) {
+        if (result == AdAdapter::RewardedResult::Watched) {
+            if (OnGiveReward) OnGiveReward();
+            return;
+        }
+        dismissed();
+        if (result == AdAdapter::RewardedResult::NotLoaded) OnRewardNotLoad.Invoke();
+    });
+}
+
+void AdController::RetryShowRewarded() { ShowRewarded(lastRewardedPlacement, lastRewardedObject, lastRewardedAmount); }
+
+bool AdController::RewardedIsReady() { return AdAdapter::Current().RewardedIsReady(); }
+
+void AdController::ShowInterstitial(const std::string& placement, bool, std::function<void()> onClosed) {
+    auto closed = std::make_shared<std::function<void()>>(std::move(onClosed));
+    auto closeOnce = [closed] {
+        std::function<void()> f = std::move(*closed);
+        *closed = nullptr;
+        if (f) f();
+    };
+    AdAdapter& adapter = AdAdapter::Current();
+    if (!AdsOnForStore() || !adapter.IsInitialized() || placement.empty() || !adapter.InterstitialIsReady()) {
+        closeOnce();
+        return;
+    }
+    isWatchingInterstitial = true;
+    ++interstitialsShown;
+    engine::Ref<AdController> self(this);
+    adapter.ShowInterstitial(placement, [self, closeOnce] {
+        if (AdController* c = self.get()) c->isWatchingInterstitial = false;
+        closeOnce();
+    });
+}
+
+bool AdController::BannerState() { return AdAdapter::Current().BannerState(); }
+float AdController::BannerHeight() { return AdAdapter::Current().BannerHeight(); }
 
 void AdController::StartLevel() {
     const PurchaseManager* purchases = CoreSingleton<PurchaseManager>::Get();

@@ -3,8 +3,11 @@
 // count of full-screen advertisements that travels in the saved game ("aC"), and the flags the
 // start-up and the settings read.
 //
-// This is the start-up contract and the saved part only; the advertisement policy (rewarded and
-// interstitial advertisements, banners, pack offers) comes with the full service later.
+// The screens' entries into advertisements are here: rewarded advertisements with their reward and
+// dismissal actions and a retry of the last request, the interstitial with its on-closed action,
+// and the banner's state. Each asks the adapter and reports what it answers; the advertisement
+// policy (gaps between advertisements, first levels, offline notices, pack offers) comes with the
+// full service later.
 #include <functional>
 #include <string>
 
@@ -43,12 +46,30 @@ public:
     static inline engine::Event<> OnEndOfInit;
 
     // Shows a rewarded advertisement: OnGiveReward runs when it was watched, OnGiveRewardDismissed
-    // when it was dismissed or none could be loaded. Callers set both before the call. This build
-    // has no rewarded advertisements, so every request ends dismissed.
+    // when it was dismissed, could not be shown or none was loaded; one that was not loaded also
+    // raises OnRewardNotLoad (after the dismissal). Callers set both actions before the call.
     void ShowRewarded(const std::string& placement, const std::string& rewardADObject, int rewardADObjectAmount);
+    // Asks again for the last rewarded advertisement, with its placement, reward object and amount.
+    void RetryShowRewarded();
+    static bool RewardedIsReady();
     static inline std::function<void()> OnGiveReward;
     static inline std::function<void()> OnGiveRewardDismissed;
+    static inline engine::Event<> OnRewardNotLoad;
     std::string lastRewardedPlacement;
+    std::string lastRewardedObject;
+    int lastRewardedAmount = 0;
+
+    // Runs `onClosed` exactly once when the interstitial step ends: at once when none is shown
+    // (advertisements off for the store, the adapter not started, no placement, none loaded), else
+    // when the shown one closes.
+    void ShowInterstitial(const std::string& placement, bool debug, std::function<void()> onClosed);
+    bool isWatchingInterstitial = false;
+    int interstitialsShown = 0;
+
+    // The banner as the adapter reports it, and the notice that it was shown or hidden.
+    static bool BannerState();
+    static float BannerHeight();
+    static inline engine::Event<> NewBannerState;
 
     // Listener of SceneLoader::SceneSwitched: tests whether the starter or no-advertisement pack may
     // be offered in the new scene (no purchase of the no-advertisement pack, from popupsStartLevel
@@ -60,7 +81,6 @@ public:
     void OnDisable() override;
 
     bool rewardIsPreparing = false;
-    bool IsWatchingInterstitial = false;
 
 private:
     void StartAds();

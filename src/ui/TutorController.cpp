@@ -28,3 +28,25 @@ void TutorController::LoadData(const std::string& data) {
     }
     loaded_ = true;
 }
+
+int* TutorController::Slot(TYPE type) {
+    switch (type) {
+        case TYPE::Knight: return &record_.kS;
+        case TYPE::Frog: return &record_.fS;
+        case TYPE::Olivia: return &record_.oS;
+        case TYPE::DoubleReward: return &record_.dRS;
+        case TYPE::Rats: return &record_.rS;
+        case TYPE::Sofi: return &record_.sS;
+        case TYPE::Hint: return &record_.hS;
+    }
+    return nullptr;
+}
+
+TutorController::STATE TutorController::GetSTATE(TYPE type) const {
+    const int* slot = const_cast<TutorController*>(this)->Slot(type);
+    return slot ? static_cast<STATE>(*slot) : STATE::NotShown;
+}
+
+void TutorController::SetSTATE(TYPE type, STATE state) {
+    if (int* slot = Slot(type)) *slot = static_cast<int>(state);
+}

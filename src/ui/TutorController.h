@@ -2,8 +2,8 @@
 // The tutorial state store on the core rig: the tutorial states that travel in the saved game ("tC"),
 // taken over from the older separate preference keys when the saved game has none.
 //
-// This is the saved part only; the tutorial sequences and what each state unlocks come with the full
-// tutorial service later.
+// This is the saved part and the state of each slot; the free-use bits, the unlocking of tutorials
+// and the tutorial sequences come with the full tutorial service later.
 #include <string>
 
 #include "core/rig/CoreSingleton.h"
@@ -11,6 +11,10 @@
 
 class TutorController : public CoreSingleton<TutorController> {
 public:
+    // The tutorial slots, and the states a slot moves through (forward only).
+    enum class TYPE { Knight = 0, Frog = 1, Olivia = 2, DoubleReward = 3, Rats = 4, Sofi = 5, Hint = 6 };
+    enum class STATE { NotShown = 0, NeedShow = 1, InProgress = 2, Done = 3 };
+
     struct PackingRecord {
         int bV = 0;   // free-use bits
         int kS = 0;   // knight
@@ -34,12 +38,20 @@ public:
         bool operator==(const PackingRecord&) const = default;
     };
 
+    // The slot's state; a type outside the seven slots reads as NotShown.
+    STATE GetSTATE(TYPE type) const;
+    // Stores the state whatever the slot held; a type outside the seven slots is ignored. Nothing is
+    // saved here: the state travels with the next save of the whole record.
+    void SetSTATE(TYPE type, STATE state);
+
     void LoadData(const std::string& data);
     std::string SaveData() const { return packed_.Write(record_); }
     const PackingRecord& State() const { return record_; }
     bool IsLoaded() const { return loaded_; }
 
 private:
+    int* Slot(TYPE type);
+
     PackingRecord record_;
     PackedText<PackingRecord> packed_;
     bool loaded_ = false;

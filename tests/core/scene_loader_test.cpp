@@ -83,7 +83,7 @@ TEST_F(Switching, TheSwitchedListenersCountTheAttemptAndComputeTheReward) {
     const float reward = GameplayController::Get()->CoinsReward();
     EXPECT_GE(reward, 10);
     EXPECT_LE(reward, 20);
-    EXPECT_EQ(CoreSingleton<RewardManager>::Get()->currentLevelReward, static_cast<int>(reward));
+    EXPECT_EQ(CoreSingleton<RewardManager>::Get()->curLevelReward, static_cast<int>(reward));
     // A restart counts one more attempt.
     Loader()->ReloadScene();
     ASSERT_TRUE(FinishSwitch());

@@ -55,7 +55,7 @@ engine::Sequence RateGameController::StartSequence() {
     AdController* ads = CoreSingleton<AdController>::Get();
     // The advertisement service does not yet report whether an interstitial was shown for this or
     // the previous level; only the one playing now holds the prompt back.
-    if (ads && ads->IsWatchingInterstitial) co_return;
+    if (ads && ads->isWatchingInterstitial) co_return;
     if (!LevelsManager::CurLevelIsGameplay()) co_return;
     if (WantsPrompt(n, LevelsManager::IsContinuedLevel())) ShowRatePanel();
 }

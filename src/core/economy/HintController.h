@@ -1,16 +1,22 @@
 #pragma once
 // Hints on the core rig, and its part of the saved game ("hC").
 //
-// This is the saved part only: the text is kept as it was read and written back unchanged; the
-// service's own behaviour comes with the full service later.
+// This is the saved part, kept as it was read and written back unchanged, and the hint count that the
+// screens show with its change notice; the hint solver itself comes with the full service later.
+#include <cstdint>
 #include <string>
 
 #include "core/rig/CoreSingleton.h"
+#include "engine/kernel/event.h"
 
 class HintController : public CoreSingleton<HintController> {
 public:
     void LoadData(const std::string& data) { savedText_ = data; }
     std::string SaveData() const { return savedText_; }
+
+    // The hints the player has, and the notice raised after the count changes.
+    int32_t hintsCount = 0;
+    static inline engine::Event<> HintsCountChange;
 
 private:
     std::string savedText_;

@@ -11,6 +11,13 @@
 namespace engine {
 
 LF_REGISTER_COMPONENT(Text)
+LF_REGISTER_COMPONENT(Shadow)
+
+void Shadow::Serialize(Archive& ar) {
+    ar("effectColor", effectColor);
+    ar("effectDistance", effectDistance);
+    ar("useGraphicAlpha", useGraphicAlpha);
+}
 
 namespace {
 
@@ -60,6 +67,7 @@ void Text::Serialize(Archive& ar) {
     Graphic::Serialize(ar);
     ar("text", text);
     ar("fontSize", fontSize);
+    ar("fontStyle", fontStyle);
     ar("alignment", alignment);
     ar("horizontalOverflow", horizontalOverflow);
     ar("verticalOverflow", verticalOverflow);
@@ -286,6 +294,10 @@ void Text::Draw(const UIDrawContext& ctx) {
     Vec3 s = transform().lossyScale();
     float rot = transform().eulerAngles().z;
     if (rot > 180) rot -= 360;
+    const Shadow* shadow = GetComponent<Shadow>();
+    if (shadow && !shadow->enabled()) shadow = nullptr;
+    // The second pass of a bold line: about 1/24 of the size (one pixel at 24 px), at least half a pixel.
+    const float boldShift = fontStyle == FontStyle::Bold ? std::max(0.5f / std::max(std::fabs(s.x), 1e-6f), fontSize / 24.0f) : 0.0f;
     for (size_t i = 0; i < layout.pieces.size(); ++i) {
         const Piece& p = layout.pieces[i];
         if (p.text.find_first_not_of(' ') == std::string::npos) continue;
@@ -297,19 +309,31 @@ void Text::Draw(const UIDrawContext& ctx) {
             if (yDown + m.height * 0.5f > r.height + 0.5f || yDown - m.height * 0.5f < -0.5f) continue;
         }
         Vec2 local{r.x + xOff + p.leftMiddle.x, r.y + r.height - yDown};
-        DrawCommand cmd;
-        cmd.kind = DrawKind::Text;
-        cmd.text = p.text;
-        cmd.fontSize = p.size * std::fabs(s.y);
-        cmd.align = TextAlign::Left;
-        cmd.center = ToSpace(local, ctx);
-        cmd.rotationDeg = rot;
         Color c = p.hasColor ? Color{p.color.r * tint().r, p.color.g * tint().g, p.color.b * tint().b,
                                      p.color.a * base.a}
                              : base;
-        cmd.color = c;
-        cmd.owner = gameObject()->name();
-        ctx.Submit(std::move(cmd));
+        auto submit = [&](Vec2 at, Color color) {
+            DrawCommand cmd;
+            cmd.kind = DrawKind::Text;
+            cmd.text = p.text;
+            cmd.fontSize = p.size * std::fabs(s.y);
+            cmd.align = TextAlign::Left;
+            cmd.center = ToSpace(at, ctx);
+            cmd.rotationDeg = rot;
+            cmd.color = color;
+            cmd.owner = gameObject()->name();
+            ctx.Submit(std::move(cmd));
+        };
+        auto line = [&](Vec2 at, Color color) {
+            submit(at, color);
+            if (boldShift > 0) submit(at + Vec2{boldShift, 0}, color);
+        };
+        if (shadow) {
+            Color sc = shadow->effectColor;
+            if (shadow->useGraphicAlpha) sc.a *= c.a;
+            line(local + shadow->effectDistance, sc);
+        }
+        line(local, c);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A text widget: size, colour, alignment inside its rectangle, wrapping, best fit and rich-text
-// colour and size tags. Text is laid out here (lines and coloured runs, cached until the text or
+// A text widget: size, colour, bold, alignment inside its rectangle, wrapping, best fit and rich-text
+// colour and size tags, with an optional drop shadow (a Shadow component on the same object). Text is laid out here (lines and coloured runs, cached until the text or
 // its rectangle changes) and drawn as one renderer command per run of a line, so the renderer's
 // per-line glyph textures are reused from frame to frame.
 #include <string>
@@ -18,11 +18,25 @@ enum class TextAnchor {
 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+enum class FontStyle { Normal = 0, Bold = 1 };
+
+// A drop shadow under the Text on the same object: the text drawn once more, offset and in its own
+// colour, beneath the text itself (titles and button labels over busy art stay readable).
+class Shadow : public Component {
+public:
+    Color effectColor{0, 0, 0, 0.5f};
+    Vec2 effectDistance{1, -1};  // canvas units
+    bool useGraphicAlpha = true;  // the shadow fades with the text
+    void Serialize(Archive& ar) override;
+};
 
 class Text : public Graphic {
 public:
     std::string text;
     float fontSize = 40;  // canvas units
+    // Bold is drawn by setting the line a second time a little to the right, which thickens every
+    // stroke by that amount (the renderer sets one face of the font).
+    FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;

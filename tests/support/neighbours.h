@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the platform services behind the rig's neighbours, and a fixture that boots the
 // core rig headless with them.
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,15 +34,41 @@ public:
     std::map<std::string, std::string> values;  // answered by answerAtOnce
 };
 
-// An advertisement adapter whose start finishes when the test says so.
+// An advertisement adapter whose start finishes when the test says so, with the rewarded and
+// interstitial advertisements and the banner the test sets.
 class FakeAdAdapter : public AdAdapter {
 public:
     void Start() override { ++starts; }
     bool IsInitialized() const override { return ready; }
     bool AdIsEnabled() const override { return enabled; }
+    bool RewardedIsReady() const override { return rewardedReady; }
+    void ShowRewarded(const std::string& placement, std::function<void(RewardedResult)> done) override {
+        ++rewardedShown;
+        lastRewardedPlacement = placement;
+        done(rewardedResult);
+    }
+    bool InterstitialIsReady() const override { return interstitialReady; }
+    void ShowInterstitial(const std::string& placement, std::function<void()> closed) override {
+        ++interstitialsShown;
+        if (closeInterstitialAtOnce) closed();
+        else pendingClose = std::move(closed);
+    }
+    bool BannerState() const override { return bannerOpen; }
+    float BannerHeight() const override { return bannerHeight; }
+
     int starts = 0;
     bool ready = false;
     bool enabled = true;
+    bool rewardedReady = false;
+    RewardedResult rewardedResult = RewardedResult::Watched;
+    int rewardedShown = 0;
+    std::string lastRewardedPlacement;
+    bool interstitialReady = false;
+    bool closeInterstitialAtOnce = true;
+    int interstitialsShown = 0;
+    std::function<void()> pendingClose;
+    bool bannerOpen = false;
+    float bannerHeight = 0;
 };
 
 // Installs a fake and returns it; the run-state reset removes it again.

@@ -1,0 +1,168 @@
+#include "ui/panels/UI_Panel.h"
+
+#include <algorithm>
+
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+
+LF_REGISTER_COMPONENT(UI_Panel)
+LF_REGISTER_METHOD(UI_Panel, Show)
+LF_REGISTER_METHOD(UI_Panel, Hide)
+LF_REGISTER_METHOD(UI_Panel, DeactiveSelf)
+LF_REGISTER_METHOD(UI_Panel, ShowWithoutAnim)
+LF_REGISTER_METHOD(UI_Panel, ShowDelay)
+LF_REGISTER_METHOD(UI_Panel, HideDelay)
+LF_REGISTER_METHOD(UI_Panel, PositiveAction)
+LF_REGISTER_METHOD(UI_Panel, NegativeActio)
+LF_REGISTER_METHOD(UI_Panel, EndShowAnimation)
+LF_REGISTER_METHOD(UI_Panel, StartHideAnimation)
+LF_REGISTER_METHOD(UI_Panel, EndHideAnimation)
+
+namespace {
+[[maybe_unused]] const int kReset = engine::RunState::OnReset([] {
+    UI_Panel::Activate.Clear();
+    UI_Panel::Deactivate.Clear();
+    UI_Panel::DeactivateAnyPanel.Clear();
+    UI_Panel::blockPanelsOpened().clear();
+    UI_Panel::panels().clear();
+});
+}  // namespace
+
+std::vector<engine::Ref<UI_Panel>>& UI_Panel::blockPanelsOpened() {
+    static std::vector<engine::Ref<UI_Panel>> list;
+    return list;
+}
+
+std::vector<engine::Ref<UI_Panel>>& UI_Panel::panels() {
+    static std::vector<engine::Ref<UI_Panel>> list;
+    return list;
+}
+
+bool UI_Panel::EnyBlockPanelIsOpened() { return !blockPanelsOpened().empty(); }
+
+void UI_Panel::Serialize(engine::Archive& ar) {
+    ar("animator", animator);
+    ar("ShowEvent", ShowEvent);
+    ar("StartHideEvent", StartHideEvent);
+    ar("HideEvent", HideEvent);
+    ar("sendEvents", sendEvents);
+    ar("eventMessage", eventMessage);
+    ar("sendDeactivateAnyPanel", sendDeactivateAnyPanel);
+    ar("isBlockPanel", isBlockPanel);
+    ar("textDatas", textDatas);
+}
+
+engine::Animator* UI_Panel::thisAnimator() {
+    if (!animator) animator = GetComponent<engine::Animator>();
+    return animator.get();
+}
+
+// ---------------------------------------------------------------- lifecycle
+void UI_Panel::Awake() { panels().emplace_back(this); }
+
+void UI_Panel::OnDestroy() {
+    auto& list = panels();
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const engine::Ref<UI_Panel>& p) { return p.id() == GetInstanceID(); }),
+               list.end());
+}
+
+void UI_Panel::OnEnable() {
+    if (sendEvents) Activate.Invoke(eventMessage);
+    if (isBlockPanel) blockPanelsOpened().emplace_back(this);
+}
+
+void UI_Panel::OnDisable() {
+    if (sendEvents) Deactivate.Invoke(eventMessage);
+    OnDeactivatePanel.Invoke();
+    if (sendDeactivateAnyPanel) DeactivateAnyPanel.Invoke();
+    if (isBlockPanel) {
+        auto& list = blockPanelsOpened();
+        auto it = std::find_if(list.begin(), list.end(), [this](const engine::Ref<UI_Panel>& p) { return p.id() == GetInstanceID(); });
+        if (it != list.end()) list.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------- showing and hiding
+void UI_Panel::Show() {
+    engine::Log::Info(gameObject()->name() + " - Show");
+    gameObject()->SetActive(true);
+    if (engine::Animator* a = thisAnimator()) {
+        a->SetEnabled(true);
+        a->SetTrigger("Show");
+    }
+}
+
+void UI_Panel::Hide() {
+    engine::Log::Info(gameObject()->name() + " - Hide");
+    if (onHideAction) {
+        std::function<void()> action = std::move(onHideAction);
+        onHideAction = nullptr;
+        action();
+    }
+    engine::Animator* a = thisAnimator();
+    if (!a) {
+        DeactiveSelf();
+        return;
+    }
+    a->SetEnabled(true);
+    // An inactive panel stays inactive: its animator cannot run a clip.
+    if (a->isActiveAndEnabled()) a->SetTrigger("Hide");
+}
+
+void UI_Panel::DeactiveSelf() {
+    engine::Log::Info(gameObject()->name() + "deactive self");
+    gameObject()->SetActive(false);
+}
+
+void UI_Panel::ShowWithoutAnim() {
+    gameObject()->SetActive(true);
+    if (engine::Animator* a = thisAnimator()) a->SetEnabled(false);
+}
+
+void UI_Panel::ShowDelay(float delay) {
+    gameObject()->SetActive(true);
+    DelayRoutineHandler.Stop();
+    DelayRoutineHandler = StartCoroutine(DelayedShow(delay));
+}
+
+void UI_Panel::HideDelay(float delay) {
+    DelayRoutineHandler.Stop();
+    DelayRoutineHandler = StartCoroutine(DelayedHide(delay));
+}
+
+engine::Sequence UI_Panel::DelayedShow(float delay) {
+    gameObject()->SetActive(true);
+    if (engine::Animator* a = thisAnimator()) a->SetEnabled(true);
+    co_await engine::WaitForEndOfFrame();
+    // The panel stays in the pose of its first animated frame until the delay is over.
+    if (engine::Animator* a = thisAnimator()) a->SetEnabled(false);
+    co_await engine::WaitForSeconds(delay);
+    Show();
+}
+
+engine::Sequence UI_Panel::DelayedHide(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    Hide();
+}
+
+// ---------------------------------------------------------------- data and actions
+void UI_Panel::DrawData(const std::vector<std::string>& texts) {
+    const size_t n = std::min(texts.size(), textDatas.size());
+    for (size_t i = 0; i < n; ++i)
+        if (engine::Text* t = textDatas[i].get()) t->text = texts[i];
+}
+
+void UI_Panel::CreateAction(std::function<void()> yes, std::function<void()> no) {
+    yesAction = std::move(yes);
+    noAction = std::move(no);
+}
+
+void UI_Panel::PositiveAction() {
+    if (yesAction) yesAction();
+}
+
+void UI_Panel::NegativeActio() {
+    if (noAction) noAction();
+}
