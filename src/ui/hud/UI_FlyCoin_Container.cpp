@@ -8,6 +8,7 @@
 #include "engine/kernel/resources.h"
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/time.h"
+#include "ui/hud/UI_GameCanvas.h"
 
 LF_REGISTER_COMPONENT(UI_FlyCoin_Container)
 LF_REGISTER_METHOD(UI_FlyCoin_Container, FlyToTarget)
@@ -40,6 +41,9 @@ void UI_FlyCoin_Container::FlyToTarget() {
 }
 
 engine::Sequence UI_FlyCoin_Container::FlyToTargetRoutine() {
+    // A coin sent off without a target goes to the level HUD's coin counter.
+    if (!FinalTarget)
+        if (UI_GameCanvas* canvas = UI_GameCanvas::Get()) FinalTarget = canvas->coinsFlyTargetPos;
     bool sparks = false;
     while (true) {
         engine::RectTransform* coin = UI_FlyCoin.get();
