@@ -293,7 +293,7 @@ def backdrop_glow(name, d):
 # ---------------------------------------------------------------- the sheet
 panel('panel_result.svg', 450, 590)
 panel('panel_lose.svg', 430, 410)
-panel('panel_offer.svg', 430, 380)
+panel('panel_offer.svg', 430, 450)
 panel('panel_notice.svg', 430, 350)
 panel('panel_gifts.svg', 450, 560)
 panel('panel_goal.svg', 410, 150)

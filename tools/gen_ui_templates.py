@@ -131,8 +131,7 @@ def modal(name, root_components, body_sprite, body_size, header_sprite, title_te
     """A panel over a dimmed backdrop: a framed body with a header band, popping in and out."""
     content, body = ids(), ids()
     w, h = body_size
-    header = node('Header', [rect((0, h / 2 - 20), (w - 40, (w - 40) * 95 / 410))], [
-        node('HeaderBand', [stretch(), image(header_sprite)]),
+    header = node('Header', [rect((0, h / 2 - 20), (w - 40, (w - 40) * 95 / 410)), image(header_sprite)], [
         label('Title', title, 64, (0, 16), (w - 240, 100), term=title_term, fit=36)])
     tree = node('Content', [stretch(), {'type': 'CanvasGroup', 'id': content}], [
         node('Backdrop', [stretch(), image(color='#120A06B8', raycast=True)]),
@@ -356,14 +355,15 @@ start = node('StartPanel', [stretch(), {'type': 'UI_Panel'}, panel_animator(),
                             {'type': 'AnimatorPose', 'group': ref(start_panel + 6000), 'poses': [
                                 {'state': 'Hide', 'fromAlpha': 1, 'toAlpha': 0}]}], [
     goal_banner,
-    node('Countdown', [rect((0, 60), (900, 300))] +
-         [{'type': 'Text', 'text': '3', 'fontSize': 210, 'fontStyle': 1, 'alignment': 4, 'color': '#FFCF3F', 'raycastTarget': False,
-           'horizontalOverflow': 0, 'resizeTextForBestFit': True, 'resizeTextMinSize': 80, 'resizeTextMaxSize': 210},
-          {'type': 'Shadow', 'effectColor': '#2A1B12C8', 'effectDistance': [0, -8]},
-          {'type': 'Localize', 'term': 'HUD/go', 'id': countdown + 7000},
-          {'type': 'Animator', 'controller': 'UI/PulseAnimator', 'id': countdown + 7001}, pulse_pose(),
-          {'type': 'UI_GoPanel', 'localizeScript': ref(countdown + 7000), 'text': ref(countdown), 'textAnimator': ref(countdown + 7001),
-           'ui_Panel': ref(start_panel)}], id=countdown)], id=start_panel)
+    node('CountdownPlate', [rect((0, 60), (600, 204)), image('plate_level.svg')], [
+        node('Countdown', [rect((0, 4), (540, 170))] +
+             [{'type': 'Text', 'text': '3', 'fontSize': 150, 'fontStyle': 1, 'alignment': 4, 'color': '#FFCF3F', 'raycastTarget': False,
+               'horizontalOverflow': 0, 'resizeTextForBestFit': True, 'resizeTextMinSize': 56, 'resizeTextMaxSize': 150},
+              {'type': 'Shadow', 'effectColor': '#2A1B12C8', 'effectDistance': [0, -6]},
+              {'type': 'Localize', 'term': 'HUD/go', 'id': countdown + 7000},
+              {'type': 'Animator', 'controller': 'UI/PulseAnimator', 'id': countdown + 7001}, pulse_pose(),
+              {'type': 'UI_GoPanel', 'localizeScript': ref(countdown + 7000), 'text': ref(countdown), 'textAnimator': ref(countdown + 7001),
+               'ui_Panel': ref(start_panel)}], id=countdown)])], id=start_panel)
 
 lose = modal('LosePanel', [], 'panel_lose.svg', (860, 820), 'header_red.svg', 'Lose/title', 'LEVEL FAILED', [
     node('Heart', [rect((0, 180), (170, 170)), image('heart_broken.svg')]),
@@ -374,12 +374,12 @@ lose = modal('LosePanel', [], 'panel_lose.svg', (860, 820), 'header_red.svg', 'L
            small=True, extra=[{'type': 'GoToCastleButton', 'id': lose_panel + 8000}], on_click=[(lose_panel + 8000, 'GoToCastle')])],
     id=lose_panel)
 
-offer = modal('WinStreakPanel', [], 'panel_offer.svg', (860, 760), 'header_blue.svg', 'Streak/title', 'WIN STREAK', [
-    node('Flame', [rect((0, 160), (170, 170)), image('streak_x5.svg')]),
-    node('Offer', [rect((0, -15), (720, 150))] + text('Keep your win streak?', 42, DARK_TEXT, fit=30, wrap=True, term='Streak/offer')),
-    button('Keep', 'green', (-200, -230), (380, 130), caption_with_icon('icon_video.svg', 'Streak/keep', 'KEEP', 64, 44, (380, 80)),
+offer = modal('WinStreakPanel', [], 'panel_offer.svg', (860, 900), 'header_blue.svg', 'Streak/title', 'WIN STREAK', [
+    node('Flame', [rect((0, 200), (190, 190)), image('streak_x5.svg')]),
+    node('Offer', [rect((0, -10), (720, 170))] + text('Keep your win streak?', 42, DARK_TEXT, fit=30, wrap=True, term='Streak/offer')),
+    button('Keep', 'green', (-200, -290), (380, 130), caption_with_icon('icon_video.svg', 'Streak/keep', 'KEEP', 64, 44, (380, 80)),
            small=True, on_click=[(canvas, 'SaveWinstreak', 'UI_GameCanvas')]),
-    button('Refuse', 'red', (200, -230), (380, 130), [label('Label', 'NO, THANKS', 40, (0, 6), (320, 80), term='Streak/refuse', fit=28)],
+    button('Refuse', 'red', (200, -290), (380, 130), [label('Label', 'NO, THANKS', 40, (0, 6), (320, 80), term='Streak/refuse', fit=28)],
            small=True, on_click=[(canvas, 'ClearWinstreak', 'UI_GameCanvas')])], id=streak_panel)
 
 notice = modal('AdNotReadyPanel', [{'type': 'CanvasGroup', 'id': not_ready + 9000}], 'panel_notice.svg', (860, 700), 'header_blue.svg',

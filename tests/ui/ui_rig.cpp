@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/rig/GlobalConfigs.h"
 #include "engine/application.h"
@@ -169,11 +170,47 @@ bool Overlap(engine::Rect a, engine::Rect b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// Every active object of the screen canvases in drawing order: canvases by sorting order, each in
+// hierarchy order (a later one draws over an earlier one).
+std::vector<engine::GameObject*> DrawOrder() {
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* c : engine::World::FindObjectsOfType<engine::Canvas>())
+        if (c->isRootCanvas() && c->isScreenSpace()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<engine::GameObject*> out;
+    std::function<void(engine::Transform*)> visit = [&](engine::Transform* t) {
+        if (!t->gameObject()->activeInHierarchy()) return;
+        out.push_back(t->gameObject());
+        for (engine::Transform* c : t->children()) visit(c);
+    };
+    for (engine::Canvas* c : roots) visit(&c->transform());
+    return out;
+}
+
+// A label drawn over by a picture of art (a panel's body, a header band) of another screen is not seen.
+bool Covered(const engine::Text* t, engine::Rect box, const std::vector<engine::GameObject*>& order) {
+    auto self = std::find(order.begin(), order.end(), t->gameObject());
+    if (self == order.end()) return false;
+    for (auto it = self + 1; it != order.end(); ++it) {
+        auto* image = (*it)->GetComponent<engine::Image>();
+        if (!image || image->sprite.empty() || !image->isActiveAndEnabled()) continue;
+        if (image->DrawColor(engine::CanvasGroup::AlphaFor(*it)).a < 0.9f) continue;
+        if (t->transform().IsChildOf(&(*it)->transform())) continue;
+        if (Inside(box, image->rectTransform()->screenRect(), 0)) return true;
+    }
+    return false;
+}
+
 std::vector<Label> VisibleLabels() {
     engine::UISystem::Get().UpdateLayout();
+    const std::vector<engine::GameObject*> order = DrawOrder();
     std::vector<Label> out;
-    for (engine::Text* t : engine::World::FindObjectsOfType<engine::Text>())
-        if (Visible(t)) out.push_back({t, GlyphBox(t)});
+    for (engine::GameObject* g : order) {
+        auto* t = g->GetComponent<engine::Text>();
+        if (!t || !Visible(t)) continue;
+        const engine::Rect box = GlyphBox(t);
+        if (!Covered(t, box, order)) out.push_back({t, box});
+    }
     return out;
 }
 

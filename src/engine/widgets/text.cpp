@@ -61,6 +61,20 @@ size_t NextChar(const std::string& s, size_t i) {
     return i;
 }
 
+// Chinese, Japanese and Korean characters, which the renderer sets in its wide fallback font (as it
+// decides per drawn string): a line that mixes them with Latin letters or digits is split into runs of
+// one kind, so each run is measured and drawn in the font that has its glyphs.
+bool IsWideAt(const std::string& s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0xE2) return false;
+    unsigned cp = 0;
+    if (c >= 0xF0 && i + 3 < s.size())
+        cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
+    else if (c >= 0xE0 && i + 2 < s.size())
+        cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
+    return cp >= 0x2E80 && !(cp >= 0xFE00 && cp <= 0xFE0F);
+}
+
 }  // namespace
 
 void Text::Serialize(Archive& ar) {
@@ -96,6 +110,7 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
         float size;
         float width;
         bool space;
+        bool wide = false;
     };
     struct Line {
         std::vector<Tok> toks;
@@ -112,7 +127,7 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
         }
         lines.emplace_back();
     };
-    auto addWord = [&](const std::string& word, int run) {
+    auto addSegment = [&](const std::string& word, int run, bool wide) {
         float s = sizeOf(run);
         float w = Width(word, s);
         Line* l = &lines.back();
@@ -129,7 +144,7 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
                 size_t n = NextChar(word, c);
                 std::string next = part + word.substr(c, n - c);
                 if (!part.empty() && lines.back().width + Width(next, s) > wrapWidth) {
-                    lines.back().toks.push_back({part, run, s, Width(part, s), false});
+                    lines.back().toks.push_back({part, run, s, Width(part, s), false, wide});
                     lines.back().width += Width(part, s);
                     newLine();
                     part.clear();
@@ -140,13 +155,25 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
             }
             if (!part.empty()) {
                 float pw = Width(part, s);
-                lines.back().toks.push_back({part, run, s, pw, false});
+                lines.back().toks.push_back({part, run, s, pw, false, wide});
                 lines.back().width += pw;
             }
             return;
         }
-        l->toks.push_back({word, run, s, w, false});
+        l->toks.push_back({word, run, s, w, false, wide});
         l->width += w;
+    };
+    auto addWord = [&](const std::string& word, int run) {
+        size_t start = 0;
+        bool wide = IsWideAt(word, 0);
+        for (size_t i = 0; i < word.size(); i = NextChar(word, i)) {
+            const bool w = IsWideAt(word, i);
+            if (w == wide) continue;
+            addSegment(word.substr(start, i - start), run, wide);
+            start = i;
+            wide = w;
+        }
+        addSegment(word.substr(start), run, wide);
     };
     auto addSpace = [&](int run) {
         Line& l = lines.back();
@@ -198,7 +225,7 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
             size_t e = k;
             std::string s;
             float w = 0;
-            while (e < l.toks.size() && l.toks[e].run == l.toks[k].run) {
+            while (e < l.toks.size() && l.toks[e].run == l.toks[k].run && l.toks[e].wide == l.toks[k].wide) {
                 s += l.toks[e].text;
                 w += l.toks[e].width;
                 ++e;
