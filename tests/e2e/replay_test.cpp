@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/economy/ResourcesController.h"
-#include "engine/prefs.h"
 #include "engine/render/renderer.h"
 #include "flow_fixture.h"
+#include "store_file.h"
 #include "ui/hud/UI_GameCanvas.h"
 
 namespace {
@@ -39,23 +38,6 @@ const char* kReplay = R"(# Level_001 is the active scene from about frame 1051
 1401 up 372 290
 )";
 constexpr int kFrames = 1560;
-
-std::string ReadStore(const std::string& dir, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out;
-    const std::string path = dir + "/" + engine::Prefs::kFileName;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                if (const unsigned char* t = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(t);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 // The coin balance of a saved game: "rC" holds the wallet's text, whose entries are balances' texts.
 int SavedCoins(const std::string& saveGame) {
@@ -161,7 +143,7 @@ TEST_F(Replay, FromTheBootSceneTheDebugWinCollectAndNextLevelLeadToLevelTwo) {
     EXPECT_EQ(IndexOf(log, "is not in the build list"), -1);
 
     // The reward of Level_001 (10 to 20 coins) is in the saved wallet of the new game.
-    const int coins = SavedCoins(ReadStore(dir_ + "/data", "saveGame"));
+    const int coins = SavedCoins(testing_support::ReadStoreFile(dir_ + "/data", "saveGame"));
     EXPECT_GE(coins, 10);
     EXPECT_LE(coins, 20);
 

@@ -176,14 +176,24 @@ void UI_GameCanvas::Awake() {
             if (tutor->GetSTATE(t) == STATE::InProgress) tutor->SetSTATE(t, STATE::Done);
 }
 
+template <class E, class H>
+void Bind(bool on, E& event, UI_GameCanvas* canvas, H handler) {
+    if (on) event.Add(canvas, handler);
+    else event.Remove(canvas, handler);
+}
+
+void UI_GameCanvas::Subscribe(bool on) {
+    Bind(on, EventsController::OnGameOver, this, &UI_GameCanvas::OnGameOver);
+    Bind(on, EventsController::OnLifeSpend, this, &UI_GameCanvas::SpendLifeAction);
+    Bind(on, EventsController::GoToStore, this, &UI_GameCanvas::ShowStoresPanel);
+    Bind(on, EventsController::OnGameStart, this, &UI_GameCanvas::OnGameStart);
+    Bind(on, HintController::HintsCountChange, this, &UI_GameCanvas::UpdateHintCount);
+    Bind(on, AdController::OnRewardNotLoad, this, &UI_GameCanvas::ShowAdNotReadyPanel);
+    Bind(on, UIAdNotReady::OnCloseUIAdPanelNotReady, this, &UI_GameCanvas::StopLoadingRewAdPanel);
+}
+
 void UI_GameCanvas::OnEnable() {
-    EventsController::OnGameOver.Add(this, &UI_GameCanvas::OnGameOver);
-    EventsController::OnLifeSpend.Add(this, &UI_GameCanvas::SpendLifeAction);
-    EventsController::GoToStore.Add(this, &UI_GameCanvas::ShowStoresPanel);
-    EventsController::OnGameStart.Add(this, &UI_GameCanvas::OnGameStart);
-    HintController::HintsCountChange.Add(this, &UI_GameCanvas::UpdateHintCount);
-    AdController::OnRewardNotLoad.Add(this, &UI_GameCanvas::ShowAdNotReadyPanel);
-    UIAdNotReady::OnCloseUIAdPanelNotReady.Add(this, &UI_GameCanvas::StopLoadingRewAdPanel);
+    Subscribe(true);
     engine::Ref<UI_GameCanvas> self(this);
     SkipController::ShowSkipShop = [self] {
         if (UI_GameCanvas* c = self.get())
@@ -194,13 +204,7 @@ void UI_GameCanvas::OnEnable() {
 }
 
 void UI_GameCanvas::OnDisable() {
-    EventsController::OnGameOver.Remove(this, &UI_GameCanvas::OnGameOver);
-    EventsController::OnLifeSpend.Remove(this, &UI_GameCanvas::SpendLifeAction);
-    EventsController::GoToStore.Remove(this, &UI_GameCanvas::ShowStoresPanel);
-    EventsController::OnGameStart.Remove(this, &UI_GameCanvas::OnGameStart);
-    HintController::HintsCountChange.Remove(this, &UI_GameCanvas::UpdateHintCount);
-    AdController::OnRewardNotLoad.Remove(this, &UI_GameCanvas::ShowAdNotReadyPanel);
-    UIAdNotReady::OnCloseUIAdPanelNotReady.Remove(this, &UI_GameCanvas::StopLoadingRewAdPanel);
+    Subscribe(false);
     SkipController::ShowSkipShop = nullptr;
 }
 

@@ -172,6 +172,8 @@ private:
     void ApplyPanelActivators(WinLooseCondition::Condition condition, Core::EGameEvent gameEvent);
     engine::Sequence WinstreakDelay();
     engine::Sequence IELoadingRewAdPanel();
+    // Attaches (or detaches) the handlers of the events the canvas listens to while enabled.
+    void Subscribe(bool on);
     // The goal's term (or the level's own text) and its count.
     void GoalTerm(const WinLooseCondition::Table* table, std::string& term, int& num) const;
     void MakeDevButtons();

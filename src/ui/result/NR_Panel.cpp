@@ -15,6 +15,22 @@ LF_REGISTER_COMPONENT(NR_Row)
 LF_REGISTER_COMPONENT(NR_Tile)
 LF_REGISTER_METHOD(NR_Panel, Use)
 
+namespace {
+// An object made from a template under `parent`, with its component T; none (logged, naming the
+// owner) when the template makes no such component.
+template <class T>
+T* MakeFrom(const engine::TemplateRef& tmpl, engine::Transform* parent, const engine::Component* owner) {
+    engine::GameObject* made = engine::Instantiate(tmpl, parent);
+    T* t = made ? made->GetComponent<T>() : nullptr;
+    if (!t) {
+        engine::Log::Error(owner->gameObject()->name() + ": the template " + tmpl.path + " makes no " +
+                           std::string(engine::TypeRegistry::NameOf(typeid(T))));
+        if (made) engine::Object::Destroy(made);
+    }
+    return t;
+}
+}  // namespace
+
 void NR_Tile::Serialize(engine::Archive& ar) {
     ar("count", count);
     ar("icon", icon);
@@ -38,13 +54,8 @@ void NR_Row::Init(const std::vector<NotificationReward::Item>& items, int32_t st
     }
     engine::Transform* parent = parentObject ? &parentObject->transform() : &transform();
     for (int32_t i = start; i < start + quantity && i < static_cast<int32_t>(items.size()); ++i) {
-        engine::GameObject* tile = engine::Instantiate(tileTemplate, parent);
-        NR_Tile* t = tile ? tile->GetComponent<NR_Tile>() : nullptr;
-        if (!t) {
-            engine::Log::Error(gameObject()->name() + ": the tile template " + tileTemplate.path + " makes no NR_Tile");
-            if (tile) engine::Object::Destroy(tile);
-            return;
-        }
+        NR_Tile* t = MakeFrom<NR_Tile>(tileTemplate, parent, this);
+        if (!t) return;
         t->Init(items[static_cast<size_t>(i)]);
     }
 }
@@ -79,13 +90,8 @@ void NR_Panel::OpenRewardWindow(const std::vector<NotificationReward::Item>& ite
     } else {
         engine::Transform* parent = rowsParent ? &rowsParent->transform() : &transform();
         for (int32_t i = 0; i * q < n; ++i) {
-            engine::GameObject* rowObject = engine::Instantiate(rowTemplate, parent);
-            NR_Row* row = rowObject ? rowObject->GetComponent<NR_Row>() : nullptr;
-            if (!row) {
-                engine::Log::Error(gameObject()->name() + ": the row template " + rowTemplate.path + " makes no NR_Row");
-                if (rowObject) engine::Object::Destroy(rowObject);
-                break;
-            }
+            NR_Row* row = MakeFrom<NR_Row>(rowTemplate, parent, this);
+            if (!row) break;
             rows.emplace_back(row);
             row->Init(items, i * q, q);
         }
