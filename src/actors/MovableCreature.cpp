@@ -62,6 +62,7 @@ void MovableCreature::Start() {
     if (!m_capsuleCollider) note("capsule collider");
     if (!m_creatureAnimator) note("animation set");
     if (!missing.empty()) Log::Error("[" + gameObject()->name() + "] movable creature without " + missing + ": it runs without");
+    if (engine::CapsuleCollider2D* c = m_capsuleCollider.get()) gripFriction_ = c->friction();
     if (engine::Rigidbody2D* rb = m_rigidbody.get()) {
         // Moved by the creature alone: no rotation, no gravity of the physics, never asleep.
         rb->SetFixedRotation(true);
@@ -134,7 +135,16 @@ void MovableCreature::MoveDirrectionFixed() {
     if (isGrounded) gravityMotion = Gravity() * dt * 3;  // a light push into the ground
     else gravityMotion += Gravity() * dt;
     Vec3 v = motionDirrection * motionSpeed + gravityMotion;
+    ApplyGrip(isGrounded && motionDirrection != kZero && !stepRefused_);
+    stepRefused_ = false;
     rb->MovePosition(rb->position() + v.xy() * dt);
+}
+
+void MovableCreature::ApplyGrip(bool freeMove) {
+    engine::CapsuleCollider2D* c = m_capsuleCollider.get();
+    if (!c || gripMoving_ == static_cast<int>(freeMove)) return;
+    gripMoving_ = freeMove;
+    c->SetFriction(freeMove ? 0.0f : gripFriction_);
 }
 
 void MovableCreature::StuckDetectionLogic() {
@@ -191,7 +201,10 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
             engine::RaycastHit2D hit = engine::Physics2D::Raycast(origin, dir, 0.4f, filter);
             if (debugWallSlideRays)
                 Log::Info(gameObject()->name() + " step ray " + (hit ? "hit " + hit.gameObject()->name() : std::string("clear")));
-            if (hit && hit.normal.y < 0.001f) break;
+            if (hit && hit.normal.y < 0.001f) {
+                stepRefused_ = true;
+                break;
+            }
             gravityMotion = kUp * 25.0f;
             if (contactDot >= 0) collisionNormal = Vec3(cp.normal, 0);
             if (!debugContact) prioritizedNormal = true;

@@ -6,7 +6,9 @@
 //
 // The body is a dynamic capsule with fixed rotation, gravity scale 0 and no sleep, moved by
 // MovePosition with its velocity reset after each step, so the physics carries no momentum of its
-// own while walls and ground still stop it. The object's origin is at the feet.
+// own while walls and ground still stop it. Like a kinematic mover it loses no speed to friction
+// while it moves (its capsule's friction is 0 then) and slides nowhere while it stands (the
+// capsule's own friction). The object's origin is at the feet.
 //
 // One physics step: the ground test, the move and the stuck test run in the step hook, before the
 // physics advances; the contacts of the step are processed after it (OnCollisionStay2D), so the
@@ -105,4 +107,12 @@ public:
 private:
     engine::Sequence WalkToTarget(engine::Ref<engine::GameObject> target);
     bool InGameOver() const;
+    void ApplyGrip(bool freeMove);
+
+    // A dynamic body stands in for a kinematic one: while it moves its capsule has no friction, so
+    // the ground takes no speed off it; standing, or held at a low step it may not climb, it has its
+    // own friction, so it neither slides down a slope nor rides up the step's edge.
+    float gripFriction_ = 0;
+    int gripMoving_ = -1;      // the last state applied: -1 none yet
+    bool stepRefused_ = false;  // a contact of the last step was a low step under a wall
 };
