@@ -61,13 +61,13 @@ std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTarget
 void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature, float lockAnimationState) {
     engine::AnimationState* st = State();
     if (!st || !creature || creature->t_motionDelay > 0) return;
-    const double now = engine::Time::time;
+    const float now = static_cast<float>(engine::Time::time);  // in the time lock's precision
     if (now < t_unlockAnimation) {
-        animationVelocityDebug = "Time " + actors::Num(static_cast<float>(now)) + " < " + actors::Num(t_unlockAnimation) + " cant play";
+        animationVelocityDebug = "Time " + actors::Num(now) + " < " + actors::Num(t_unlockAnimation) + " cant play";
         return;
     }
     if (creature->motionDirrection.x != 0) FlipByDirrection(creature->motionDirrection.x);
-    t_unlockAnimation = static_cast<float>(now) + lockAnimationState;
+    t_unlockAnimation = now + lockAnimationState;
 
     auto [target, loop] = GetTargetAnimation(creature);
     referenceAsset = target;

@@ -25,7 +25,9 @@ using engine::Log;
 using engine::TrackEntry;
 
 namespace {
-double GameTime() { return engine::Time::time; }
+// Game time as the time lock holds it (a float): compared in that precision, a lock set to "now"
+// has lapsed now.
+float GameTime() { return static_cast<float>(engine::Time::time); }
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -155,7 +157,7 @@ float SkeletonAnimator::PlayAnimation(Ref* reference, float delay, bool isLoop, 
         return -1;
     }
     PlayAnimation(reference, isLoop, force, mixTime);
-    t_unlockAnimation = static_cast<float>(GameTime()) + delay;
+    t_unlockAnimation = GameTime() + delay;
     return reference->Duration();
 }
 
