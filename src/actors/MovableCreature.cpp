@@ -308,14 +308,10 @@ engine::Sequence MovableCreature::IEMoveToNextPathPoint() {
         for (;;) {
             point = nextPathPoint.get();
             if (!point) break;  // the point is gone: look for the next one
-            Vec3 own = transform().position();
-            Vec3 target = point->transform().position();
-            if (Distance2D(own + kUp * 0.5f, target) > 0.5f) {
-                SetMotionVector(Vec3{target.x - own.x, 0, 0}.Normalized(), nullptr);
+            if (!Approach(point->transform().position())) {
                 co_await engine::NextFrame();
                 continue;
             }
-            SetMotionVector(kZero, nullptr);
             co_await engine::NextFrame();
             if ((point = nextPathPoint.get()) != nullptr) {
                 CreatureSkeletonAnimator* a = GetAnimator();
@@ -335,17 +331,16 @@ void MovableCreature::MoveToTransform(engine::Transform* target) {
 }
 
 engine::Sequence MovableCreature::WalkToTarget(engine::Ref<engine::GameObject> target) {
-    for (;;) {
-        engine::GameObject* t = target.get();
-        if (!t) co_return;
-        Vec3 own = transform().position();
-        Vec3 goal = t->transform().position();
-        if (Distance2D(own + kUp * 0.5f, goal) > 0.5f) {
-            SetMotionVector(Vec3{goal.x - own.x, 0, 0}.Normalized(), nullptr);
-            co_await engine::NextFrame();
-            continue;
-        }
-        SetMotionVector(kZero, nullptr);
-        co_return;
+    for (engine::GameObject* t = target.get(); t && !Approach(t->transform().position()); t = target.get())
+        co_await engine::NextFrame();
+}
+
+bool MovableCreature::Approach(Vec3 goal) {
+    const Vec3 own = transform().position();
+    if (Distance2D(own + kUp * 0.5f, goal) > 0.5f) {
+        SetMotionVector(Vec3{goal.x - own.x, 0, 0}.Normalized(), nullptr);
+        return false;
     }
+    SetMotionVector(kZero, nullptr);
+    return true;
 }

@@ -106,6 +106,9 @@ public:
 
 private:
     engine::Sequence WalkToTarget(engine::Ref<engine::GameObject> target);
+    // One frame of a walk: sideways towards `goal` while the point half a unit above the feet is
+    // more than half a unit from it; true (standing) once there.
+    bool Approach(engine::Vec3 goal);
     bool InGameOver() const;
     void ApplyGrip(bool freeMove);
 

@@ -47,6 +47,27 @@ protected:
     }
     static Renderer& R() { return Renderer::Get(); }
     std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
+    // An image drawn in screen space, centred on `center`.
+    static DrawCommand ScreenImage(const ImageRef& image, Vec2 center, Vec2 size) {
+        DrawCommand c;
+        c.kind = DrawKind::Image;
+        c.space = DrawSpace::Screen;
+        c.image = image;
+        c.center = center;
+        c.size = size;
+        return c;
+    }
+    // Writes a text file into the test's folder and returns its path.
+    std::string WriteTemp(const std::string& name, const char* text) const {
+        std::string path = Temp(name);
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr) << path;
+        if (f) {
+            std::fputs(text, f);
+            std::fclose(f);
+        }
+        return path;
+    }
 
     // Ends the frame and reads it back through a PNG, as a screenshot would be.
     void EndFrameAndRead() {
@@ -402,12 +423,7 @@ TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
     EXPECT_EQ(image->height, 1);
     EXPECT_EQ(R().LoadImage(path), image);  // cached
 
-    DrawCommand plain;
-    plain.kind = DrawKind::Image;
-    plain.space = DrawSpace::Screen;
-    plain.image = image;
-    plain.center = {270, 700};
-    plain.size = {200, 100};
+    DrawCommand plain = ScreenImage(image, {270, 700}, {200, 100});
     R().Submit(plain);
     DrawCommand flipped = plain;
     flipped.center = {270, 400};
@@ -435,28 +451,17 @@ TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
 // An SVG is rasterised at the size it takes on screen: one texture per size, kept while drawn.
 TEST_F(RenderTest, SvgImagesDrawCrispAtTheirScreenSize) {
     // 40 x 20: red on the left half, green on the right.
-    std::string path = Temp("half.svg");
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
-                   "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
-                   "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>",
-                   f);
-        std::fclose(f);
-    }
+    std::string path = WriteTemp("half.svg",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+                                 "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                                 "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>");
     ImageRef image = R().LoadImage(path);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isVector());
     EXPECT_EQ(image->width, 40);  // its own size: the aspect and a widget's native size
     EXPECT_EQ(image->height, 20);
 
-    DrawCommand big;
-    big.kind = DrawKind::Image;
-    big.space = DrawSpace::Screen;
-    big.image = image;
-    big.center = {270, 700};
-    big.size = {400, 200};
+    DrawCommand big = ScreenImage(image, {270, 700}, {400, 200});
     R().Submit(big);
     EndFrameAndRead();
     EXPECT_EQ(image->rasterWidths(), std::vector<int>{400}) << "rasterised at the drawn size, not stretched";
@@ -497,23 +502,11 @@ TEST_F(RenderTest, SvgImagesDrawCrispAtTheirScreenSize) {
 // A lift (a material's "_Black") raises the image's pixels towards its colour where the image is,
 // and leaves its transparent parts alone.
 TEST_F(RenderTest, LiftedImagesTurnTowardsTheLiftColour) {
-    std::string path = Temp("dot.svg");
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
-                   "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>",
-                   f);
-        std::fclose(f);
-    }
+    std::string path = WriteTemp("dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                            "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>");
     ImageRef image = R().LoadImage(path);
     ASSERT_NE(image, nullptr);
-    DrawCommand cmd;
-    cmd.kind = DrawKind::Image;
-    cmd.space = DrawSpace::Screen;
-    cmd.image = image;
-    cmd.center = {270, 700};
-    cmd.size = {200, 100};
+    DrawCommand cmd = ScreenImage(image, {270, 700}, {200, 100});
     cmd.lift = Color::Red();
     cmd.color = Color::White();  // what white pixels become: a red lift of white stays white
     R().Submit(cmd);
@@ -529,13 +522,7 @@ TEST_F(RenderTest, LiftedImagesTurnTowardsTheLiftColour) {
 }
 
 TEST_F(RenderTest, AnSvgThatDoesNotParseIsLoggedOnceAndNull) {
-    std::string path = Temp("broken.svg");
-    {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("this is not < an image", f);
-        std::fclose(f);
-    }
+    std::string path = WriteTemp("broken.svg", "this is not < an image");
     EXPECT_EQ(R().LoadImage(path), nullptr);
     EXPECT_EQ(R().LoadImage(path), nullptr);
     int lines = 0;
