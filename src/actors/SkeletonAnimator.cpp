@@ -1,7 +1,10 @@
 #include "actors/SkeletonAnimator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/anim/bone_follower.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/random.h"
@@ -9,14 +12,22 @@
 #include "engine/kernel/time.h"
 
 LF_REGISTER_COMPONENT(SkeletonAnimator)
+// The operations level wiring binds (animation events, buttons).
 LF_REGISTER_METHOD(SkeletonAnimator, UpdateManual)
+LF_REGISTER_METHOD(SkeletonAnimator, Slot_SetBoneToAttach)
+static const int kWiredByPath = (engine::TypeRegistry::AddMethod(
+    "Void_PlayAnimation", engine::detail::MakeMethod(&SkeletonAnimator::Void_PlayAnimationByPath)), 0);
+static const int kWiredByName = (engine::TypeRegistry::AddMethod(
+    "Slot_AttachBySettedBeforeBone", engine::detail::MakeMethod(&SkeletonAnimator::Slot_AttachNamedObject)), 0);
 
 using engine::AnimationState;
 using engine::Log;
 using engine::TrackEntry;
 
 namespace {
-double GameTime() { return engine::Time::time; }
+// Game time as the time lock holds it (a float): compared in that precision, a lock set to "now"
+// has lapsed now.
+float GameTime() { return static_cast<float>(engine::Time::time); }
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -146,7 +157,7 @@ float SkeletonAnimator::PlayAnimation(Ref* reference, float delay, bool isLoop, 
         return -1;
     }
     PlayAnimation(reference, isLoop, force, mixTime);
-    t_unlockAnimation = static_cast<float>(GameTime()) + delay;
+    t_unlockAnimation = GameTime() + delay;
     return reference->Duration();
 }
 
@@ -268,11 +279,33 @@ TrackEntry* SkeletonAnimator::GetEntry() const {
     return st ? st->GetCurrent(0) : nullptr;
 }
 
+namespace {
+// How many times a track entry's animation passed `at` while its track time went from `before`
+// (exclusive) to `now` (inclusive): once at most for a single play, once per loop for a loop.
+int Passes(float at, float before, float now, float end, bool loop) {
+    if (!loop || end <= 0) {
+        const float a = std::min(before, end), b = std::min(now, end);
+        return a < at && at <= b ? 1 : 0;
+    }
+    if (at > end) return 0;  // a looping animation never gets there
+    // The track times at + k x end (k >= 0) in (before, now].
+    const double lastBefore = std::max(std::floor((static_cast<double>(before) - at) / end), -1.0);
+    const double lastNow = std::floor((static_cast<double>(now) - at) / end);
+    return lastNow > lastBefore ? static_cast<int>(lastNow - lastBefore) : 0;
+}
+}  // namespace
+
 void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
     if (!holder || !holder->state()) return;
     TrackEntry* cur = holder->state()->GetCurrent(0);
     if (!cur) return;
-    const float window = 1.25f * engine::Time::deltaTime;
+    const float now = cur->trackTime;
+    float before = -1;  // a new entry starts before 0
+    if (cur == checkedEntry_ && cur->animation == checkedAnimation_ && now >= checkedTrackTime_) before = checkedTrackTime_;
+    checkedEntry_ = cur;
+    checkedAnimation_ = cur->animation;
+    checkedTrackTime_ = now;
+    const float end = cur->AnimationEnd();
     // Actions may register more events: walk by index over what is there now.
     const size_t n = animationEvents.size();
     for (size_t i = 0; i < n; ++i) {
@@ -281,7 +314,8 @@ void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
         const size_t m = animationEvents[i].eventsAtTime.size();
         for (size_t k = 0; k < m; ++k) {
             EventAtTime ev = animationEvents[i].eventsAtTime[k];
-            if (trackTime <= ev.time && trackTime + window >= ev.time && ev.actionsAtTime) ev.actionsAtTime();
+            if (!ev.actionsAtTime) continue;
+            for (int p = Passes(ev.time, before, now, end, cur->loop); p > 0; --p) ev.actionsAtTime();
         }
     }
 }
@@ -313,4 +347,41 @@ void SkeletonAnimator::UpdateManual() {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- bone attachment
+void SkeletonAnimator::Slot_AttachObject(engine::Transform* target, const std::string& boneName) {
+    engine::SkeletonAnimation* world = skeletonAnimation.get();
+    if (!world || !target) return;
+    engine::Slot* slot = nullptr;
+    for (engine::Slot* s : world->separatorSlots())
+        if (s->name() == boneName) {
+            slot = s;
+            break;
+        }
+    if (!slot) return;
+    engine::Vec2 p = slot->bone().SkeletonPosition();
+    engine::Vec3 at = transform().TransformPoint(engine::Vec3{p.x, p.y, 0});
+    at.z = 0;
+    engine::GameObject* holder = engine::GameObject::Create("BoneFollower_" + target->gameObject()->name());
+    holder->transform().SetPosition(at);
+    auto* follower = holder->AddComponent<engine::BoneFollower>();
+    follower->followBoneRotation = false;
+    follower->followSkeletonFlip = false;
+    target->SetParent(&holder->transform());
+    follower->SetBone(world, boneName);
+    target->SetLocalPosition(engine::Vec3{});
+}
+
+void SkeletonAnimator::Void_PlayAnimationByPath(const std::string& referencePath) {
+    PlayAnimation(referencePath.empty() ? nullptr : engine::Resources::Load<engine::AnimationReference>(referencePath));
+}
+
+void SkeletonAnimator::Slot_AttachNamedObject(const std::string& targetName) {
+    engine::GameObject* g = engine::GameObject::Find(targetName);
+    if (!g) {
+        Log::Error(gameObject()->name() + ": nothing named " + targetName + " to attach");
+        return;
+    }
+    Slot_AttachBySettedBeforeBone(&g->transform());
 }

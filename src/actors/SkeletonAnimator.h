@@ -5,11 +5,13 @@
 //  - the special animation: the one last started on request, remembered until it completes; a
 //    running chain protects it against unforced plays of other animations;
 //  - chains: links played one after another, optionally ending in an endless random idle;
-//  - actions fired at a time into an animation (checked every frame with a 1.25 frame-step window);
+//  - actions fired at a time into an animation: each fires once per pass of the track-0 entry
+//    through its time (checked every frame, a loop's wrap included);
 //  - one-shot actions run at the next completion after a basic play;
-//  - playback speed per animation.
-// Only the part the logo, the frog and the sound components need is here; bone attachment and the
-// creature animation set come with the creature layer.
+//  - playback speed per animation;
+//  - objects attached to bones (a "BoneFollower_<target>" object that keeps them on the bone).
+// CreatureSkeletonAnimator adds a creature's named animation set and the choice of animation from
+// its motion.
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,8 +105,8 @@ public:
 
     // A one-shot action for the next run of the basic play's completion handler.
     void AddOnAnimationCompleteEvent(std::function<void(engine::TrackEntry*)> action);
-    // An action fired when `reference`'s animation reaches `atTime` on track 0 (0 counts as 0.1).
-    // Registrations are permanent; registering twice fires twice.
+    // An action fired each time `reference`'s animation passes `atTime` on track 0 (0 counts as
+    // 0.1). Registrations are permanent; registering twice fires twice.
     void CreateAnimationEventAtTime(float atTime, Ref* reference, std::function<void()> action);
 
     bool IsCanPlayAnimation() const;
@@ -115,18 +117,35 @@ public:
 
     // The per-frame step: timed events, debug line, playback speed.
     void UpdateManual();
+    // Fires the actions whose time the track-0 entry has passed since the last check of that same
+    // entry: previous < time <= current, in animation time, every wrap of a loop counted; a new
+    // entry starts from before 0.
     void CheckEvent(engine::SkeletonComponent* holder);
     void DebugSkeletonState();
 
     void OnSpecialAnimationDone(engine::TrackEntry* e);
     void OnChainAnimationDone(engine::TrackEntry* e);
 
+    // Bone attachment: a new object "BoneFollower_<target>" at the bone of the separator slot named
+    // `boneName`, following that bone (neither its rotation nor the flip), with the target as its
+    // child at its origin. Nothing happens when no separator slot has that name.
+    void Slot_AttachObject(engine::Transform* target, const std::string& boneName);
+    void Slot_SetBoneToAttach(const std::string& boneName) { boneToAttach = boneName; }
+    void Slot_AttachBySettedBeforeBone(engine::Transform* target) { Slot_AttachObject(target, boneToAttach); }
+    // Level wiring: the reference by resource path, the target object by name.
+    void Void_PlayAnimationByPath(const std::string& referencePath);
+    void Slot_AttachNamedObject(const std::string& targetName);
+
 protected:
     // The creation step.
     virtual void OnCreate();
-
-private:
     engine::SkeletonComponent* LiveHolder() const;
     engine::AnimationState* State() const;
+
+private:
     static std::string NameOf(Ref* r);
+    // CheckEvent's memory: the entry checked last and its track time then.
+    engine::TrackEntry* checkedEntry_ = nullptr;
+    engine::Animation* checkedAnimation_ = nullptr;
+    float checkedTrackTime_ = 0;
 };

@@ -75,12 +75,16 @@ TEST_F(SkeletonRenderTest, SkeletonDrawsItsPoseAndWritesAScreenshot) {
     int knightSlots = static_cast<int>(knight->skeleton()->slots().size());
     EXPECT_EQ(CountOwnedBy("Knight/"), knightSlots);
     EXPECT_EQ(CountOwnedBy("GoldKnight/"), knightSlots);
-    // The sword follows the swinging arm: its polygon moved away from the setup pose.
+    // The sword is its drawn part, held in the swinging hand: the image's centre lies along the
+    // weapon bone, a third of a unit from the hand.
     const auto& frame = Renderer::Get().LastFrame();
     auto sword = std::find_if(frame.begin(), frame.end(), [](const DrawCommand& c) { return c.owner == "Knight/sword"; });
     ASSERT_NE(sword, frame.end());
+    EXPECT_EQ(sword->kind, DrawKind::Image);
+    ASSERT_NE(sword->image, nullptr);
+    EXPECT_TRUE(sword->image->isVector());
     Vec2 hand = knight->BoneWorldPosition("hand_R").xy();
-    EXPECT_LT(Vec2::Distance(sword->points.front(), hand), 0.3f);
+    EXPECT_NEAR(Vec2::Distance(sword->center, hand), 0.335f, 0.06f);
 
     // Hiding the renderer hides the skeleton; it keeps animating.
     chest->meshRenderer().enabled = false;
@@ -143,7 +147,7 @@ TEST_F(SkeletonRenderTest, IkGoalTransformBendsTheChainToReachIt) {
 
 TEST_F(SkeletonRenderTest, FollowingBoneTransformGivesRootMotionItsLocalPosition) {
     SkeletonAnimation* k = Spawn("Knight", "Skeletons/Knight", {5, 0, 0});
-    k->state()->SetAnimation(0, "run", true, k->skeletonData());
+    k->state()->SetAnimation(0, "runAway", true, k->skeletonData());
     GameObject* rootBone = GameObject::Create("root", &k->transform());
     auto* bt = rootBone->AddComponent<BoneTransform>();
     ASSERT_TRUE(bt->Bind(k, "root", BoneTransformMode::Follow));

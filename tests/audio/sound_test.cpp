@@ -228,7 +228,7 @@ TEST_F(SoundTest, RopeSoundsPlayOnlyWhileTheirSourceIsSilent) {
 }
 
 // ---------------------------------------------------------------- creature sounds
-// The knight's run (0.5 s) carries a step sound 0.32 s in; frames of 0.05 s reach that time once per loop.
+// The knight's run off screen (0.5 s) carries a step sound 0.32 s in; frames of 0.05 s reach that time once per loop.
 class CreatureSoundTest : public SoundTest {
 protected:
     void SetUp() override {
@@ -291,7 +291,7 @@ TEST_F(CreatureSoundTest, ACutOffAnimationStopsItsSound) {
     ASSERT_TRUE(as->isPlaying());
     animator->PlayAnimation(run, true, true, 0);  // the same animation again: the old one is cut off
     EXPECT_FALSE(as->isPlaying());
-    EXPECT_TRUE(Logged("Creature  set same animation ref: run"));
+    EXPECT_TRUE(Logged("Creature  set same animation ref: runAway"));
 }
 
 // ---------------------------------------------------------------- player-supplied sounds

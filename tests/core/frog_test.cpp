@@ -221,21 +221,26 @@ TEST_F(AnimatorLayer, OnlyAForcedChainPassesTheTimeLock) {
     EXPECT_TRUE(Logged("Animated play special animation: jump"));
 }
 
-TEST_F(AnimatorLayer, AnEventFiresWithinOneAndAQuarterFrameStepsOfItsTime) {
+// A timed action fires once in each pass of the animation through its time: in the first frame whose
+// check finds the animation at or past it. A time of 0 counts as 0.1 s.
+TEST_F(AnimatorLayer, AnEventFiresOncePerPassAtTheFirstFrameAtOrPastItsTime) {
     SkeletonAnimator* a = Make();
     std::vector<float> firedAt;
     a->CreateAnimationEventAtTime(0.5f, Ref(kIdle), [&] { firedAt.push_back(a->trackTime); });
     std::vector<float> zeroAt;
     a->CreateAnimationEventAtTime(0, Ref(kIdle), [&] { zeroAt.push_back(a->trackTime); });
     a->PlayAnimation(Ref(kIdle), true, true, 0);
-    Steps(12, 0.1f);  // one loop of 1.2 s
-    ASSERT_FALSE(firedAt.empty());
+    Steps(36, 0.1f);  // three loops of 1.2 s
+    ASSERT_EQ(firedAt.size(), 3u);
     for (float t : firedAt) {
-        EXPECT_LE(t, 0.5f + 1e-4f);
-        EXPECT_GE(t, 0.5f - 0.125f - 1e-4f);
+        EXPECT_GE(t, 0.5f - 1e-4f);
+        EXPECT_LT(t, 0.6f);
     }
-    ASSERT_FALSE(zeroAt.empty()) << "a time of 0 counts as 0.1 s";
-    EXPECT_GE(zeroAt.front(), 0.1f - 0.125f - 1e-4f);
+    ASSERT_EQ(zeroAt.size(), 3u) << "a time of 0 counts as 0.1 s";
+    for (float t : zeroAt) {
+        EXPECT_GE(t, 0.1f - 1e-4f);
+        EXPECT_LT(t, 0.2f);
+    }
 }
 
 }  // namespace

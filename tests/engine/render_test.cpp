@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,27 @@ protected:
     }
     static Renderer& R() { return Renderer::Get(); }
     std::string Temp(const std::string& name) const { return (dir_ / name).string(); }
+    // An image drawn in screen space, centred on `center`.
+    static DrawCommand ScreenImage(const ImageRef& image, Vec2 center, Vec2 size) {
+        DrawCommand c;
+        c.kind = DrawKind::Image;
+        c.space = DrawSpace::Screen;
+        c.image = image;
+        c.center = center;
+        c.size = size;
+        return c;
+    }
+    // Writes a text file into the test's folder and returns its path.
+    std::string WriteTemp(const std::string& name, const char* text) const {
+        std::string path = Temp(name);
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr) << path;
+        if (f) {
+            std::fputs(text, f);
+            std::fclose(f);
+        }
+        return path;
+    }
 
     // Ends the frame and reads it back through a PNG, as a screenshot would be.
     void EndFrameAndRead() {
@@ -401,12 +423,7 @@ TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
     EXPECT_EQ(image->height, 1);
     EXPECT_EQ(R().LoadImage(path), image);  // cached
 
-    DrawCommand plain;
-    plain.kind = DrawKind::Image;
-    plain.space = DrawSpace::Screen;
-    plain.image = image;
-    plain.center = {270, 700};
-    plain.size = {200, 100};
+    DrawCommand plain = ScreenImage(image, {270, 700}, {200, 100});
     R().Submit(plain);
     DrawCommand flipped = plain;
     flipped.center = {270, 400};
@@ -429,6 +446,89 @@ TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
     R().Submit(plain);
     EndFrameAndRead();
     EXPECT_TRUE(Near(At(200, 700), Color::Red(), 4));
+}
+
+// An SVG is rasterised at the size it takes on screen: one texture per size, kept while drawn.
+TEST_F(RenderTest, SvgImagesDrawCrispAtTheirScreenSize) {
+    // 40 x 20: red on the left half, green on the right.
+    std::string path = WriteTemp("half.svg",
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+                                 "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                                 "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    ImageRef image = R().LoadImage(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->isVector());
+    EXPECT_EQ(image->width, 40);  // its own size: the aspect and a widget's native size
+    EXPECT_EQ(image->height, 20);
+
+    DrawCommand big = ScreenImage(image, {270, 700}, {400, 200});
+    R().Submit(big);
+    EndFrameAndRead();
+    EXPECT_EQ(image->rasterWidths(), std::vector<int>{400}) << "rasterised at the drawn size, not stretched";
+    // Sharp edge in the middle: one pixel either side of x = 270 is pure red or pure green.
+    EXPECT_TRUE(Near(At(268, 700), Color::Red(), 4));
+    EXPECT_TRUE(Near(At(272, 700), Color::Green(), 4));
+
+    // The same size again reuses it; a world-space draw asks for its own pixels (1 unit = 96 px).
+    DrawCommand world = big;
+    world.space = DrawSpace::World;
+    world.center = {0, -3};
+    world.size = {1, 0.5f};
+    R().Submit(big);
+    R().Submit(world);
+    EndFrameAndRead();
+    EXPECT_EQ(image->rasterWidths(), (std::vector<int>{400, 96}));
+    // A size that differs by less than a step shares a raster.
+    world.size = {0.97f, 0.485f};
+    R().Submit(world);
+    EndFrameAndRead();
+    EXPECT_EQ(image->rasterWidths(), (std::vector<int>{400, 96}));
+    // Beyond a few sizes the least recently drawn goes.
+    for (float w : {2.0f, 3.0f, 4.0f}) {
+        world.size = {w, w * 0.5f};
+        R().Submit(world);
+        EndFrameAndRead();
+    }
+    EXPECT_EQ(image->rasterWidths(), (std::vector<int>{96, 192, 288, 384}));
+
+    // The rasters die with the renderer and come back after a restart.
+    ASSERT_TRUE(R().Init(true));
+    EXPECT_TRUE(image->rasterWidths().empty());
+    R().Submit(big);
+    EndFrameAndRead();
+    EXPECT_TRUE(Near(At(268, 700), Color::Red(), 4));
+}
+
+// A lift (a material's "_Black") raises the image's pixels towards its colour where the image is,
+// and leaves its transparent parts alone.
+TEST_F(RenderTest, LiftedImagesTurnTowardsTheLiftColour) {
+    std::string path = WriteTemp("dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                            "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#0000ff\"/></svg>");
+    ImageRef image = R().LoadImage(path);
+    ASSERT_NE(image, nullptr);
+    DrawCommand cmd = ScreenImage(image, {270, 700}, {200, 100});
+    cmd.lift = Color::Red();
+    cmd.color = Color::White();  // what white pixels become: a red lift of white stays white
+    R().Submit(cmd);
+    DrawCommand half = cmd;
+    half.center = {270, 400};
+    half.lift = Color{0.5f, 0, 0, 1};
+    half.color = Color{1, 0.5f, 0.5f, 1};
+    R().Submit(half);
+    EndFrameAndRead();
+    EXPECT_TRUE(Near(At(220, 700), Color{1, 0, 1, 1}, 4)) << "blue lifted to red on its red channel";
+    EXPECT_TRUE(Near(At(320, 700), Background(), 4)) << "the transparent half stays untouched";
+    EXPECT_TRUE(Near(At(220, 400), Color{0.5f, 0, 0.5f, 1}, 5));  // lift + (1 - lift) x pixel x m
+}
+
+TEST_F(RenderTest, AnSvgThatDoesNotParseIsLoggedOnceAndNull) {
+    std::string path = WriteTemp("broken.svg", "this is not < an image");
+    EXPECT_EQ(R().LoadImage(path), nullptr);
+    EXPECT_EQ(R().LoadImage(path), nullptr);
+    int lines = 0;
+    for (const LogEntry& e : Log::Captured())
+        if (e.message.find("Cannot load image " + path) != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(RenderTest, MissingImageIsLoggedAndNull) {

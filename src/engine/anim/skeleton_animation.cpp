@@ -154,11 +154,11 @@ void SkeletonComponent::Draw() {
              c.a * slot.color.a * a->color.a};
         c = mat.Tint(c);
         if (c.a <= 0) continue;
-        EmitAttachment(slot, *a, c);
+        EmitAttachment(slot, *a, c, mat.GetColor("_Black"));
     }
 }
 
-void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Color tint) {
+void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Color tint, Color lift) {
     const Bone& bone = slot.bone();
     // Attachment space (offset and rotation inside the bone) -> skeleton space -> world or screen.
     float r = a.rotation * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
@@ -193,6 +193,7 @@ void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Co
                 Vec2 u = toWorld({1, 0}) - o, v = toWorld({0, 1}) - o;
                 cmd.kind = DrawKind::Image;
                 cmd.image = img;
+                cmd.lift = lift;
                 cmd.center = o;
                 cmd.size = {a.size.x * u.Length(), a.size.y * v.Length()};
                 cmd.rotationDeg = std::atan2(u.y, u.x) * kRad2Deg;

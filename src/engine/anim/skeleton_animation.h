@@ -104,7 +104,9 @@ public:
 
 protected:
     virtual bool ScreenSpace() const { return false; }
-    void EmitAttachment(const Slot& slot, const Attachment& a, Color tint);
+    // `tint` is the colour drawn (the material applied); `lift` the material's "_Black", which an
+    // image attachment hands to the renderer to lift its pixels with.
+    void EmitAttachment(const Slot& slot, const Attachment& a, Color tint, Color lift);
 
     SkeletonData* data_ = nullptr;
     Ref<SkeletonData> dataRef_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -41,8 +42,29 @@ Rect Camera2D::WorldView() const {
 // ---- Images ----
 
 ImageData::~ImageData() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    DropTextures();
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void ImageData::DropTextures() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (silhouette_) SDL_DestroyTexture(silhouette_);
+    texture_ = silhouette_ = nullptr;
+    for (Raster& r : rasters_) {
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        if (r.silhouette) SDL_DestroyTexture(r.silhouette);
+        if (r.pixels) SDL_FreeSurface(r.pixels);
+    }
+    rasters_.clear();
+}
+
+std::vector<int> ImageData::rasterWidths() const {
+    std::vector<const Raster*> order;
+    for (const Raster& r : rasters_) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const Raster* a, const Raster* b) { return a->lastDrawn < b->lastDrawn; });
+    std::vector<int> out;
+    for (const Raster* r : order) out.push_back(r->width);
+    return out;
 }
 
 namespace {
@@ -327,11 +349,26 @@ void Renderer::Draw(const DrawCommand& cmd) {
             return;
         case DrawKind::Image: {
             if (!cmd.image) return;
-            SDL_Texture* tex = TextureFor(cmd.image);
+            // The whole image's size on screen: the drawn box is the uv part of it.
+            Vec2 px{std::fabs(cmd.size.x) * scale / std::max(cmd.uv.width, 1e-3f),
+                    std::fabs(cmd.size.y) * scale / std::max(cmd.uv.height, 1e-3f)};
+            SDL_Texture* tex = TextureFor(cmd.image, px);
             if (!tex) return;
             Vec2 c = ToPixels(cmd.space, cmd.center);
-            DrawTexturedQuad(tex, c, cmd.size * (0.5f * scale), cmd.rotationDeg, cmd.uv, cmd.flipX,
-                             cmd.color);
+            Vec2 half = cmd.size * (0.5f * scale);
+            const Color& l = cmd.lift;
+            if (l.r <= 0 && l.g <= 0 && l.b <= 0) {
+                DrawTexturedQuad(tex, c, half, cmd.rotationDeg, cmd.uv, cmd.flipX, cmd.color);
+                return;
+            }
+            // color = lift + (1 - lift) x m for white pixels: draw the image tinted by m, then add
+            // the lift where the image is (its silhouette, added in the lift's colour).
+            auto unlift = [](float col, float lift) { return lift >= 1 ? 0.0f : std::clamp((col - lift) / (1 - lift), 0.0f, 1.0f); };
+            Color m{unlift(cmd.color.r, l.r), unlift(cmd.color.g, l.g), unlift(cmd.color.b, l.b), cmd.color.a};
+            DrawTexturedQuad(tex, c, half, cmd.rotationDeg, cmd.uv, cmd.flipX, m);
+            if (SDL_Texture* sil = SilhouetteFor(cmd.image, px))
+                DrawTexturedQuad(sil, c, half, cmd.rotationDeg, cmd.uv, cmd.flipX,
+                                 Color{std::clamp(l.r, 0.0f, 1.0f), std::clamp(l.g, 0.0f, 1.0f), std::clamp(l.b, 0.0f, 1.0f), cmd.color.a});
             return;
         }
     }
@@ -399,7 +436,11 @@ void Renderer::DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 half, float 
     SDL_RenderGeometry(sdl_, tex, v, 4, indices, 6);
 }
 
-SDL_Texture* Renderer::TextureFor(const ImageRef& image) {
+SDL_Texture* Renderer::TextureFor(const ImageRef& image, Vec2 pixelSize) {
+    if (image->isVector()) {
+        if (ImageData::Raster* r = RasterFor(image, pixelSize)) return r->texture;
+        if (image->isVector()) return nullptr;  // else it fell back to its natural-size pixels
+    }
     if (image->texture_) return image->texture_;
     if (!image->surface_) return nullptr;
     image->texture_ = SDL_CreateTextureFromSurface(sdl_, image->surface_);
@@ -413,12 +454,87 @@ SDL_Texture* Renderer::TextureFor(const ImageRef& image) {
     return image->texture_;
 }
 
+ImageData::Raster* Renderer::RasterFor(const ImageRef& image, Vec2 pixelSize) {
+    if (image->width <= 0 || image->height <= 0) return nullptr;
+    // Uniform scale that covers the box on both axes; the width rounded up to a step, so a size
+    // that changes a little every frame (a scale sequence) reuses a few rasters.
+    float s = std::max(pixelSize.x / image->width, pixelSize.y / image->height);
+    if (!(s > 0)) return nullptr;  // nothing to cover
+    const int step = ImageData::kRasterStep, cap = ImageData::kMaxRasterSize;
+    float maxScale = static_cast<float>(cap) / static_cast<float>(std::max(image->width, image->height));
+    s = std::min(s, maxScale);
+    int w = static_cast<int>(std::ceil(image->width * s / step - 1e-4f)) * step;
+    w = std::clamp(w, step, cap);
+    for (ImageData::Raster& r : image->rasters_)
+        if (r.width == w) {
+            r.lastDrawn = frame_ + 1;
+            return &r;
+        }
+    SDL_RWops* rw = SDL_RWFromConstMem(image->svg_.data(), static_cast<int>(image->svg_.size()));
+    SDL_Surface* raster = rw ? IMG_LoadSizedSVG_RW(rw, w, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raster) {
+        Log::Error("Cannot rasterise image " + image->path + ": " + IMG_GetError());
+        image->svg_.clear();  // drawn from its natural-size pixels from now on
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, raster);
+    if (!tex) {
+        Log::Error("Cannot make a texture for image " + image->path + ": " + SDL_GetError());
+        SDL_FreeSurface(raster);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (static_cast<int>(image->rasters_.size()) >= ImageData::kMaxRasters) {
+        auto oldest = std::min_element(image->rasters_.begin(), image->rasters_.end(),
+                                       [](const auto& a, const auto& b) { return a.lastDrawn < b.lastDrawn; });
+        SDL_DestroyTexture(oldest->texture);
+        if (oldest->silhouette) SDL_DestroyTexture(oldest->silhouette);
+        SDL_FreeSurface(oldest->pixels);
+        image->rasters_.erase(oldest);
+    }
+    if (image->rasters_.empty() && !image->texture_) textured_.push_back(image);
+    image->rasters_.push_back(ImageData::Raster{w, raster->h, raster, tex, nullptr, frame_ + 1});
+    return &image->rasters_.back();
+}
+
+namespace {
+// A texture of the surface's shape: white wherever it has alpha, added onto what is below.
+SDL_Texture* MakeSilhouette(SDL_Renderer* sdl, SDL_Surface* src) {
+    if (!src) return nullptr;
+    SDL_Surface* white = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!white) return nullptr;
+    SDL_LockSurface(white);
+    for (int y = 0; y < white->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(white->pixels) + y * white->pitch);
+        for (int x = 0; x < white->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(white);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, white);
+    SDL_FreeSurface(white);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+}  // namespace
+
+SDL_Texture* Renderer::SilhouetteFor(const ImageRef& image, Vec2 pixelSize) {
+    if (image->isVector()) {
+        ImageData::Raster* r = RasterFor(image, pixelSize);
+        if (!r) return nullptr;
+        if (!r->silhouette) r->silhouette = MakeSilhouette(sdl_, r->pixels);
+        return r->silhouette;
+    }
+    if (!image->silhouette_) image->silhouette_ = MakeSilhouette(sdl_, image->surface_);
+    return image->silhouette_;
+}
+
 void Renderer::DestroyImageTextures() {
     for (auto& weak : textured_)
-        if (ImageRef image = weak.lock(); image && image->texture_) {
-            SDL_DestroyTexture(image->texture_);
-            image->texture_ = nullptr;
-        }
+        if (ImageRef image = weak.lock()) image->DropTextures();
     textured_.clear();
 }
 
@@ -457,18 +573,65 @@ Vec2 Renderer::WindowToScreen(Vec2 windowPixels) const {
     return {logical.x, static_cast<float>(height_) - logical.y};
 }
 
+namespace {
+bool EndsWithSvg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+// The whole file, or nothing when it cannot be read.
+bool ReadFile(const std::string& path, std::string& out) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    Sint64 size = SDL_RWsize(rw);
+    bool ok = size >= 0;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        ok = size == 0 || SDL_RWread(rw, out.data(), 1, out.size()) == out.size();
+    }
+    SDL_RWclose(rw);
+    return ok;
+}
+}  // namespace
+
 ImageRef Renderer::LoadImage(const std::string& path) {
+    // A failure is remembered too, so a broken file is logged once and its users draw shapes.
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     StartImageLib();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string svg;
+    const bool vector = EndsWithSvg(path);
+    SDL_Surface* loaded = nullptr;
+    if (vector) {
+        if (!ReadFile(path, svg)) {
+            Log::Error("Cannot load image " + path + ": " + SDL_GetError());
+            images_[path] = nullptr;
+            return nullptr;
+        }
+        // Parsed once at its own size: the size and a check that the file is an image at all.
+        if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+            loaded = IMG_LoadSizedSVG_RW(rw, 0, 0);
+            SDL_RWclose(rw);
+        }
+        if (loaded && (loaded->w <= 0 || loaded->h <= 0)) {
+            SDL_FreeSurface(loaded);
+            loaded = nullptr;
+            SDL_SetError("the SVG has no size");
+        }
+    } else {
+        loaded = IMG_Load(path.c_str());
+    }
     if (!loaded) {
         Log::Error("Cannot load image " + path + ": " + IMG_GetError());
+        images_[path] = nullptr;
         return nullptr;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!converted) {
         Log::Error("Cannot convert image " + path + ": " + SDL_GetError());
+        images_[path] = nullptr;
         return nullptr;
     }
     auto image = std::make_shared<ImageData>();
@@ -476,6 +639,7 @@ ImageRef Renderer::LoadImage(const std::string& path) {
     image->height = converted->h;
     image->path = path;
     image->surface_ = converted;
+    image->svg_ = std::move(svg);
     images_[path] = image;
     return image;
 }

@@ -37,9 +37,22 @@ struct Camera2D {
 
 // A decoded image. The pixels stay in memory; the renderer makes a texture from them on first draw
 // and again after a renderer restart.
+//
+// An SVG file (".svg") is kept as its text and rasterised by SDL2_image at the pixel size the
+// screen needs when it is drawn: one texture per size (widths in steps of kRasterStep pixels, at
+// most kMaxRasterSize), the least recently drawn dropped beyond kMaxRasters sizes. `width` and
+// `height` are then the file's own size, which gives the aspect and a widget's native size.
 struct ImageData {
+    static constexpr int kRasterStep = 8;
+    static constexpr int kMaxRasterSize = 2048;
+    static constexpr int kMaxRasters = 4;
+
     int width = 0, height = 0;
     std::string path;
+
+    bool isVector() const { return !svg_.empty(); }
+    // The widths of the rasterised sizes held now (SVG), least recently drawn first.
+    std::vector<int> rasterWidths() const;
 
     ImageData() = default;
     ImageData(const ImageData&) = delete;
@@ -48,8 +61,19 @@ struct ImageData {
 
 private:
     friend class Renderer;
+    struct Raster {
+        int width = 0, height = 0;
+        SDL_Surface* pixels = nullptr;      // kept for the silhouette
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* silhouette = nullptr;  // white where the image is, made when first needed
+        std::uint64_t lastDrawn = 0;
+    };
+    void DropTextures();
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;  // of the live renderer; dropped when it shuts down
+    SDL_Texture* silhouette_ = nullptr;
+    std::string svg_;                 // the SVG text; empty for bitmaps
+    std::vector<Raster> rasters_;     // SVG textures by size, of the live renderer
 };
 using ImageRef = std::shared_ptr<ImageData>;
 
@@ -74,8 +98,11 @@ struct DrawCommand {
     float fontSize = 32;
     TextAlign align = TextAlign::Center;
     float wrapWidth = 0;
-    // Image: uv is the part of the image drawn, in 0..1 with origin bottom-left; color tints it.
+    // Image: uv is the part of the image drawn, in 0..1 with origin bottom-left; color tints it:
+    // it is the colour the image's white pixels get. `lift` raises every pixel towards its colour
+    // (a material's "_Black": white lift draws the image as a white silhouette); black: none.
     ImageRef image;
+    Color lift{0, 0, 0, 0};
     Rect uv{0, 0, 1, 1};
     bool flipX = false;
     // Ordering: see Renderer::EndFrame.
@@ -120,8 +147,9 @@ public:
 
     SDL_Window* NativeWindow() const;  // the window, null when headless
 
-    ImageRef LoadImage(
-        const std::string& path);  // PNG and the like, cached by path; null (logged) if unreadable
+    // PNG and the like, or SVG (drawn at the size it takes on screen); cached by path. Null when
+    // unreadable, logged once per path: callers draw their shape instead.
+    ImageRef LoadImage(const std::string& path);
     // Size of a text block in the units of fontSize (as the text would be laid out when drawn).
     Vec2 MeasureText(const std::string& text, float fontSize, float wrapWidth = 0);
 
@@ -139,7 +167,12 @@ private:
     void DrawTriangles(const std::vector<Vec2>& pts, const std::vector<int>& indices, Color color);
     void DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 halfSize, float rotationDeg, Rect uv,
                           bool flipX, Color color);
-    SDL_Texture* TextureFor(const ImageRef& image);
+    // The texture of an image for drawing it whole at `pixelSize` (render pixels).
+    SDL_Texture* TextureFor(const ImageRef& image, Vec2 pixelSize);
+    // The SVG's raster for that size, made when missing; null when it cannot be made.
+    ImageData::Raster* RasterFor(const ImageRef& image, Vec2 pixelSize);
+    // The white silhouette of the texture TextureFor gave last for this image and size.
+    SDL_Texture* SilhouetteFor(const ImageRef& image, Vec2 pixelSize);
     Vec2 ToPixels(DrawSpace space, Vec2 p) const;  // to SDL render coordinates (top-left origin)
     float PixelScale(DrawSpace space) const;
     void DestroyImageTextures();

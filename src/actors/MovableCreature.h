@@ -1,0 +1,121 @@
+#pragma once
+// The walking body shared by every level creature: a desired motion that its own logic or one
+// control owner sets, a kinematic move on each physics step that follows slopes, steps over low
+// obstacles and falls under gravity, a ground test fed by the contacts the physics reports, a stuck
+// timer, and two timed walks: along the knight path graph, or towards a target.
+//
+// The body is a dynamic capsule with fixed rotation, gravity scale 0 and no sleep, moved by
+// MovePosition with its velocity reset after each step, so the physics carries no momentum of its
+// own while walls and ground still stop it. Like a kinematic mover it loses no speed to friction
+// while it moves (its capsule's friction is 0 then) and slides nowhere while it stands (the
+// capsule's own friction). The object's origin is at the feet.
+//
+// One physics step: the ground test, the move and the stuck test run in the step hook, before the
+// physics advances; the contacts of the step are processed after it (OnCollisionStay2D), so the
+// ground state, the slope normal and a climb act in the next step.
+#include <string>
+
+#include "actors/CreatureBase.h"
+#include "engine/kernel/sequence.h"
+#include "engine/math.h"
+
+namespace engine {
+class Rigidbody2D;
+class CapsuleCollider2D;
+}  // namespace engine
+class KnightPathPoint;
+
+class MovableCreature : public CreatureBase {
+public:
+    // Castle walkers only.
+    enum class EMoveableCreautureCastleMoveType { Patroll = 0, Input = 1, Tap = 2, Null = 3 };
+
+    // --- fields, in declaration order ---
+    engine::Ref<engine::Rigidbody2D> m_rigidbody;
+    engine::Ref<engine::CapsuleCollider2D> m_capsuleCollider;
+    float motionSpeed = 4;
+    bool isGrounded = true;
+    float t_recheckGroundFixedSeconds = 0;
+    std::int32_t lookDirrection = 1;
+    engine::Ref<engine::GameObject> controllOwner;
+    EMoveableCreautureCastleMoveType moveType = EMoveableCreautureCastleMoveType::Patroll;
+    engine::Vec2 movePosition;
+    engine::Vec3 lastPosition;
+    float t_stuckTime = 0;
+    bool stuckInPlaceToLong = false;
+    float timeToStuck = 1;
+    engine::Vec3 motionDirrection;
+    engine::Vec3 motionDirrectionRaw;
+    engine::Vec3 motionDirrectionNormal;
+    bool prioritizedNormal = false;
+    float contactDot = 0;
+    bool debugContact = false;
+    bool debugWallSlideRays = false;
+    engine::Vec3 collisionNormal;
+    float collisionContactDot = 0;
+    float t_motionDelay = 0;
+    engine::Vec3 gravityMotion;
+    engine::SequenceHandle moveToNextPoint;
+    engine::Ref<KnightPathPoint> nextPathPoint;
+    engine::SequenceHandle moveToTransform;
+
+    // --- CreatureBase ---
+    void GetDamage(Health::DamageType) override {}
+    void GameWin() override {}
+    void GameLoose() override {}
+    void GameStateChanged() override {}
+    void CreateureBehaviour() override;
+    void CreateureBehaviourFixed() override;
+
+    // --- virtual operations, in slot order after those of CreatureBase ---
+    // (the start-up step is Start, the destruction step OnDestroy)
+    virtual void StuckDetectionLogic();
+    virtual void OnLooseGround() {}
+    virtual void OnGrounded() {}
+    virtual void M_OnCollisionStay(const engine::Collision2D& collision) {}
+    virtual engine::Sequence IEMoveToNextPathPoint();
+
+    // --- the motion lock: at most one object other than the creature owns its motion ---
+    void SetControllOwner(engine::GameObject* newOwner);
+    void RemoveOwner(engine::GameObject* from);
+    bool SetMotionVector(engine::Vec3 motion, engine::GameObject* owner);
+
+    void StopCharacter(float delay);
+    float GetMotionDelay() const { return t_motionDelay; }
+    engine::Vec3 GetMotionDirrection() const { return motionDirrection; }
+    engine::Vec3 GetMoveDirrection() const { return motionDirrection; }
+    void ExitFromStuck(float newStuckTime);
+    void FlipByDirrection(float x);
+    void FlipTo(engine::Vec3 point);
+
+    // The path walk (one at a time) and the walk to a target.
+    void StartMoveToPoint();
+    void StopMoveToPoint();
+    void MoveToTransform(engine::Transform* target);
+
+    // Parts of the physics step, in their order.
+    void GroundTest();
+    void MoveDirrectionFixed();
+    // The capsule's width in world units: the climbable step is below half of it.
+    float CapsuleWidth() const;
+
+    void Serialize(engine::Archive& ar) override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnCollisionStay2D(const engine::Collision2D& collision) override;
+
+private:
+    engine::Sequence WalkToTarget(engine::Ref<engine::GameObject> target);
+    // One frame of a walk: sideways towards `goal` while the point half a unit above the feet is
+    // more than half a unit from it; true (standing) once there.
+    bool Approach(engine::Vec3 goal);
+    bool InGameOver() const;
+    void ApplyGrip(bool freeMove);
+
+    // A dynamic body stands in for a kinematic one: while it moves its capsule has no friction, so
+    // the ground takes no speed off it; standing, or held at a low step it may not climb, it has its
+    // own friction, so it neither slides down a slope nor rides up the step's edge.
+    float gripFriction_ = 0;
+    int gripMoving_ = -1;      // the last state applied: -1 none yet
+    bool stepRefused_ = false;  // a contact of the last step was a low step under a wall
+};
