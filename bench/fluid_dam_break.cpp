@@ -3,7 +3,9 @@
 // two walls, 0.5 thick, walls twice the block's height), gravity (0, -10), 600 steps of 1/60 s.
 // Reports the mean time per step (ms_per_step), the particles that left the box (escaped) and how
 // still the water is at the end (max_speed, mean_speed, surface_spread: highest minus lowest top
-// particle over the middle of the box, surface_speed: mean speed of those top particles).
+// particle over the middle of the box, surface_speed: mean speed of those top particles), and whether
+// water creeps up the walls: wall_climb is the highest particle's height above the settled surface
+// (the mean of those top particles) and climbers the particles more than two diameters above it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,7 +61,8 @@ void DamBreak(benchmark::State& state) {
     double seconds = 0;
     int runs = 0;
     int escaped = 0;
-    float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0;
+    float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0, wallClimb = 0;
+    int climbers = 0;
     for (auto _ : state) {
         Scene s;
         Build(s, n);
@@ -100,6 +103,16 @@ void DamBreak(benchmark::State& state) {
         double surfaceSum = 0;
         for (int i : topIndex) surfaceSum += i >= 0 ? s.fluid.Velocity(i).Length() : 0.0f;
         surfaceSpeed = static_cast<float>(surfaceSum / strips);
+        double surface = 0;
+        for (float t : top) surface += t;
+        surface /= strips;
+        wallClimb = 0;
+        climbers = 0;
+        for (int i = 0; i < s.fluid.Count(); ++i) {
+            float above = s.fluid.Position(i).y - static_cast<float>(surface);
+            wallClimb = std::max(wallClimb, above);
+            climbers += above > 4.0f * kRadius;
+        }
         benchmark::DoNotOptimize(s.fluid.PositionsX());
     }
     state.counters["ms_per_step"] = seconds * 1000.0 / (static_cast<double>(kSteps) * std::max(1, runs));
@@ -108,6 +121,8 @@ void DamBreak(benchmark::State& state) {
     state.counters["mean_speed"] = meanSpeed;
     state.counters["surface_spread"] = spread;
     state.counters["surface_speed"] = surfaceSpeed;
+    state.counters["wall_climb"] = wallClimb;
+    state.counters["climbers"] = climbers;
 }
 
 }  // namespace
