@@ -53,6 +53,7 @@ FluidInteraction* LiquidsTest::Rig(const std::function<void(FluidInteraction&)>&
 
 void LiquidsTest::HandPlaced(FluidInteraction& hub) {
     if (engine::FluidSolver* s = FluidInteraction::instance.get()) s->SetEnabled(false);
+    hub.skipFrames = 0;  // the step counter as at the level's first step
     const float pure[] = {9, 1, 3, 5};
     float row = 0;
     for (const FluidInteraction::EmitterList* list : {&hub.Lava, &hub.Water, &hub.Acid, &hub.Oil}) {

@@ -34,8 +34,8 @@ protected:
     // Frames of one physics step each.
     void Frames(int n) { Steps(n, kStep); }
 
-    // Hand-placed particles: switches the solver off and parks every particle of every emitter far
-    // apart (pure codes), so a test places only the ones it needs.
+    // Hand-placed particles: switches the solver off, sets the hub's step counter back to 0 and parks
+    // every particle of every emitter far apart (pure codes), so a test places only the ones it needs.
     void HandPlaced(FluidInteraction& hub);
     // Puts slot `slot` of an emitter at `at` with kind code `code` (all four user data components).
     static void Put(engine::FluidEmitter* e, int slot, engine::Vec2 at, float code);
