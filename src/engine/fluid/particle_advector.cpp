@@ -15,6 +15,7 @@ void ParticleAdvector::Serialize(Archive& ar) {
     ar("solver", solver);
     ar("radius", radius);
     ar("strength", strength);
+    ar("followLiquid", followLiquid);
 }
 
 void ParticleAdvector::OnEnable() {
@@ -31,13 +32,20 @@ void ParticleAdvector::LateUpdate() { Advect(Time::deltaTime); }
 void ParticleAdvector::Advect(float dt) {
     FluidSolver* s = bound_.get();
     ParticleSystem* ps = GetComponent<ParticleSystem>();
-    if (!s || !ps || dt <= 0 || ps->particleCount() == 0) return;
+    if (!s || dt <= 0) return;
     const ParticleFluid& core = s->core();
     // The liquid: this emitter's live particles, or every live particle of the solver.
     FluidEmitter* e = GetComponentInParent<FluidEmitter>();
     const bool ownLiquid = e && e->boundSolver() == s;
     const int count = ownLiquid ? e->liveCount() : core.Count();
     const std::vector<int>* slots = ownLiquid ? &e->solverIndices() : nullptr;
+    if (ownLiquid && followLiquid && count > 0) {
+        Vec2 sum;
+        for (int k = 0; k < count; ++k) sum += core.Position((*slots)[static_cast<size_t>(k)]);
+        Vec2 mid = sum / static_cast<float>(count);
+        transform().SetPosition({mid.x, mid.y, transform().position().z});
+    }
+    if (!ps || ps->particleCount() == 0) return;
     const float r2 = radius * radius;
     const float take = std::clamp(strength * dt, 0.0f, 1.0f);
     for (Particle& p : ps->mutableParticles()) {

@@ -2,7 +2,9 @@
 // Carries the particles of a visual effect (the ParticleSystem on the same object) along with a
 // liquid: each frame every effect particle takes on, at `strength` per second, the mean velocity of
 // the liquid particles within `radius` of it. Under an emitter the liquid is that emitter's
-// particles; elsewhere it is every particle of the solver.
+// particles, and with `followLiquid` the effect's own object goes to their middle, so that it emits
+// from inside the body wherever the body has flowed; elsewhere the liquid is every particle of the
+// solver.
 //
 // The advector binds to its solver when it is switched on (the `solver` field, else the solver
 // above it, else the first solver) and lets go when switched off, so pointing it at another solver
@@ -19,6 +21,7 @@ public:
     Ref<FluidSolver> solver;
     float radius = 0.2f;     // reach of the liquid around an effect particle
     float strength = 8.0f;   // per second: how fast an effect particle takes on the liquid's velocity
+    bool followLiquid = true;
 
     void Serialize(Archive& ar) override;
     void OnEnable() override;
