@@ -1,7 +1,11 @@
 // Dam break: a square block of N water particles (radius 0.05, grid spacing 0.075) held 0.5 above
 // the floor against the left wall of a static open box twice as wide as the block plus 1 (floor and
 // two walls, 0.5 thick, walls twice the block's height), gravity (0, -10), 600 steps of 1/60 s.
-// Reports the mean time per step (ms_per_step), the particles that left the box (escaped) and how
+// Each size runs several times (the scene is rebuilt each time): ms_per_step is the best run's mean
+// time per step, ms_per_step_median the median run's, and ms_per_step_spread (worst - best) / best.
+// The work is the same bit for bit in every run, so what spreads is the machine (other work on the
+// core and its caches); the best run is the figure to compare. It also reports the particles that
+// left the box (escaped) and how
 // still the water is at the end (max_speed, mean_speed, surface_spread: highest minus lowest top
 // particle over the middle of the box, surface_speed: mean speed of those top particles), and whether
 // water creeps up the walls: wall_climb is the highest particle's height above the settled surface
@@ -58,8 +62,7 @@ void Build(Scene& s, int n) {
 
 void DamBreak(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double seconds = 0;
-    int runs = 0;
+    std::vector<double> perStep;
     int escaped = 0;
     float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0, wallClimb = 0;
     int climbers = 0;
@@ -71,8 +74,7 @@ void DamBreak(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
-        seconds += dt;
-        ++runs;
+        perStep.push_back(dt * 1000.0 / kSteps);
 
         escaped = 0;
         maxSpeed = 0;
@@ -115,7 +117,12 @@ void DamBreak(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(s.fluid.PositionsX());
     }
-    state.counters["ms_per_step"] = seconds * 1000.0 / (static_cast<double>(kSteps) * std::max(1, runs));
+    std::sort(perStep.begin(), perStep.end());
+    if (!perStep.empty()) {
+        state.counters["ms_per_step"] = perStep.front();
+        state.counters["ms_per_step_median"] = perStep[perStep.size() / 2];
+        state.counters["ms_per_step_spread"] = (perStep.back() - perStep.front()) / perStep.front();
+    }
     state.counters["escaped"] = escaped;
     state.counters["max_speed"] = maxSpeed;
     state.counters["mean_speed"] = meanSpeed;
@@ -127,6 +134,6 @@ void DamBreak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Arg(2000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Arg(30000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
