@@ -148,43 +148,32 @@ void EmitFromTemplate::FillCommon(EmittersInteraction& companion, bool withFlask
 }
 
 void EmitFromTemplate::AddEvents() {
-    engine::GameObject* g = emitterObject.get();
-    if (!g) return;
-    auto* companion = g->AddComponent<EmittersInteraction>();
-    FillCommon(*companion, true);
-    interactEventTemp = companion;
+    if (EmittersInteraction* companion = AddCompanion<EmittersInteraction>(true)) interactEventTemp = companion;
 }
 
 void EmitFromTemplateWaterOrAcid::AddEvents() {
-    engine::GameObject* g = emitterObject.get();
-    if (!g) return;
-    auto* companion = g->AddComponent<EmittersInteractionWater>();
-    FillCommon(*companion, false);
-    companion->MaxRocksCount = maxRocksCount;
-    companion->MaxVaporCount = maxVaporCount;
-    companion->isFlask = isFlask;
-    interactEventTemp = companion;
+    if (auto* companion = AddCompanion<EmittersInteractionWater>(true)) {
+        companion->MaxRocksCount = maxRocksCount;
+        companion->MaxVaporCount = maxVaporCount;
+        interactEventTemp = companion;
+    }
 }
 
 void EmitFromTemplateAcid::AddEvents() {
-    engine::GameObject* g = emitterObject.get();
-    if (!g) return;
-    auto* companion = g->AddComponent<EmittersInteractionAcid>();
-    FillCommon(*companion, false);
-    companion->MaxRocksCount = maxRocksCount;
-    companion->MaxVaporCount = maxVaporCount;
-    companion->Gaz = Gaz;
-    companion->isFlask = isFlask;
+    if (auto* companion = AddCompanion<EmittersInteractionAcid>(true)) {
+        companion->MaxRocksCount = maxRocksCount;
+        companion->MaxVaporCount = maxVaporCount;
+        companion->Gaz = Gaz;
+    }
 }
 
 void EmitFromTemplateOil::AddEvents() {
-    engine::GameObject* g = emitterObject.get();
-    if (!g) return;
-    auto* companion = g->AddComponent<EmittersInteractionOil>();
-    FillCommon(*companion, false);  // an oil emitter is never a flask's liquid
-    companion->MaxFireCount = maxFireCount;
-    companion->OilTimeToLifeOff = timeToLifeOff;
-    companion->Fire = fire;
+    // An oil emitter is never a flask's liquid.
+    if (auto* companion = AddCompanion<EmittersInteractionOil>(false)) {
+        companion->MaxFireCount = maxFireCount;
+        companion->OilTimeToLifeOff = timeToLifeOff;
+        companion->Fire = fire;
+    }
 }
 
 void EmitFromTemplateGas::CapacityGas() {

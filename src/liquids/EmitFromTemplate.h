@@ -60,7 +60,16 @@ public:
     engine::Vec2 GetPositions() const;
 
 protected:
-    // Fills the fields every companion takes from its placeholder.
+    // Adds a companion of type C to the created emitter, with the fields every companion takes from
+    // its placeholder (the flask mark only with `withFlask`); null before Ini made the emitter.
+    template <class C>
+    C* AddCompanion(bool withFlask) {
+        engine::GameObject* g = emitterObject.get();
+        if (!g) return nullptr;
+        C* companion = g->AddComponent<C>();
+        FillCommon(*companion, withFlask);
+        return companion;
+    }
     void FillCommon(EmittersInteraction& companion, bool withFlask) const;
 };
 

@@ -51,6 +51,22 @@ const int kResetStatics = engine::RunState::OnReset([] {
     WaterKillKnight::OnInitColl.Clear();
 });
 
+// One pooled object: a copy of the template parked at (-100, 0, 0) under the carrier, inactive, its
+// component of type T in the grid cell.
+template <class T, class G>
+void MakePooled(const engine::TemplateRef& templ, GameObject* carrier, PoolGrid<G>& grid, int row, int slot) {
+    GameObject* copy = engine::Instantiate(templ, {-100, 0, 0});
+    if (!copy) return;
+    T* pooled = copy->GetComponent<T>();
+    if (!pooled)
+        Log::Error("FluidInteraction: pool template \"" + templ.path + "\" has no " +
+                   std::string(engine::TypeRegistry::NameOf(typeid(T))));
+    grid.Set(row, slot, pooled);
+    copy->transform().SetPosition({-100, 0, 0});
+    copy->transform().SetParent(&carrier->transform(), true);
+    copy->SetActive(false);
+}
+
 bool IsCastleScene() {
     return engine::SceneManager::GetActiveScene().buildIndex == LevelsManager::GetCastleScene(false);
 }
@@ -271,16 +287,10 @@ void FluidInteraction::InitRocksPool(const std::vector<engine::TemplateRef>& tem
     for (size_t i = 0; i < emitters.size(); ++i) {
         const int n = i < counts.size() ? std::max(0, counts[i]) : 0;
         for (int slot = 0; slot < n; ++slot) {
-            const int pick = engine::Random::Global().Range(0, static_cast<int>(templates.size()) - 1);
-            GameObject* copy = engine::Instantiate(templates[static_cast<size_t>(pick)], {-100, 0, 0});
-            if (!copy) continue;
-            PollRockOrVapor* pooled = rocks ? static_cast<PollRockOrVapor*>(copy->GetComponent<Rock>())
-                                            : static_cast<PollRockOrVapor*>(copy->GetComponent<Vapor>());
-            if (!pooled) Log::Error("FluidInteraction: pool template \"" + copy->name() + "\" has no " + (rocks ? "Rock" : "Vapor"));
-            grid.Set(static_cast<int>(i), slot, pooled);
-            copy->transform().SetPosition({-100, 0, 0});
-            copy->transform().SetParent(&carrier->transform(), true);
-            copy->SetActive(false);
+            const engine::TemplateRef& pick =
+                templates[static_cast<size_t>(engine::Random::Global().Range(0, static_cast<int>(templates.size()) - 1))];
+            if (rocks) MakePooled<Rock>(pick, carrier, grid, static_cast<int>(i), slot);
+            else MakePooled<Vapor>(pick, carrier, grid, static_cast<int>(i), slot);
         }
         poolCounters.push_back(0);
     }
@@ -301,16 +311,7 @@ void FluidInteraction::InitFirePool(const engine::TemplateRef& fireTemplate, std
     GameObject* carrier = GameObject::Create("RocksPoolFire");
     for (size_t i = 0; i < emitters.size(); ++i) {
         const int n = std::max(0, MaxFireCount[i]);
-        for (int slot = 0; slot < n; ++slot) {
-            GameObject* copy = engine::Instantiate(fireTemplate, {-100, 0, 0});
-            if (!copy) continue;
-            ::Oil* fire = copy->GetComponent<::Oil>();
-            if (!fire) Log::Error("FluidInteraction: fire template \"" + fireTemplate.path + "\" has no Oil");
-            grid.Set(static_cast<int>(i), slot, fire);
-            copy->transform().SetPosition({-100, 0, 0});
-            copy->transform().SetParent(&carrier->transform(), true);
-            copy->SetActive(false);
-        }
+        for (int slot = 0; slot < n; ++slot) MakePooled<::Oil>(fireTemplate, carrier, grid, static_cast<int>(i), slot);
         poolCounters.push_back(0);
     }
 }

@@ -9,6 +9,7 @@
 //
 // Every per-emitter list is indexed by the emitter's position in its kind list; a pool grid's row is
 // that index.
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>

@@ -6,6 +6,7 @@
 // tuned on this, and it stays so.
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_solver.h"
@@ -30,6 +31,29 @@ int SlotOf(const FluidInteraction::ParticleTable& table, int row, int k) {
     const auto& records = table[static_cast<size_t>(row)];
     if (k < 0 || k >= static_cast<int>(records.size())) return -1;
     return records[static_cast<size_t>(k)].indexInActor;
+}
+// Visits the examined slots of every emitter of a list: start, start + stride, ... of each; the
+// table gives the slot recorded at each examined position (without a table the position is the
+// slot). fn(emitter, its solver, row in the list, slot, solver index), or without the row.
+template <class Fn>
+void ForExaminedSlots(const FluidInteraction::EmitterList& list, const FluidInteraction::ParticleTable* table, int start,
+                      int stride, bool activeOnly, Fn&& fn) {
+    for (size_t row = 0; row < list.size(); ++row) {
+        FluidEmitter* e = list[row].get();
+        if (!e || (activeOnly && !e->gameObject()->activeInHierarchy())) continue;
+        engine::FluidSolver* s = e->boundSolver();
+        if (!s) continue;
+        const int slots = e->slotCount();
+        for (int k = start; k < slots; k += stride) {
+            const int slot = table ? SlotOf(*table, static_cast<int>(row), k) : k;
+            if (slot < 0 || slot >= slots) continue;
+            const int index = e->solverIndices()[static_cast<size_t>(slot)];
+            if constexpr (std::is_invocable_v<Fn, FluidEmitter*, engine::FluidSolver*, int, int, int>)
+                fn(e, s, static_cast<int>(row), slot, index);
+            else
+                fn(e, s, slot, index);
+        }
+    }
 }
 }  // namespace
 
@@ -122,60 +146,41 @@ void FluidInteraction::WaterOrAcidWithLava(const EmitterList& list, const Partic
                                            EmitterList& reacted, float pure) {
     const int stride = std::max(1, StepInCounter);
     const int start = skipFrames;
-    for (size_t i = 0; i < Lava.size(); ++i) {
-        FluidEmitter* L = Lava[i].get();
-        if (!L || !L->gameObject()->activeInHierarchy()) continue;
-        engine::FluidSolver* ls = L->boundSolver();
-        if (!ls) continue;
-        const int lavaSlots = L->slotCount();
-        for (int gk = start; gk < lavaSlots; gk += stride) {
-            const int g = SlotOf(paLavaList, static_cast<int>(i), gk);
-            if (g < 0 || g >= lavaSlots) continue;
-            const int lavaIndex = L->solverIndices()[static_cast<size_t>(g)];
-            tempLavaFloat = ls->GetUserData(lavaIndex).x;
-            // Pure lava meets nothing (the pair test below would skip every pair of it).
-            if (tempLavaFloat == LiquidCode::Lava) continue;
-            for (size_t j = 0; j < list.size(); ++j) {
-                FluidEmitter* E = list[j].get();
-                if (!E || !E->boundSolver()) continue;
-                engine::FluidSolver* es = E->boundSolver();
-                const int slots = E->slotCount();
-                for (int mk = start; mk < slots; mk += stride) {
-                    const int m = SlotOf(table, static_cast<int>(j), mk);
-                    if (m < 0 || m >= slots) continue;
-                    const int index = E->solverIndices()[static_cast<size_t>(m)];
-                    const float code = es->GetUserData(index).x;
-                    if (code == pure || tempLavaFloat == LiquidCode::Lava) continue;
-                    if (E->life[static_cast<size_t>(m)] == 0 || L->life[static_cast<size_t>(g)] == 0) continue;
-                    if (!Inside(code, min, max) && !Inside(tempLavaFloat, min, max)) continue;
-                    if (Distance2D(es->GetPosition(index), ls->GetPosition(lavaIndex)) >= 0.7f) continue;
-                    E->life[static_cast<size_t>(m)] = 0;
-                    L->life[static_cast<size_t>(g)] = 0;
-                    if (!Is10Percent(percentToInteractLava, percentToInteractSecondLava, index, lavaIndex, E, L,
-                                     percentToInteract))
-                        continue;
-                    if (!Contains(tempLavaTemp, L)) {
-                        tempLavaTemp.emplace_back(L);
-                        Log::Info("Lava in WaterOrAcid");
-                        L->speed = 0;
-                        Run(ChangeEmitterLifeTimeOff(L, waitAfterInteract, waitBetweenIteraction));
-                        Run(ChangeEmitterLifeTimeOff(L, Lava, waitAfterInteract, 0));
-                        Run(SpawnRocks(L, E, false));
-                        Run(SpawnRocks(L, E, true));
-                    }
-                    if (!Contains(reacted, E)) {
-                        reacted.emplace_back(E);
-                        E->speed = 0;
-                        Log::Info("WaterOrAcid in Lava");
-                        Run(ChangeEmitterLifeTimeOff(E, waitAfterInteract, waitBetweenIteraction));
-                        Run(ChangeEmitterLifeTimeOff(E, list, waitAfterInteract, 0));
-                        Run(SpawnRocks(L, E, false));
-                        Run(SpawnRocks(L, E, true));
-                    }
-                }
+    ForExaminedSlots(Lava, &paLavaList, start, stride, true, [&](FluidEmitter* L, engine::FluidSolver* ls, int g, int lavaIndex) {
+        tempLavaFloat = ls->GetUserData(lavaIndex).x;
+        // Pure lava meets nothing (the pair test below would skip every pair of it).
+        if (tempLavaFloat == LiquidCode::Lava) return;
+        const engine::Vec3 lavaAt = ls->GetPosition(lavaIndex);
+        ForExaminedSlots(list, &table, start, stride, false, [&](FluidEmitter* E, engine::FluidSolver* es, int m, int index) {
+            const float code = es->GetUserData(index).x;
+            if (code == pure || tempLavaFloat == LiquidCode::Lava) return;
+            if (E->life[static_cast<size_t>(m)] == 0 || L->life[static_cast<size_t>(g)] == 0) return;
+            if (!Inside(code, min, max) && !Inside(tempLavaFloat, min, max)) return;
+            if (Distance2D(es->GetPosition(index), lavaAt) >= 0.7f) return;
+            E->life[static_cast<size_t>(m)] = 0;
+            L->life[static_cast<size_t>(g)] = 0;
+            if (!Is10Percent(percentToInteractLava, percentToInteractSecondLava, index, lavaIndex, E, L, percentToInteract))
+                return;
+            if (!Contains(tempLavaTemp, L)) {
+                tempLavaTemp.emplace_back(L);
+                Log::Info("Lava in WaterOrAcid");
+                L->speed = 0;
+                Run(ChangeEmitterLifeTimeOff(L, waitAfterInteract, waitBetweenIteraction));
+                Run(ChangeEmitterLifeTimeOff(L, Lava, waitAfterInteract, 0));
+                Run(SpawnRocks(L, E, false));
+                Run(SpawnRocks(L, E, true));
             }
-        }
-    }
+            if (!Contains(reacted, E)) {
+                reacted.emplace_back(E);
+                E->speed = 0;
+                Log::Info("WaterOrAcid in Lava");
+                Run(ChangeEmitterLifeTimeOff(E, waitAfterInteract, waitBetweenIteraction));
+                Run(ChangeEmitterLifeTimeOff(E, list, waitAfterInteract, 0));
+                Run(SpawnRocks(L, E, false));
+                Run(SpawnRocks(L, E, true));
+            }
+        });
+    });
 }
 
 // ---------------------------------------------------------------- water or acid with oil or water
@@ -186,56 +191,38 @@ void FluidInteraction::AcidWithWaterOrOilAndWaterWithOil(const EmitterList& firs
                                                          const ParticleTable& secondTable, EmitterList& reacted) {
     const int stride = std::max(1, StepInCounter);
     const int start = skipFrames;
-    for (size_t i = 0; i < first.size(); ++i) {
-        FluidEmitter* E1 = first[i].get();
-        if (!E1 || !E1->boundSolver()) continue;
-        engine::FluidSolver* s1 = E1->boundSolver();
-        const int slots1 = E1->slotCount();
-        for (int lk = start; lk < slots1; lk += stride) {
-            const int l = SlotOf(firstTable, static_cast<int>(i), lk);
-            if (l < 0 || l >= slots1) continue;
-            const int index1 = E1->solverIndices()[static_cast<size_t>(l)];
-            const float code1 = s1->GetUserData(index1).x;
-            const bool inside1 = Inside(code1, min, max);
-            if (code1 == pureFirst) continue;  // every pair of a pure particle is skipped
-            for (size_t j = 0; j < second.size(); ++j) {
-                FluidEmitter* E2 = second[j].get();
-                if (!E2 || !E2->boundSolver()) continue;
-                engine::FluidSolver* s2 = E2->boundSolver();
-                const int slots2 = E2->slotCount();
-                for (int ck = start; ck < slots2; ck += stride) {
-                    const int c = SlotOf(secondTable, static_cast<int>(j), ck);
-                    if (c < 0 || c >= slots2) continue;
-                    const int index2 = E2->solverIndices()[static_cast<size_t>(c)];
-                    const float code2 = s2->GetUserData(index2).x;
-                    if (code1 == pureFirst || code2 == pureSecond) continue;
-                    if (E1->life[static_cast<size_t>(l)] == 0) continue;
-                    if (!inside1 && !Inside(code2, min, max)) continue;
-                    if (Distance2D(s1->GetPosition(index1), s2->GetPosition(index2)) >= 0.4f) continue;
-                    E1->life[static_cast<size_t>(l)] = 0;
-                    const bool secondIsWater = E2->gameObject()->layer() == LiquidLayer::Water_01;
-                    if (secondIsWater) E2->life[static_cast<size_t>(c)] = 0;
-                    if (!Is10Percent(percentToInteractWater, percentToInteractSecondWater, index1, index2, E1, E2,
-                                     percentToInteract))
-                        continue;
-                    Log::Info("Water or acid in water in oil");
-                    if (!Contains(reacted, E1)) {
-                        reacted.emplace_back(E1);
-                        E1->speed = 0;
-                        Run(ChangeEmitterLifeTimeOff(E1, waitAfterInteract, waitBetweenIteraction));
-                        Run(ChangeEmitterLifeTimeOff(E1, first, waitAfterInteract, 0));
-                        if (E1->gameObject()->layer() == LiquidLayer::Acid && secondIsWater) {
-                            E2->speed = 0;
-                            Run(ChangeEmitterLifeTimeOff(E2, waitAfterInteract, waitBetweenIteraction));
-                            Run(CreatGasAtRealtime(E2, E1));
-                        }
-                    }
-                    // The oil particle that met it becomes pure oil again.
-                    if (E2->gameObject()->layer() == LiquidLayer::Oil) s2->SetUserData(index2, {5, 5, 5, 5});
+    ForExaminedSlots(first, &firstTable, start, stride, false, [&](FluidEmitter* E1, engine::FluidSolver* s1, int l, int index1) {
+        const float code1 = s1->GetUserData(index1).x;
+        if (code1 == pureFirst) return;  // every pair of a pure particle is skipped
+        const bool inside1 = Inside(code1, min, max);
+        const engine::Vec3 at1 = s1->GetPosition(index1);
+        ForExaminedSlots(second, &secondTable, start, stride, false, [&](FluidEmitter* E2, engine::FluidSolver* s2, int c, int index2) {
+            const float code2 = s2->GetUserData(index2).x;
+            if (code2 == pureSecond) return;
+            if (E1->life[static_cast<size_t>(l)] == 0) return;
+            if (!inside1 && !Inside(code2, min, max)) return;
+            if (Distance2D(at1, s2->GetPosition(index2)) >= 0.4f) return;
+            E1->life[static_cast<size_t>(l)] = 0;
+            const bool secondIsWater = E2->gameObject()->layer() == LiquidLayer::Water_01;
+            if (secondIsWater) E2->life[static_cast<size_t>(c)] = 0;
+            if (!Is10Percent(percentToInteractWater, percentToInteractSecondWater, index1, index2, E1, E2, percentToInteract))
+                return;
+            Log::Info("Water or acid in water in oil");
+            if (!Contains(reacted, E1)) {
+                reacted.emplace_back(E1);
+                E1->speed = 0;
+                Run(ChangeEmitterLifeTimeOff(E1, waitAfterInteract, waitBetweenIteraction));
+                Run(ChangeEmitterLifeTimeOff(E1, first, waitAfterInteract, 0));
+                if (E1->gameObject()->layer() == LiquidLayer::Acid && secondIsWater) {
+                    E2->speed = 0;
+                    Run(ChangeEmitterLifeTimeOff(E2, waitAfterInteract, waitBetweenIteraction));
+                    Run(CreatGasAtRealtime(E2, E1));
                 }
             }
-        }
-    }
+            // The oil particle that met it becomes pure oil again.
+            if (E2->gameObject()->layer() == LiquidLayer::Oil) s2->SetUserData(index2, {5, 5, 5, 5});
+        });
+    });
 }
 
 // ---------------------------------------------------------------- oil with lava
@@ -243,46 +230,31 @@ void FluidInteraction::AcidWithWaterOrOilAndWaterWithOil(const EmitterList& firs
 void FluidInteraction::OilOrGasInteraction(const EmitterList& oil, float pure) {
     const int stride = std::max(1, StepInCounter);
     const int start = skipFrames;
-    for (size_t o = 0; o < oil.size(); ++o) {
-        FluidEmitter* O = oil[o].get();
-        if (!O || !O->boundSolver()) continue;
-        engine::FluidSolver* so = O->boundSolver();
-        const int oilSlots = O->slotCount();
-        for (int k = start; k < oilSlots; k += stride) {
-            const int oilIndex = O->solverIndices()[static_cast<size_t>(k)];
-            tempOilOrGasFloat = so->GetUserData(oilIndex).x;
-            // Pure oil, or oil already burning, meets nothing.
-            const bool burning = o < isStartSequenceOil.size() && isStartSequenceOil[o];
-            if (tempOilOrGasFloat == pure || burning || O->gameObject()->layer() != LiquidLayer::Oil) continue;
-            for (size_t li = 0; li < Lava.size(); ++li) {
-                FluidEmitter* L = Lava[li].get();
-                if (!L || !L->boundSolver()) continue;
-                engine::FluidSolver* ls = L->boundSolver();
-                const int lavaSlots = L->slotCount();
-                for (int m = start; m < lavaSlots; m += stride) {
-                    const int lavaIndex = L->solverIndices()[static_cast<size_t>(m)];
-                    tempLavaFloat = ls->GetUserData(lavaIndex).x;
-                    if (tempLavaFloat == LiquidCode::Lava) continue;
-                    // Lighting it in this step stops the oil's tests at once.
-                    if (o < isStartSequenceOil.size() && isStartSequenceOil[o]) break;
-                    if (!Inside(tempOilOrGasFloat, 6.5f, 7.5f) && !(Inside(tempLavaFloat, 6.5f, 7.5f) && !Contains(tempOilTemp, O)))
-                        continue;
-                    if (Distance2D(so->GetPosition(oilIndex), ls->GetPosition(lavaIndex)) >= 0.4f) continue;
-                    if (!Is10Percent(percentToInteractGas, percentToInteractSecondGas, oilIndex, lavaIndex, O, L,
-                                     percentToInteract))
-                        continue;
-                    if (!Contains(tempOilTemp, O)) IgniteOil(O, static_cast<int>(o));
-                    if (!Contains(tempLavaTemp, L)) {
-                        tempLavaTemp.emplace_back(L);
-                        L->speed = 0;
-                        Run(ChangeEmitterLifeTimeOff(L, 0.2f, waitBetweenIteraction));
-                        Run(ChangeEmitterLifeTimeOff(L, Lava, 0.2f, 0));
-                    }
-                    Log::Info("Oil With Lava");
-                }
+    auto burning = [this](int o) { return o < static_cast<int>(isStartSequenceOil.size()) && isStartSequenceOil[static_cast<size_t>(o)]; };
+    ForExaminedSlots(oil, nullptr, start, stride, false, [&](FluidEmitter* O, engine::FluidSolver* so, int o, int, int oilIndex) {
+        tempOilOrGasFloat = so->GetUserData(oilIndex).x;
+        // Pure oil, or oil already burning, meets nothing.
+        if (tempOilOrGasFloat == pure || burning(o) || O->gameObject()->layer() != LiquidLayer::Oil) return;
+        const engine::Vec3 oilAt = so->GetPosition(oilIndex);
+        ForExaminedSlots(Lava, nullptr, start, stride, false, [&](FluidEmitter* L, engine::FluidSolver* ls, int, int, int lavaIndex) {
+            tempLavaFloat = ls->GetUserData(lavaIndex).x;
+            // Lighting it in this step stops the oil's tests at once.
+            if (tempLavaFloat == LiquidCode::Lava || burning(o)) return;
+            if (!Inside(tempOilOrGasFloat, 6.5f, 7.5f) && !(Inside(tempLavaFloat, 6.5f, 7.5f) && !Contains(tempOilTemp, O)))
+                return;
+            if (Distance2D(oilAt, ls->GetPosition(lavaIndex)) >= 0.4f) return;
+            if (!Is10Percent(percentToInteractGas, percentToInteractSecondGas, oilIndex, lavaIndex, O, L, percentToInteract))
+                return;
+            if (!Contains(tempOilTemp, O)) IgniteOil(O, o);
+            if (!Contains(tempLavaTemp, L)) {
+                tempLavaTemp.emplace_back(L);
+                L->speed = 0;
+                Run(ChangeEmitterLifeTimeOff(L, 0.2f, waitBetweenIteraction));
+                Run(ChangeEmitterLifeTimeOff(L, Lava, 0.2f, 0));
             }
-        }
-    }
+            Log::Info("Oil With Lava");
+        });
+    });
 }
 
 void FluidInteraction::IgniteOil(FluidEmitter* O, int o) {
