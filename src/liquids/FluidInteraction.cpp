@@ -171,29 +171,20 @@ void FluidInteraction::IniAwake() {
         if (e->gameObject()->IsDestroyPending()) continue;
         EmittersInteraction* companion = e->GetComponent<EmittersInteraction>();
         const bool flask = companion && companion->isFlask;
+        // Kind list, announcement and flask list of the emitter's layer (oil has no flask list).
+        EmitterList* list = nullptr;
+        FluidInteractionHandler_FluidEmitter* added = nullptr;
+        EmitterList* flasks = nullptr;
         switch (e->gameObject()->layer()) {
-        case LiquidLayer::Lava:
-            Lava.emplace_back(e);
-            addLavaEmitter.Invoke(e, e->slotCount());
-            if (flask) LavaFlask.emplace_back(e);
-            break;
-        case LiquidLayer::Water_01:
-            Water.emplace_back(e);
-            addWaterEmitter.Invoke(e, e->slotCount());
-            if (flask) WaterFlask.emplace_back(e);
-            break;
-        case LiquidLayer::Acid:
-            Acid.emplace_back(e);
-            addAcidEmitter.Invoke(e, e->slotCount());
-            if (flask) AcidFlask.emplace_back(e);
-            break;
-        case LiquidLayer::Oil:
-            Oil.emplace_back(e);
-            addOilEmitter.Invoke(e, e->slotCount());
-            break;
-        default:
-            break;
+        case LiquidLayer::Lava: list = &Lava, added = &addLavaEmitter, flasks = &LavaFlask; break;
+        case LiquidLayer::Water_01: list = &Water, added = &addWaterEmitter, flasks = &WaterFlask; break;
+        case LiquidLayer::Acid: list = &Acid, added = &addAcidEmitter, flasks = &AcidFlask; break;
+        case LiquidLayer::Oil: list = &Oil, added = &addOilEmitter; break;
+        default: continue;
         }
+        list->emplace_back(e);
+        added->Invoke(e, e->slotCount());
+        if (flask && flasks) flasks->emplace_back(e);
     }
 
     tempLavaTemp.clear();
