@@ -1,9 +1,15 @@
 // Dam break: a square block of N water particles (radius 0.05, grid spacing 0.075) held 0.5 above
 // the floor against the left wall of a static open box twice as wide as the block plus 1 (floor and
 // two walls, 0.5 thick, walls twice the block's height), gravity (0, -10), 600 steps of 1/60 s.
-// Reports the mean time per step (ms_per_step), the particles that left the box (escaped) and how
+// Each size runs several times (the scene is rebuilt each time): ms_per_step is the best run's mean
+// time per step, ms_per_step_median the median run's, and ms_per_step_spread (worst - best) / best.
+// The work is the same bit for bit in every run, so what spreads is the machine (other work on the
+// core and its caches); the best run is the figure to compare. It also reports the particles that
+// left the box (escaped) and how
 // still the water is at the end (max_speed, mean_speed, surface_spread: highest minus lowest top
-// particle over the middle of the box, surface_speed: mean speed of those top particles).
+// particle over the middle of the box, surface_speed: mean speed of those top particles), and whether
+// water creeps up the walls: wall_climb is the highest particle's height above the settled surface
+// (the mean of those top particles) and climbers the particles more than two diameters above it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,10 +62,10 @@ void Build(Scene& s, int n) {
 
 void DamBreak(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    double seconds = 0;
-    int runs = 0;
+    std::vector<double> perStep;
     int escaped = 0;
-    float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0;
+    float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0, wallClimb = 0;
+    int climbers = 0;
     for (auto _ : state) {
         Scene s;
         Build(s, n);
@@ -68,8 +74,7 @@ void DamBreak(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(dt);
-        seconds += dt;
-        ++runs;
+        perStep.push_back(dt * 1000.0 / kSteps);
 
         escaped = 0;
         maxSpeed = 0;
@@ -100,18 +105,35 @@ void DamBreak(benchmark::State& state) {
         double surfaceSum = 0;
         for (int i : topIndex) surfaceSum += i >= 0 ? s.fluid.Velocity(i).Length() : 0.0f;
         surfaceSpeed = static_cast<float>(surfaceSum / strips);
+        double surface = 0;
+        for (float t : top) surface += t;
+        surface /= strips;
+        wallClimb = 0;
+        climbers = 0;
+        for (int i = 0; i < s.fluid.Count(); ++i) {
+            float above = s.fluid.Position(i).y - static_cast<float>(surface);
+            wallClimb = std::max(wallClimb, above);
+            climbers += above > 4.0f * kRadius;
+        }
         benchmark::DoNotOptimize(s.fluid.PositionsX());
     }
-    state.counters["ms_per_step"] = seconds * 1000.0 / (static_cast<double>(kSteps) * std::max(1, runs));
+    std::sort(perStep.begin(), perStep.end());
+    if (!perStep.empty()) {
+        state.counters["ms_per_step"] = perStep.front();
+        state.counters["ms_per_step_median"] = perStep[perStep.size() / 2];
+        state.counters["ms_per_step_spread"] = (perStep.back() - perStep.front()) / perStep.front();
+    }
     state.counters["escaped"] = escaped;
     state.counters["max_speed"] = maxSpeed;
     state.counters["mean_speed"] = meanSpeed;
     state.counters["surface_spread"] = spread;
     state.counters["surface_speed"] = surfaceSpeed;
+    state.counters["wall_climb"] = wallClimb;
+    state.counters["climbers"] = climbers;
 }
 
 }  // namespace
 
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Arg(2000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Arg(30000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Arg(2000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Arg(30000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -136,6 +136,37 @@ TEST(ParticleFluidTest, DeepWaterCollapsesAndComesToRest) {
     EXPECT_LT(speedSum / f.Count(), 0.1) << "body still moving";
 }
 
+// A single-file column of water standing against a wall on a shallow pool: on a perfectly smooth
+// wall (roughness 0) its particles line up exactly one radius off the wall and the column stands
+// for good; with the default roughness it buckles and runs into the pool.
+TEST(ParticleFluidTest, WaterDoesNotStandUpAWall) {
+    struct Case {
+        float roughness;
+        bool stands;
+    };
+    for (Case c : {Case{0.0f, true}, Case{ParticleFluid::Settings{}.wallRoughness, false}}) {
+        ParticleFluid f;
+        f.settings.gravity = {0, -10};
+        f.settings.wallRoughness = c.roughness;
+        f.AddMaterial({});
+        f.shapes.push_back(FluidShape::Box({1, -0.25f}, {1.5f, 0.25f}));
+        f.shapes.push_back(FluidShape::Box({-0.25f, 1}, {0.25f, 1}));
+        f.shapes.push_back(FluidShape::Box({2.25f, 1}, {0.25f, 1}));
+        const int pool = 26 * 3, column = 12;
+        int first = f.Add(pool + column);
+        for (int i = 0; i < pool; ++i)
+            f.Spawn(first + i, {0.05f + 0.075f * static_cast<float>(i % 26), 0.05f + 0.075f * static_cast<float>(i / 26)},
+                    {}, 0);
+        for (int i = 0; i < column; ++i)
+            f.Spawn(first + pool + i, {0.05f, 0.275f + 0.05f * static_cast<float>(i)}, {}, 0);
+        for (int step = 0; step < 300; ++step) f.Step(1.0f / 60.0f);
+        float highest = 0;
+        for (int i = 0; i < f.Count(); ++i) highest = std::max(highest, f.Position(i).y);
+        // The pool's surface settles near 0.3; two diameters above it is 0.5.
+        EXPECT_EQ(highest > 0.5f, c.stands) << "roughness " << c.roughness << ", highest particle " << highest;
+    }
+}
+
 TEST_F(FluidTest, ParticleAtRestOnGroundReportsContactEveryStep) {
     FluidSolver* s = MakeSolver();
     FluidEmitter* e = MakeEmitter(s, 10, "One", {2.0f, 0.3f});

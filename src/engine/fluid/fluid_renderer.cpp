@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/kernel/archive.h"
+#include "engine/fluid/fluid_emitter.h"
+#include "engine/fluid/fluid_particle_renderer.h"
 #include "engine/fluid/fluid_solver.h"
 #include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
@@ -51,21 +53,55 @@ FluidSolver* FluidRenderer::Target() {
     return FluidSystem::Get().DefaultSolver();
 }
 
+void FluidRenderer::SetParticleRenderers(const std::vector<FluidParticleRenderer*>& renderers) {
+    particleRenderers_.clear();
+    for (FluidParticleRenderer* r : renderers)
+        if (r) particleRenderers_.emplace_back(r);
+}
+
+void FluidRenderer::MapParticleRenderers(FluidSolver& s) {
+    live_.clear();
+    rendererOf_.clear();
+    if (particleRenderers_.empty()) return;
+    rendererOf_.assign(static_cast<size_t>(s.particleCount()), -1);
+    for (const Ref<FluidParticleRenderer>& ref : particleRenderers_) {
+        const FluidParticleRenderer* r = ref.get();
+        if (!r || live_.size() >= 32767) continue;
+        FluidEmitter* e = r->emitter();
+        if (!e || e->boundSolver() != &s) continue;
+        const std::int16_t k = static_cast<std::int16_t>(live_.size());
+        live_.push_back(r);
+        for (int idx : e->solverIndices())
+            if (idx >= 0 && idx < static_cast<int>(rendererOf_.size())) rendererOf_[static_cast<size_t>(idx)] = k;
+    }
+}
+
+const FluidParticleRenderer* FluidRenderer::RendererOf(int solverIndex) const {
+    if (rendererOf_.empty()) return nullptr;
+    std::int16_t k = rendererOf_[static_cast<size_t>(solverIndex)];
+    return k >= 0 ? live_[static_cast<size_t>(k)] : nullptr;
+}
+
 void FluidRenderer::Draw() {
     lastCommands_ = 0;
     FluidSolver* s = Target();
     if (!s || s->particleCount() == 0) return;
-    if (drawAsSpheres) DrawSpheres(*s);
-    else DrawSurface(*s);
+    MapParticleRenderers(*s);
+    if (!drawAsSpheres) DrawSurface(*s);
+    DrawSpheres(*s);
 }
 
 void FluidRenderer::DrawSpheres(FluidSolver& s) {
     const ParticleFluid& core = s.core();
     Renderer& r = Renderer::Get();
     Rect view = r.MainCamera().WorldView();
-    const float rad = core.settings.radius * radiusScale;
     for (int i = 0; i < core.Count(); ++i) {
         if (!core.IsActive(i)) continue;
+        const FluidParticleRenderer* pr = RendererOf(i);
+        if (pr && !pr->isActiveAndEnabled()) continue;
+        // Without the renderer's own sphere mode only the particle renderers in sphere mode draw here.
+        if (!drawAsSpheres && !(pr && pr->drawAsSpheres)) continue;
+        const float rad = core.settings.radius * radiusScale * (pr ? pr->radiusScale : 1.0f);
         Vec2 p = core.Position(i);
         if (p.x < view.x - rad || p.x > view.x + view.width + rad || p.y < view.y - rad ||
             p.y > view.y + view.height + rad)
@@ -74,7 +110,9 @@ void FluidRenderer::DrawSpheres(FluidSolver& s) {
         c.kind = DrawKind::Circle;
         c.center = p;
         c.size = {rad, rad};
-        c.color = useSphereColor ? sphereColor : core.ParticleColor(i);
+        if (drawAsSpheres && useSphereColor) c.color = sphereColor;
+        else if (pr && pr->useColor) c.color = pr->color;
+        else c.color = core.ParticleColor(i);
         Emit(r, std::move(c));
     }
 }
@@ -98,8 +136,14 @@ void FluidRenderer::DrawSurface(FluidSolver& s) {
     // Grid over the particles that the camera can see.
     Rect view = rend.MainCamera().WorldView();
     float mnx = 1e30f, mny = 1e30f, mxx = -1e30f, mxy = -1e30f;
+    // Particles in the surface: live, and not hidden or drawn as spheres by their particle renderer.
+    auto inSurface = [&](int i) {
+        if (!core.IsActive(i)) return false;
+        const FluidParticleRenderer* r = RendererOf(i);
+        return !r || (r->isActiveAndEnabled() && !r->drawAsSpheres);
+    };
     for (int i = 0; i < core.Count(); ++i) {
-        if (!core.IsActive(i)) continue;
+        if (!inSurface(i)) continue;
         Vec2 p = core.Position(i);
         mnx = std::min(mnx, p.x);
         mxx = std::max(mxx, p.x);
@@ -119,14 +163,17 @@ void FluidRenderer::DrawSurface(FluidSolver& s) {
     density_.assign(cells, 0.0f);
     colorSum_.assign(cells * 4, 0.0f);
 
-    const float inv = 1.0f / cell, reach2 = reach * reach;
-    const int rc = static_cast<int>(std::ceil(reach * inv));
+    const float inv = 1.0f / cell;
     for (int i = 0; i < core.Count(); ++i) {
-        if (!core.IsActive(i)) continue;
+        if (!inSurface(i)) continue;
+        const FluidParticleRenderer* own = RendererOf(i);
+        const float reachI = own ? reach * std::max(0.1f, own->radiusScale) : reach;
+        const float reach2 = reachI * reachI;
+        const int rc = static_cast<int>(std::ceil(reachI * inv));
         Vec2 p = core.Position(i);
         int cx = static_cast<int>((p.x - mnx) * inv), cy = static_cast<int>((p.y - mny) * inv);
         if (cx < -rc || cy < -rc || cx >= gw + rc || cy >= gh + rc) continue;
-        const Color& col = core.ParticleColor(i);
+        const Color& col = own && own->useColor ? own->color : core.ParticleColor(i);
         for (int y = std::max(0, cy - rc); y <= std::min(gh - 1, cy + rc); ++y) {
             float dy = mny + (static_cast<float>(y) + 0.5f) * cell - p.y;
             for (int x = std::max(0, cx - rc); x <= std::min(gw - 1, cx + rc); ++x) {

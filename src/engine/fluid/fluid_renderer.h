@@ -7,6 +7,12 @@
 //
 // Drawn in world space at z 0.09 (`drawZ`): just in front of a backdrop at z 0.1 and behind the
 // sprites at z 0.
+//
+// Handed a list of particle renderers (SetParticleRenderers), it draws each emitter's particles the
+// way that emitter's renderer says: its colour or the particles', in the surface or as spheres, its
+// radius scale, or not at all while it is switched off. Particles of emitters without one are drawn
+// as above. The renderer's own `drawAsSpheres` still turns every particle into a sphere.
+#include <cstdint>
 #include <vector>
 
 #include "engine/kernel/object.h"
@@ -15,6 +21,7 @@
 namespace engine {
 
 class FluidSolver;
+class FluidParticleRenderer;
 
 class FluidRenderer : public Component {
 public:
@@ -41,11 +48,18 @@ public:
     void SetDrawAsSpheres(bool on, Color color);
     void RestoreColor();
 
+    // The particle renderers to draw through (replaces the previous list).
+    void SetParticleRenderers(const std::vector<FluidParticleRenderer*>& renderers);
+    const std::vector<Ref<FluidParticleRenderer>>& particleRenderers() const { return particleRenderers_; }
+
     void Draw();
     int lastCommandCount() const { return lastCommands_; }
 
 private:
     FluidSolver* Target();
+    // Which handed renderer draws each solver index (-1: none), for this frame.
+    void MapParticleRenderers(FluidSolver& s);
+    const FluidParticleRenderer* RendererOf(int solverIndex) const;
     void DrawSpheres(FluidSolver& s);
     void DrawSurface(FluidSolver& s);
     // Gives a command this renderer's ordering and owner, submits it and counts it.
@@ -53,6 +67,9 @@ private:
 
     Color loadedSphereColor_{1, 1, 1, 1};
     bool loadedUseSphereColor_ = false;
+    std::vector<Ref<FluidParticleRenderer>> particleRenderers_;
+    std::vector<const FluidParticleRenderer*> live_;  // this frame's live entries of the list
+    std::vector<std::int16_t> rendererOf_;            // by solver index: index into live_, or -1
     std::vector<float> density_;
     std::vector<float> colorSum_;   // r, g, b, a per cell
     int lastCommands_ = 0;

@@ -6,8 +6,10 @@
 #include "engine/fluid/fluid_colliders.h"
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_renderer.h"
+#include "engine/fluid/foam_generator.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
+#include "engine/kernel/time.h"
 
 namespace engine {
 
@@ -217,6 +219,10 @@ void FluidSystem::AddRenderer(FluidRenderer* r) {
     if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
 }
 void FluidSystem::RemoveRenderer(FluidRenderer* r) { std::erase(renderers_, r); }
+void FluidSystem::AddFoam(FoamGenerator* f) {
+    if (std::find(foam_.begin(), foam_.end(), f) == foam_.end()) foam_.push_back(f);
+}
+void FluidSystem::RemoveFoam(FoamGenerator* f) { std::erase(foam_, f); }
 
 FluidSolver* FluidSystem::DefaultSolver() const {
     for (FluidSolver* s : solvers_)
@@ -237,17 +243,26 @@ void FluidSystem::AfterFixedStep() {
 
 void FluidSystem::Frame() {
     for (size_t i = 0; i < emitters_.size(); ++i) emitters_[i]->ApplyLife();
+    for (size_t i = 0; i < foam_.size(); ++i)
+        if (foam_[i]->isActiveAndEnabled()) foam_[i]->Simulate(Time::deltaTime);
 }
 
 void FluidSystem::Render() {
     for (size_t i = 0; i < renderers_.size(); ++i)
         if (renderers_[i]->isActiveAndEnabled()) renderers_[i]->Draw();
+    // Foam just in front of the liquid it rides on.
+    float z = 0.09f;
+    for (FluidRenderer* r : renderers_)
+        if (r->isActiveAndEnabled()) { z = r->drawZ; break; }
+    for (size_t i = 0; i < foam_.size(); ++i)
+        if (foam_[i]->isActiveAndEnabled()) foam_[i]->Draw(z - 0.001f);
 }
 
 void FluidSystem::Reset() {
     solvers_.clear();
     emitters_.clear();
     renderers_.clear();
+    foam_.clear();
 }
 
 LF_REGISTER_COMPONENT(FluidSolver)

@@ -18,6 +18,7 @@ namespace engine {
 class FluidEmitter;
 class FluidMaterial;
 class FluidRenderer;
+class FoamGenerator;
 class Collider2D;
 
 // One particle against one collider after a solver step.
@@ -113,7 +114,8 @@ private:
     int steps_ = 0;
 };
 
-// Drives every solver from the frame loop, binds emitters and draws fluid renderers.
+// Drives every solver from the frame loop, binds emitters, moves the foam and draws fluid renderers
+// and foam.
 class FluidSystem : public System {
 public:
     static FluidSystem& Get();   // registers with the world on first use
@@ -130,6 +132,8 @@ public:
     void RemoveEmitter(FluidEmitter* e);
     void AddRenderer(FluidRenderer* r);
     void RemoveRenderer(FluidRenderer* r);
+    void AddFoam(FoamGenerator* f);
+    void RemoveFoam(FoamGenerator* f);
     const std::vector<FluidSolver*>& solvers() const { return solvers_; }
     // The first live solver (enabled or not), for emitters without their own.
     FluidSolver* DefaultSolver() const;
@@ -138,6 +142,7 @@ private:
     std::vector<FluidSolver*> solvers_;
     std::vector<FluidEmitter*> emitters_;
     std::vector<FluidRenderer*> renderers_;
+    std::vector<FoamGenerator*> foam_;
     bool registered_ = false;
 };
 

@@ -202,6 +202,15 @@ inline Vec2 JitterDirection(int a, int b) {
     float ang = static_cast<float>(h & 0xFFFF) * (2.0f * kPi / 65536.0f);
     return {std::cos(ang), std::sin(ang)};
 }
+// A fixed value in [0, 1) per particle: how far off a solid surface the particle comes to rest, as a
+// fraction of the wall roughness.
+inline float RoughnessOf(int solverIndex) {
+    std::uint32_t h = static_cast<std::uint32_t>(solverIndex) * 0x9E3779B1u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFF) * (1.0f / 65536.0f);
+}
 }  // namespace
 
 void ParticleFluid::Gather() {
@@ -611,6 +620,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // the shape. Sensors only report (below).
     const float r = settings.radius;
     const float partMass = 0.5625f * diameter * diameter;  // a lattice cell at 0.75 diameter
+    const float roughness = settings.wallRoughness * r;
     const float friction = settings.wallFriction;
     for (const Candidate& c : candidates_) {
         const FluidShape& s = shapes[c.shape];
@@ -619,6 +629,8 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         Vec2 nrm;
         float sep = s.Distance(p, nrm) - r;
         if (sep >= 0) continue;
+        // Out to the surface plus this particle's own bit of roughness (see Settings::wallRoughness).
+        sep -= roughness * RoughnessOf(order_[c.k]);
         p -= nrm * sep;
         px[c.k] = p.x;
         py[c.k] = p.y;

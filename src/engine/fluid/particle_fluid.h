@@ -99,6 +99,12 @@ public:
         float damping = 1.0f;          // removal of approaching normal velocity between pairs
         float viscosity = 0.0f;        // velocity smoothing between touching particles, on top of their own
         float wallFriction = 0.05f;    // tangential slowdown against solid shapes
+        // Solid shapes are not perfectly smooth: a particle pushed out of one comes to rest up to this
+        // many radii further off, by a fixed amount of its own. On a perfectly smooth wall every
+        // particle touching it would stand at exactly one radius, and a single-file column of them,
+        // pressed together from below, would stand up the wall for good; offset from each other the
+        // column buckles and runs down, as water does.
+        float wallRoughness = 0.02f;
         // Per second, on particles inside a body of liquid (summed weight at or above the rest
         // value): sloshing and the jitter of deep, squeezed liquid die out within seconds instead of
         // lasting for tens of seconds, while drops and thin streams in the air fall freely.

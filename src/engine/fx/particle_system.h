@@ -63,6 +63,8 @@ public:
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // For helpers that move live particles (an advector carrying them with a liquid).
+    std::vector<Particle>& mutableParticles() { return particles_; }
 
     // Unparents the effect (keeping its world pose), stops its emission and destroys its object
     // after `seconds` of game time.

@@ -143,6 +143,7 @@ void EdgeCollider2D::BuildLocal(LocalShapes& out) const {
 void EdgeCollider2D::Serialize(Archive& ar) {
     ar("points", points_);
     ar("loop", loop_);
+    ar("edgeRadius", edgeRadius_);
     Collider2D::Serialize(ar);
 }
 

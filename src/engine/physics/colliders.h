@@ -59,13 +59,17 @@ private:
 };
 
 // An open polyline, or a closed loop with `loop`. Each link is a two-sided edge: edges have no
-// inside and collide from both sides.
+// inside and collide from both sides. `edgeRadius` is the edge's thickness as level data gives it
+// (half its width); the fixtures keep Box2D's own thin skin, and helpers that stand in for the edge
+// (the liquids' boxes along it) read it.
 class EdgeCollider2D : public Collider2D {
 public:
     const std::vector<Vec2>& points() const { return points_; }
     void SetPoints(std::vector<Vec2> pts);
     bool loop() const { return loop_; }
     void SetLoop(bool on);
+    float edgeRadius() const { return edgeRadius_; }
+    void SetEdgeRadius(float r) { edgeRadius_ = r; }
 
     void Serialize(Archive& ar) override;
 
@@ -75,6 +79,7 @@ protected:
 private:
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
     bool loop_ = false;
+    float edgeRadius_ = 0;
 };
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };

@@ -1,0 +1,11 @@
+#include "engine/kernel/registry.h"
+#include "liquids/Optimaizor.h"
+#include "liquids/ScreenToTexture.h"
+#include "liquids/WaterKillKnight.h"
+
+LF_REGISTER_COMPONENT_AS(Optimzation::Optimaizor, "Optimaizor")
+LF_REGISTER_COMPONENT(ScreenToTexture)
+LF_REGISTER_COMPONENT(WaterKillKnight)
+LF_REGISTER_COMPONENT(FireCollider)
+
+engine::Sequence ScreenToTexture::CreateTexture(engine::GameObject*) { co_return; }
