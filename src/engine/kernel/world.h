@@ -12,14 +12,15 @@
 //   6. systems' Frame (animation) -> LateUpdate hooks -> systems' LateFrame
 //   7. drawing: systems' Render, then the renderer's frame (sorted into draw order; a window shows
 //      it at once, a headless run rasterises it only when something reads the pixels)
-//   8. sequences waiting for the end of the frame
+//   8. sequences waiting for the end of the frame -> systems' EndFrame
 //   9. deferred destruction; delayed destroys that fell due
 // Within each pass components run in creation order. A sequence resumes only while its host
 // component and object are neither destroyed nor waiting for destruction, in its own phase and
 // when the sequence it waits for ends alike.
 //
 // Destruction runs OnDisable, then OnDestroy, over the components the object had when it began,
-// then the same for each child; a component added meanwhile gets no hooks and goes with the object.
+// then the same for each child in turn; a component added meanwhile gets no hooks and goes with the
+// object.
 // Immediate destruction and scene loads (DestroyImmediate, LoadSceneImmediate) asked for during a
 // frame, or from a hook or sequence step of an object they would free, log an error and take the
 // deferred form instead (end of the frame; start of the next frame), so no running code loses its
