@@ -72,6 +72,10 @@ protected:
     // Ends the frame and reads it back through a PNG, as a screenshot would be.
     void EndFrameAndRead() {
         R().EndFrame();
+        ReadFrame();
+    }
+    // Reads the last ended frame back through a PNG.
+    void ReadFrame() {
         std::string path = Temp("frame.png");
         ASSERT_TRUE(R().SavePng(path));
         if (frame_) SDL_FreeSurface(frame_);
@@ -278,6 +282,44 @@ TEST_F(RenderTest, RedRectInTheMiddleSurvivesPngRoundTrip) {
     EXPECT_TRUE(Near(At(270 + 60, 480), Background()));
     EXPECT_TRUE(Near(At(0, 0), Background()));
     EXPECT_TRUE(Near(At(539, 959), Background()));
+}
+
+// Headless, a frame is rasterised when it is read, yet it comes out as it would have when drawn at
+// once: with the camera as it was at the end of the frame, whatever moved since.
+TEST_F(RenderTest, FrameReadLaterLooksAsIfDrawnAtOnce) {
+    auto shot = [&](bool everyFrame) {
+        R().SetDrawEveryFrame(everyFrame);
+        R().MainCamera() = Camera2D{};
+        for (int frame = 0; frame < 3; ++frame) {
+            R().BeginFrame();
+            R().Submit(Box({frame * 0.5f, 0}, {1, 1}, Color::Red()));
+            DrawCommand t;
+            t.kind = DrawKind::Text;
+            t.space = DrawSpace::Screen;
+            t.center = {270, 800};
+            t.text = "Frame " + std::to_string(frame);
+            t.color = Color::White();
+            R().Submit(t);
+            R().MainCamera().position = {0.25f * frame, 0};
+            R().MainCamera().background = Color{0.1f * frame, 0.2f, 0.3f, 1};
+            R().EndFrame();
+        }
+        R().MainCamera().position = {40, 40};  // after the last frame ended
+        R().MainCamera().background = Color::Green();
+        ReadFrame();
+        std::vector<Uint32> pixels(static_cast<const Uint32*>(frame_->pixels),
+                                   static_cast<const Uint32*>(frame_->pixels) + frame_->w * frame_->h);
+        return pixels;
+    };
+    const std::uint64_t before = R().RasterizedFrames();
+    const std::vector<Uint32> atOnce = shot(true);
+    EXPECT_EQ(R().RasterizedFrames(), before + 3);
+    const std::vector<Uint32> whenRead = shot(false);
+    EXPECT_EQ(R().RasterizedFrames(), before + 4);  // only the frame that was read
+    R().SetDrawEveryFrame(false);
+    EXPECT_TRUE(atOnce == whenRead);
+    EXPECT_TRUE(Near(At(270 + 24, 480), Color::Red()));  // the box at 1 unit, the camera at 0.5
+    EXPECT_TRUE(Near(At(0, 0), Color{0.2f, 0.2f, 0.3f, 1}));
 }
 
 TEST_F(RenderTest, LaterInOrderIsDrawnOnTop) {

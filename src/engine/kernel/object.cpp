@@ -15,7 +15,7 @@ Object::Object() : id_(World::AllocateId(this)) {}
 Object::~Object() { World::ReleaseId(id_); }
 
 void Object::Destroy(Object* obj, float delay) { World::ScheduleDestroy(obj, delay); }
-void Object::DestroyImmediate(Object* obj) { World::DestroyNow(obj); }
+void Object::DestroyImmediate(Object* obj) { World::DestroyImmediate(obj); }
 
 // ---------------------------------------------------------------- Layers
 namespace {
@@ -132,10 +132,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 int Transform::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
     if (!parent_) {
-        const auto& roots = World::Roots();
-        for (size_t i = 0; i < roots.size(); ++i)
-            if (&roots[i]->transform() == this) return static_cast<int>(i);
-        return 0;
+        World::Roots();  // closes the holes, so the root index is the place in the list
+        return owner_->rootIndex_ == GameObject::kNotRoot ? 0 : static_cast<int>(owner_->rootIndex_);
     }
     auto it = std::find(list.begin(), list.end(), this);
     return static_cast<int>(it - list.begin());
@@ -176,6 +174,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
         Log::Error("Cannot parent " + owner_->name() + " under its own child");
+        return;
+    }
+    if (owner_->IsBeingDestroyed()) {
+        // It goes with the hierarchy whose destruction runs; moved out, nothing would free it.
+        Log::Error("Cannot move " + owner_->name() + " while it is being destroyed");
         return;
     }
     Vec3 wp = position();

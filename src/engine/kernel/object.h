@@ -6,7 +6,9 @@
 // frame FixedUpdate (per physics step), Update and LateUpdate, and at the end OnDisable and OnDestroy.
 // OnDisable also runs when the object or a parent is deactivated and when its scene unloads.
 // Destroy() is deferred to the end of the frame; until then the object still reads as live. After that
-// every Ref to it reads as none, and its id is never handed out again.
+// every Ref to it reads as none, and its id is never handed out again. DestroyImmediate() frees at
+// once, except while a frame is in progress or while the object (or one below it) runs a hook, a
+// sequence step or its own destruction: then it logs an error and falls back to Destroy().
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,7 @@ struct Collision2D;
 class Collider2D;
 class SequenceHandle;
 class Sequence;
+struct SequenceState;
 
 class Object {
 public:
@@ -40,15 +43,19 @@ public:
     const std::string& name() const { return name_; }
     virtual void SetName(std::string n) { name_ = std::move(n); }
     bool IsDestroyPending() const { return destroyPending_; }
+    // Its OnDisable and OnDestroy hooks are running; it is freed once they end.
+    bool IsBeingDestroyed() const { return destroying_; }
 
     // Schedules destruction at the end of the frame (or after `delay` seconds of game time).
     static void Destroy(Object* obj, float delay = 0.0f);
-    // Destroys at once; for tools and tests.
+    // Destroys at once, outside a frame, for tools, tests and set-up code (see the top of this file
+    // for when it falls back to Destroy).
     static void DestroyImmediate(Object* obj);
 
 protected:
     std::string name_;
     bool destroyPending_ = false;
+    bool destroying_ = false;
 
 private:
     friend class World;
@@ -234,6 +241,7 @@ private:
     friend class World;
     friend class Component;
     friend class Transform;
+    friend class Sequencer;
     GameObject();
     void Attach(std::unique_ptr<Component> c);
     bool Visit(bool includeInactive, const std::function<bool(GameObject*)>& fn);
@@ -244,6 +252,11 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awakened_ = false;
+    int busy_ = 0;  // hooks and sequence steps of this object on the stack
+    static constexpr std::size_t kNotRoot = static_cast<std::size_t>(-1);
+    std::size_t rootIndex_ = kNotRoot;  // place in the world's root list
+    SequenceState* firstSequence_ = nullptr;  // the unfinished sequences it hosts (Sequencer)
+    SequenceState* lastSequence_ = nullptr;
     int layer_ = 0;
     std::string tag_ = "Untagged";
     int scene_ = 0;

@@ -146,6 +146,12 @@ bool SceneManager::LoadSceneImmediate(int buildIndex) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return false;
     }
+    if (const char* why = World::SceneUnloadRefusal()) {
+        Log::Error("LoadSceneImmediate(" + std::to_string(buildIndex) + ") asked for " + why +
+                   "; the scene loads at the start of the next frame instead");
+        LoadScene(buildIndex);
+        return false;
+    }
     return Activate(buildIndex);
 }
 

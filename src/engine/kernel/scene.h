@@ -49,7 +49,9 @@ public:
     // Switches at the start of the next frame.
     static void LoadScene(int buildIndex);
     static void LoadScene(const std::string& name);
-    // Loads now (tools and tests).
+    // Loads now (tools, tests, start-up). Asked for during a frame or from a hook or sequence of an
+    // object it would unload, it logs an error and loads at the start of the next frame instead.
+    // False when it did not load now.
     static bool LoadSceneImmediate(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);

@@ -5,12 +5,27 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/object.h"
 #include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 
 namespace engine {
 namespace {
+// Every started sequence in start order (the phases run them in it), finished ones until the
+// next compaction. Each host object also lists its own unfinished ones (Link), so that stopping an
+// object's sequences costs what it hosts, not what the world runs.
 std::vector<std::shared_ptr<SequenceState>>& All() {
     static std::vector<std::shared_ptr<SequenceState>> all;
     return all;
+}
+
+enum class Host { Gone, Leaving, Live };
+// Gone: the host component or object was freed. Leaving: either waits for destruction or is being
+// destroyed; the sequence stays suspended until the destruction stops it.
+Host HostOf(const SequenceState& s) {
+    auto* g = static_cast<GameObject*>(ObjectLookup(s.hostObject));
+    Object* c = ObjectLookup(s.hostComponent);
+    if (!g || !c) return Host::Gone;
+    if (c->IsDestroyPending() || c->IsBeingDestroyed() || World::IsLeaving(g)) return Host::Leaving;
+    return Host::Live;
 }
 bool& NeedCompact() {
     static bool b = false;
@@ -101,6 +116,7 @@ SequenceHandle Sequencer::Start(Component* host, Sequence seq) {
     state->hostComponent = host->GetInstanceID();
     state->hostObject = host->gameObject()->GetInstanceID();
     All().push_back(state);
+    Link(state.get(), host->gameObject());
     Resume(state);
     return SequenceHandle(state);
 }
@@ -111,7 +127,11 @@ void Sequencer::Resume(const std::shared_ptr<SequenceState>& s) {
     s->condition = nullptr;
     s->awaited.reset();
     s->running = true;
-    s->handle.resume();
+    {
+        // The host cannot be freed under the running step.
+        World::BusyScope busy(static_cast<GameObject*>(ObjectLookup(s->hostObject)));
+        s->handle.resume();
+    }
     s->running = false;
     if (s->stopRequested || s->handle.done()) Finish(s);
 }
@@ -129,11 +149,18 @@ void Sequencer::Finish(const std::shared_ptr<SequenceState>& s) {
         s->handle = nullptr;
     }
     NeedCompact() = true;
-    // Those waiting for this one go on now, in the same phase.
+    Unlink(s.get());
+    // Those waiting for this one go on now, in the same phase, as far as their hosts are staying.
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
-    for (auto& w : waiters)
-        if (!w->done && w->wait == WaitKind::Sequence) Resume(w);
+    for (auto& w : waiters) {
+        if (w->done || w->wait != WaitKind::Sequence) continue;
+        switch (HostOf(*w)) {
+            case Host::Gone: Stop(w); break;
+            case Host::Leaving: break;
+            case Host::Live: Resume(w); break;
+        }
+    }
 }
 
 void Sequencer::Stop(const std::shared_ptr<SequenceState>& s) {
@@ -145,16 +172,52 @@ void Sequencer::Stop(const std::shared_ptr<SequenceState>& s) {
     Finish(s);
 }
 
+void Sequencer::Link(SequenceState* s, GameObject* host) {
+    s->prevOnHost = host->lastSequence_;
+    s->nextOnHost = nullptr;
+    if (host->lastSequence_) host->lastSequence_->nextOnHost = s;
+    else host->firstSequence_ = s;
+    host->lastSequence_ = s;
+    s->onHost = true;
+}
+
+void Sequencer::Unlink(SequenceState* s) {
+    if (!s->onHost) return;
+    // The host may be gone already (a full reset); its neighbours are mended all the same.
+    auto* host = static_cast<GameObject*>(ObjectLookup(s->hostObject));
+    if (s->prevOnHost) s->prevOnHost->nextOnHost = s->nextOnHost;
+    else if (host) host->firstSequence_ = s->nextOnHost;
+    if (s->nextOnHost) s->nextOnHost->prevOnHost = s->prevOnHost;
+    else if (host) host->lastSequence_ = s->prevOnHost;
+    s->prevOnHost = s->nextOnHost = nullptr;
+    s->onHost = false;
+}
+
+// Stopping one may end, resume or start others on the same host, so the walk starts over from the
+// front after each stop. A running sequence stays listed (it ends when it next suspends) and is
+// passed over; the rest leave the list as they stop.
+template <class Pick>
+void Sequencer::StopOnObject(std::uint64_t objectId, Pick pick) {
+    auto* host = static_cast<GameObject*>(ObjectLookup(objectId));
+    if (!host) return;
+    for (;;) {
+        SequenceState* s = host->firstSequence_;
+        while (s && (s->stopRequested || !pick(*s))) s = s->nextOnHost;
+        if (!s) return;
+        const auto keep = s->handle.promise().state;  // the promise goes with the stop
+        Stop(keep);
+        if (!ObjectLookup(objectId)) return;
+    }
+}
+
 void Sequencer::StopAllOn(std::uint64_t componentId) {
-    auto copy = All();
-    for (auto& s : copy)
-        if (!s->done && s->hostComponent == componentId) Stop(s);
+    auto* c = dynamic_cast<Component*>(ObjectLookup(componentId));
+    if (!c || !c->gameObject()) return;  // a freed component hosts nothing
+    StopOnObject(c->gameObject()->GetInstanceID(), [componentId](const SequenceState& s) { return s.hostComponent == componentId; });
 }
 
 void Sequencer::StopAllOnObject(std::uint64_t objectId) {
-    auto copy = All();
-    for (auto& s : copy)
-        if (!s->done && s->hostObject == objectId) Stop(s);
+    StopOnObject(objectId, [](const SequenceState&) { return true; });
 }
 
 // Frame steps are floats; a wait of 0.5 s over 25 steps of 0.02 s must end on the 25th.
@@ -179,13 +242,14 @@ static void RunPhase(WaitKind phase) {
     // Only sequences present at the start of the phase take part; those started during it wait.
     const size_t n = all.size();
     for (size_t i = 0; i < n && i < all.size(); ++i) {
-        auto s = all[i];
-        if (s->done || s->running) continue;
-        if (!ObjectIsAlive(s->hostObject)) { Sequencer::Stop(s); continue; }
-        Object* host = ObjectLookup(s->hostObject);
-        if (host->IsDestroyPending()) continue;
-        if (!Sequencer::Due(*s, phase)) continue;
-        Sequencer::Resume(s);
+        const SequenceState& s = *all[i];
+        if (s.done || s.running) continue;
+        const Host host = HostOf(s);
+        if (host == Host::Leaving) continue;
+        if (host == Host::Live && !Sequencer::Due(s, phase)) continue;
+        auto keep = all[i];  // the list may grow while it runs
+        if (host == Host::Gone) Sequencer::Stop(keep);
+        else Sequencer::Resume(keep);
     }
     if (NeedCompact()) {
         NeedCompact() = false;
@@ -209,6 +273,7 @@ void Sequencer::Clear() {
         s->stopRequested = true;
         if (!s->running) Finish(s);
     }
+    for (auto& s : copy) Unlink(s.get());
     All().clear();
 }
 

@@ -11,7 +11,9 @@
 // The first step runs inside the call that starts the sequence. Waits resume in the frame phase the
 // engine gives them: next frame, N frames, seconds of scaled or real time and conditions after the
 // frame hooks; end of frame after drawing; after the next physics step. A sequence stops when its
-// host object is destroyed or deactivated, when stopped by handle, or by StopAllCoroutines.
+// host object is destroyed or deactivated, when stopped by handle, or by StopAllCoroutines. Once its
+// host component or object waits for destruction it is not resumed again, neither in its phase nor
+// when the sequence it waits for ends.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 
 enum class WaitKind : std::uint8_t {
     None,        // runnable now (first step)
@@ -86,6 +89,10 @@ struct SequenceState {
     bool running = false;
     bool done = false;
     bool stopRequested = false;
+    // The unfinished sequences of one host object, in start order (the list starts in the object).
+    SequenceState* prevOnHost = nullptr;
+    SequenceState* nextOnHost = nullptr;
+    bool onHost = false;
 };
 
 // A handle to a running sequence; empty when the start failed.
@@ -175,6 +182,11 @@ public:
 
 private:
     static void Finish(const std::shared_ptr<SequenceState>& s);
+    static void Link(SequenceState* s, GameObject* host);
+    static void Unlink(SequenceState* s);
+    // Stops the sequences on the host object that `pick` selects, including any started meanwhile.
+    template <class Pick>
+    static void StopOnObject(std::uint64_t objectId, Pick pick);
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ struct State {
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
+    std::vector<Ref<Object>> destroying;  // the batch ProcessDestroys works on; keeps its capacity
     struct Delayed { Ref<Object> obj; double at; };
     std::vector<Delayed> delayed;
     std::vector<System*> systems;
@@ -91,19 +92,146 @@ void World::RemoveSystem(System* sys) {
 void World::OnObjectCreated(GameObject* g, Transform* parent) {
     St().owned[g->GetInstanceID()] = std::unique_ptr<GameObject>(g);
     g->scene_ = activeSceneIndex;
-    roots_.push_back(g);
+    SetRoot(g, true);
     if (parent) g->transform().SetParent(parent, false);
 }
 
+// Each root knows its place in the list, so leaving it is one store; the holes close in Roots().
 void World::SetRoot(GameObject* g, bool isRoot) {
-    auto it = std::find(roots_.begin(), roots_.end(), g);
-    if (isRoot && it == roots_.end()) roots_.push_back(g);
-    if (!isRoot && it != roots_.end()) roots_.erase(it);
+    const bool listed = g->rootIndex_ != GameObject::kNotRoot;
+    if (isRoot && !listed) {
+        g->rootIndex_ = roots_.size();
+        roots_.push_back(g);
+    } else if (!isRoot && listed) {
+        roots_[g->rootIndex_] = nullptr;
+        g->rootIndex_ = GameObject::kNotRoot;
+        rootHoles_ = true;
+    }
+}
+
+const std::vector<GameObject*>& World::Roots() {
+    if (rootHoles_) {
+        rootHoles_ = false;
+        size_t w = 0;
+        for (GameObject* g : roots_) {
+            if (!g) continue;
+            g->rootIndex_ = w;
+            roots_[w++] = g;
+        }
+        roots_.resize(w);
+    }
+    return roots_;
+}
+
+// ---------------------------------------------------------------- running code
+World::BusyScope::BusyScope(GameObject* g) : id_(g ? g->GetInstanceID() : 0) {
+    if (g) ++g->busy_;
+}
+
+World::BusyScope::~BusyScope() {
+    // Looked up again: a full reset may have freed the object meanwhile.
+    if (auto* g = static_cast<GameObject*>(Lookup(id_))) --g->busy_;
+}
+
+namespace {
+// A copy of an object's components or children, taken before hooks run, so hooks may add to the
+// lists while they are walked. The copies of nested hooks sit on one stack per element type, so
+// tearing down many objects allocates nothing per object.
+template <class T>
+class Snapshot {
+public:
+    template <class Range, class Get>
+    Snapshot(const Range& items, Get get) : begin_(Stack().size()) {
+        for (auto& item : items) Stack().emplace_back(get(item));
+        end_ = Stack().size();
+    }
+    ~Snapshot() { Stack().resize(begin_); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    size_t size() const { return end_ - begin_; }
+    // Read afresh each time: nested snapshots may move the stack.
+    T* operator[](size_t i) const { return Stack()[begin_ + i].get(); }
+
+private:
+    static std::vector<Ref<T>>& Stack() {
+        static std::vector<Ref<T>> stack;
+        return stack;
+    }
+    size_t begin_, end_;
+};
+
+Snapshot<Component> ComponentsOf(const GameObject* g) {
+    return Snapshot<Component>(g->components(), [](const std::unique_ptr<Component>& c) { return c.get(); });
+}
+
+Snapshot<GameObject> ChildrenOf(const GameObject* g) {
+    return Snapshot<GameObject>(g->transform().children(), [](Transform* t) { return t->gameObject(); });
+}
+
+std::string NameOf(Object* o) {
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject() ? c->gameObject()->name() : std::string();
+    return o->name();
+}
+}  // namespace
+
+// Whether code of `g` or of an object below it runs now (a hook, a sequence step, its destruction).
+bool World::SubtreeBusy(const GameObject* g) {
+    if (g->busy_ > 0 || g->IsBeingDestroyed()) return true;
+    for (Transform* t : g->transform().children())
+        if (SubtreeBusy(t->gameObject())) return true;
+    return false;
+}
+
+bool World::IsLeaving(const GameObject* g) {
+    if (g->IsDestroyPending()) return true;
+    for (const Transform* t = &g->transform(); t; t = t->parent())
+        if (t->gameObject()->IsBeingDestroyed()) return true;
+    return false;
+}
+
+const char* World::ImmediateRefusal(Object* o) {
+    if (FrameInProgress()) return "while a frame is in progress";
+    GameObject* g = dynamic_cast<GameObject*>(o);
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        if (c->IsBeingDestroyed()) return "while its destruction is running";
+        g = c->gameObject();
+        if (g->busy_ > 0) return "from a hook or sequence of its object";
+    }
+    if (!g) return nullptr;
+    for (const Transform* t = &g->transform(); t; t = t->parent())
+        if (t->gameObject()->IsBeingDestroyed()) return "while its destruction is running";
+    if (SubtreeBusy(g)) return "from a hook or sequence of an object it frees";
+    return nullptr;
+}
+
+void World::DestroyImmediate(Object* o) {
+    if (!o) return;
+    if (const char* why = ImmediateRefusal(o)) {
+        Log::Error("DestroyImmediate of '" + NameOf(o) + "' asked for " + why +
+                   "; it is destroyed at the end of the frame instead");
+        ScheduleDestroy(o, 0);
+        return;
+    }
+    DestroyNow(o);
+}
+
+const char* World::SceneUnloadRefusal() {
+    if (FrameInProgress()) return "while a frame is in progress";
+    for (GameObject* g : Roots())
+        if (g->scene_ != GameObject::kDontDestroyScene && SubtreeBusy(g))
+            return "from a hook or sequence of an object it frees";
+    return nullptr;
 }
 
 void World::OnComponentAttached(Component* c) {
     c->index_ = behaviours_.size();
     behaviours_.push_back(c);
+    if (c->gameObject()->IsBeingDestroyed()) {
+        // Added by a destruction hook: it goes with its object and runs no hook of its own.
+        c->destroyPending_ = true;
+        return;
+    }
     auto& s = St();
     if (s.batchDepth > 0) {
         s.batchPending.emplace_back(c);
@@ -127,11 +255,13 @@ void World::EndBatch() {
 
 void World::Awaken(Component* c) {
     if (c->awakened_) return;
+    GameObject* g = c->gameObject();
+    BusyScope busy(g);
     c->awakened_ = true;
-    c->gameObject()->awakened_ = true;
+    g->awakened_ = true;
     c->Awake();
-    if (!c->gameObject() || c->IsDestroyPending()) return;
-    if (c->enabled_ && c->gameObject()->activeInHierarchy() && !c->onEnableCalled_) {
+    if (c->IsDestroyPending()) return;
+    if (c->enabled_ && g->activeInHierarchy() && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
         c->OnEnable();
         if (!c->started_) St().startQueue.emplace_back(c);
@@ -142,10 +272,10 @@ void World::ActivationChanged(GameObject* g, bool nowActive) {
     if (nowActive) {
         if (St().batchDepth > 0) return;  // EndBatch runs the creation steps
         // Copy: hooks may add components.
-        std::vector<Ref<Component>> comps;
-        for (auto& c : g->components_) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* c = r.get();
+        BusyScope busy(g);
+        const auto comps = ComponentsOf(g);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
             if (!c || c->IsDestroyPending() || !g->activeInHierarchy()) continue;
             if (!c->awakened_) {
                 Awaken(c);
@@ -157,10 +287,10 @@ void World::ActivationChanged(GameObject* g, bool nowActive) {
         }
     } else {
         Sequencer::StopAllOnObject(g->GetInstanceID());
-        std::vector<Ref<Component>> comps;
-        for (auto& c : g->components_) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* c = r.get();
+        BusyScope busy(g);
+        const auto comps = ComponentsOf(g);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
             if (c && c->onEnableCalled_) {
                 c->onEnableCalled_ = false;
                 c->OnDisable();
@@ -171,6 +301,7 @@ void World::ActivationChanged(GameObject* g, bool nowActive) {
 
 void World::ComponentEnabledChanged(Component* c, bool nowEnabled) {
     if (!c->awakened_ || !c->gameObject()->activeInHierarchy()) return;
+    BusyScope busy(c->gameObject());
     if (nowEnabled && !c->onEnableCalled_) {
         c->onEnableCalled_ = true;
         c->OnEnable();
@@ -198,23 +329,34 @@ void World::ScheduleDestroy(Object* o, float delay) {
         s.delayed.push_back({Ref<Object>(o), Time::time + delay});
         return;
     }
-    if (o->IsDestroyPending()) return;
+    if (o->IsDestroyPending() || o->IsBeingDestroyed()) return;
     MarkPending(o);
     s.destroyQueue.emplace_back(o);
 }
 
+// Over copies of the component and child lists: hooks may add components and children, and nothing
+// they ask for frees any of them meanwhile (see DestroyImmediate).
 void World::DisableAndDestroyHooks(GameObject* g) {
+    g->destroying_ = true;
     Sequencer::StopAllOnObject(g->GetInstanceID());
-    for (auto& c : g->components_) {
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
+    {
+        const auto comps = ComponentsOf(g);
+        for (auto& c : g->components_) c->destroying_ = true;
+        BusyScope busy(g);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
+            if (c && c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
         }
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (Component* c = comps[i]; c && c->awakened_) c->OnDestroy();
     }
-    for (auto& c : g->components_)
-        if (c->awakened_) c->OnDestroy();
-    auto children = g->transform().children();
-    for (Transform* t : children) DisableAndDestroyHooks(t->gameObject());
+    Sequencer::StopAllOnObject(g->GetInstanceID());  // any the hooks started
+    const auto children = ChildrenOf(g);
+    for (size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children[i]; child && !child->IsBeingDestroyed()) DisableAndDestroyHooks(child);
 }
 
 void World::FreeObject(GameObject* g) {
@@ -230,6 +372,7 @@ void World::FreeObject(GameObject* g) {
 void World::DestroyNow(Object* o) {
     if (!o) return;
     if (auto* g = dynamic_cast<GameObject*>(o)) {
+        if (g->IsBeingDestroyed()) return;
         DisableAndDestroyHooks(g);
         if (!Lookup(g->GetInstanceID())) return;  // a hook destroyed it already
         Transform& t = g->transform();
@@ -245,12 +388,17 @@ void World::DestroyNow(Object* o) {
     }
     if (auto* c = dynamic_cast<Component*>(o)) {
         GameObject* g = c->gameObject();
+        if (c->IsBeingDestroyed()) return;
+        c->destroying_ = true;
         Sequencer::StopAllOn(c->GetInstanceID());
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
+        {
+            BusyScope busy(g);
+            if (c->onEnableCalled_) {
+                c->onEnableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awakened_) c->OnDestroy();
         }
-        if (c->awakened_) c->OnDestroy();
         if (!Lookup(c->GetInstanceID())) return;
         if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c) behaviours_[c->index_] = nullptr;
         needCompact_ = true;
@@ -272,11 +420,12 @@ void World::ProcessDestroys() {
         }
         s.delayed = std::move(keep);
     }
+    // Hooks may queue more; those go in the next round. Both lists keep their buffers between frames.
     while (!s.destroyQueue.empty()) {
-        auto q = std::move(s.destroyQueue);
-        s.destroyQueue.clear();
-        for (auto& r : q)
+        s.destroying.swap(s.destroyQueue);
+        for (auto& r : s.destroying)
             if (Object* o = r.get()) DestroyNow(o);
+        s.destroying.clear();
     }
 }
 
@@ -294,7 +443,7 @@ void World::Compact() {
 }
 
 void World::UnloadSceneObjects() {
-    auto roots = roots_;
+    auto roots = Roots();
     for (GameObject* g : roots) {
         if (!Lookup(g->GetInstanceID())) continue;
         if (g->scene_ != GameObject::kDontDestroyScene) DestroyNow(g);
@@ -318,6 +467,10 @@ void World::RunStarts() {
 
 void World::Frame(float unscaledDt, float realDt) {
     auto& s = St();
+    struct InFrame {
+        InFrame() { ++frameDepth_; }
+        ~InFrame() { --frameDepth_; }
+    } inFrame;
     ++Time::frameCount;
     Time::unscaledDeltaTime = unscaledDt;
     Time::unscaledTime += unscaledDt;
@@ -390,10 +543,11 @@ void World::Frame(float unscaledDt, float realDt) {
 void World::Reset() {
     auto& s = St();
     Sequencer::Clear();
-    auto roots = roots_;
+    auto roots = Roots();
     for (GameObject* g : roots)
         if (Lookup(g->GetInstanceID())) DestroyNow(g);
     roots_.clear();
+    rootHoles_ = false;
     s.owned.clear();
     behaviours_.clear();
     needCompact_ = false;
@@ -419,7 +573,10 @@ static void ForEachActive(const std::vector<Component*>& list, F f) {
     for (Component* c : list)
         if (c) copy.emplace_back(c);
     for (auto& r : copy)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) f(c);
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) {
+            World::BusyScope busy(c->gameObject());
+            f(c);
+        }
 }
 void World::SendApplicationPause(bool paused) {
     ForEachActive(behaviours_, [&](Component* c) { c->OnApplicationPause(paused); });

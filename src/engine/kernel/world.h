@@ -10,10 +10,21 @@
 //   4. Start for components enabled during the steps
 //   5. Update hooks -> sequences (next frame, frames, seconds, real time, conditions)
 //   6. systems' Frame (animation) -> LateUpdate hooks -> systems' LateFrame
-//   7. drawing (systems' Render, then the renderer's frame)
-//   8. sequences waiting for the end of the frame
+//   7. drawing: systems' Render, then the renderer's frame (sorted into draw order; a window shows
+//      it at once, a headless run rasterises it only when something reads the pixels)
+//   8. sequences waiting for the end of the frame -> systems' EndFrame
 //   9. deferred destruction; delayed destroys that fell due
-// Within each pass components run in creation order.
+// Within each pass components run in creation order. A sequence resumes only while its host
+// component and object are neither destroyed nor waiting for destruction, in its own phase and
+// when the sequence it waits for ends alike.
+//
+// Destruction runs OnDisable, then OnDestroy, over the components the object had when it began,
+// then the same for each child in turn; a component added meanwhile gets no hooks and goes with the
+// object.
+// Immediate destruction and scene loads (DestroyImmediate, LoadSceneImmediate) asked for during a
+// frame, or from a hook or sequence step of an object they would free, log an error and take the
+// deferred form instead (end of the frame; start of the next frame), so no running code loses its
+// object under it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,8 +83,11 @@ public:
                 if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
-    static const std::vector<GameObject*>& Roots() { return roots_; }
+    // Root objects in the order they became roots.
+    static const std::vector<GameObject*>& Roots();
     static size_t ObjectCount();
+    // True from the start to the end of World::Frame.
+    static bool FrameInProgress() { return frameDepth_ > 0; }
 
     // --- application notices ---
     static void SendApplicationPause(bool paused);
@@ -95,7 +109,26 @@ public:
     static void OnObjectCreated(GameObject* g, Transform* parent);
     static void OnComponentAttached(Component* c);
     static void ScheduleDestroy(Object* o, float delay);
+    // Object::DestroyImmediate: DestroyNow, or ScheduleDestroy (logged) when freeing now is unsafe.
+    static void DestroyImmediate(Object* o);
+    // Why the scene's objects cannot be freed now (see the top of this file); null when they can.
+    static const char* SceneUnloadRefusal();
+    // Destroys at once: hooks, then frees. Only where no hook or sequence of `o` can be running.
     static void DestroyNow(Object* o);
+    // True when `g` waits for destruction or it or a parent is being destroyed: it runs nothing more.
+    static bool IsLeaving(const GameObject* g);
+    // Marks an object as running a hook or a sequence step for the scope's life, so that immediate
+    // destruction leaves it alone.
+    class BusyScope {
+    public:
+        explicit BusyScope(GameObject* g);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        std::uint64_t id_;
+    };
     static void SetRoot(GameObject* g, bool isRoot);
     static void ActivationChanged(GameObject* g, bool nowActive);
     static void ComponentEnabledChanged(Component* c, bool nowEnabled);
@@ -110,8 +143,12 @@ private:
     static void FreeObject(GameObject* g);
     static void Compact();
     static void DisableAndDestroyHooks(GameObject* g);
+    static const char* ImmediateRefusal(Object* o);
+    static bool SubtreeBusy(const GameObject* g);
 
-    static inline std::vector<GameObject*> roots_;
+    static inline std::vector<GameObject*> roots_;  // holes (null) left by removals until Roots()
+    static inline bool rootHoles_ = false;
+    static inline int frameDepth_ = 0;
     static inline std::vector<Component*> behaviours_;
     static inline bool needCompact_ = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/kernel/log.h"
@@ -111,7 +112,8 @@ Renderer& Renderer::Get() {
     return r;
 }
 
-Renderer::Renderer() : text_(std::make_unique<TextRenderer>()) {}
+Renderer::Renderer()
+    : drawEveryFrame_(std::getenv("LORNFIELD_DRAW_EVERY_FRAME") != nullptr), text_(std::make_unique<TextRenderer>()) {}
 
 Renderer::~Renderer() {
     Shutdown();
@@ -125,6 +127,8 @@ bool Renderer::Init(bool headless, int width, int height, const char* title) {
     height_ = std::max(1, height);
     camera_.pixelWidth = width_;
     camera_.pixelHeight = height_;
+    frameCamera_ = camera_;
+    drawPending_ = false;
 
     if (!headless) {
         if (OpenWindow(title ? title : "Lornfield")) {
@@ -231,6 +235,7 @@ void Renderer::Shutdown() {
     clipOn_ = false;
     open_ = false;
     headless_ = true;
+    drawPending_ = false;
 }
 
 bool Renderer::IsHeadless() const { return headless_; }
@@ -248,14 +253,26 @@ void Renderer::EndFrame() {
     std::swap(lastFrame_, queue_);  // the queue keeps its capacity for the next frame
     queue_.clear();
     std::stable_sort(lastFrame_.begin(), lastFrame_.end(), DrawsBefore);
-    if (open_) Rasterize();
+    frameCamera_ = camera_;  // the frame is drawn as the camera saw it now, whenever that happens
+    drawPending_ = open_;
+    if (!headless_ || drawEveryFrame_) DrawLastFrame();
     text_->EndFrame(++frame_);
 }
+
+void Renderer::DrawLastFrame() {
+    if (!drawPending_) return;
+    drawPending_ = false;
+    Rasterize();
+    ++rasterized_;
+}
+
+void Renderer::SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+bool Renderer::DrawsEveryFrame() const { return drawEveryFrame_; }
 
 const std::vector<DrawCommand>& Renderer::LastFrame() const { return lastFrame_; }
 
 void Renderer::ClearFrame() {
-    SDL_Color bg = ToSdl(camera_.background);
+    SDL_Color bg = ToSdl(frameCamera_.background);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(sdl_);
@@ -285,12 +302,12 @@ void Renderer::Rasterize() {
 }
 
 Vec2 Renderer::ToPixels(DrawSpace space, Vec2 p) const {
-    Vec2 s = space == DrawSpace::World ? camera_.WorldToScreen(p) : p;
+    Vec2 s = space == DrawSpace::World ? frameCamera_.WorldToScreen(p) : p;
     return {s.x, static_cast<float>(height_) - s.y};
 }
 
 float Renderer::PixelScale(DrawSpace space) const {
-    return space == DrawSpace::World ? camera_.PixelsPerUnit() : 1.0f;
+    return space == DrawSpace::World ? frameCamera_.PixelsPerUnit() : 1.0f;
 }
 
 bool Renderer::ApplyClip(const DrawCommand& cmd) {
@@ -543,6 +560,7 @@ bool Renderer::SavePng(const std::string& path) {
         Log::Error("Cannot save " + path + ": the renderer is not running");
         return false;
     }
+    DrawLastFrame();
     StartImageLib();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFrameFormat);
     if (!shot) {

@@ -1,8 +1,12 @@
 #pragma once
 // The 2D renderer. Game code submits draw commands during a frame; EndFrame sorts them into draw
-// order, rasterises them through SDL2's renderer and shows the frame in a window, or keeps it in an
+// order, rasterises them through SDL2's renderer and shows the frame in a window, or keeps it for an
 // offscreen surface when running headless. Both back ends share one rasteriser path, so a
 // screenshot (SavePng) looks the same in both, and tests read back what was drawn (LastFrame).
+// Headless, a frame is rasterised only when something reads its pixels (DrawLastFrame, which
+// SavePng calls): nothing of the game's state depends on drawing, and software rasterising is most
+// of a headless run's time. LORNFIELD_DRAW_EVERY_FRAME set in the environment (or
+// SetDrawEveryFrame) rasterises every frame, to show that the last frame comes out the same.
 //
 // Coordinates: world space is y up, in world units, seen through the orthographic main camera.
 // Screen space is the logical frame (540 x 960 by default) in pixels, origin bottom-left, y up.
@@ -136,9 +140,17 @@ public:
     // Sorts the queue into draw order, rasterises it and presents it (window). Order: World before
     // Screen; within a space by sortingLayer, then sortingOrder, then z descending (larger z is
     // farther from the camera, so it is drawn first), then submission order.
-    // Without Init, the frame is still sorted and recorded, just not rasterised.
+    // Without Init, the frame is still sorted and recorded, just not rasterised. A window rasterises
+    // at once; headless waits for DrawLastFrame.
     void EndFrame();
     const std::vector<DrawCommand>& LastFrame() const;  // the last frame, in draw order
+    // Rasterises the last frame unless that was done: the first step of every reader of its pixels
+    // (screenshots, a frame recorder, a render into a texture). It draws with the camera as it was
+    // at EndFrame.
+    void DrawLastFrame();
+    void SetDrawEveryFrame(bool on);
+    bool DrawsEveryFrame() const;
+    std::uint64_t RasterizedFrames() const { return rasterized_; }  // since start-up
 
     bool SavePng(const std::string& path);  // the last frame; false (logged) on failure
     // Window pixels (top-left origin) to logical screen pixels (bottom-left origin), undoing the
@@ -187,6 +199,10 @@ private:
     SDL_Texture* target_ = nullptr;   // window: the logical frame, scaled onto the window
     bool videoInited_ = false;
     bool clipOn_ = false;
+    bool drawEveryFrame_ = false;
+    bool drawPending_ = false;  // the last frame is not rasterised yet
+    Camera2D frameCamera_;      // the camera at the last EndFrame, which the rasteriser draws with
+    std::uint64_t rasterized_ = 0;
     std::vector<DrawCommand> queue_;
     std::vector<DrawCommand> lastFrame_;
     std::map<std::string, ImageRef> images_;
