@@ -127,6 +127,7 @@ TEST_F(SvgDrawTest, SpritesSkeletonPartsAndWidgetImagesAllDrawSvgsAtTheirScreenS
     w->AddComponent<Image>()->sprite = "art/part.svg";
 
     Step();
+    Renderer::Get().DrawLastFrame();  // headless frames are rasterised only when read
     ImageRef img = Renderer::Get().LoadImage(Resources::ContentRoot() + "/art/part.svg");
     ASSERT_NE(img, nullptr);
     int drawn = 0;
