@@ -347,7 +347,8 @@ def main():
            if k in ("idle", "attack", "hit", "die", "win", "fall", "bow")}
     own["run"] = knight["animations"].get("runAway", knight["animations"]["run"])
     knight["slots"] = slots(KNIGHT_SLOTS)
-    knight["skins"] = {"default": knight_skin(), "gold": knight_skin("#E3C25A")}
+    knight["skins"] = {"default": knight_skin(), "gold": knight_skin("#E3C25A"), "dark": knight_skin("#6E6A78"),
+                       "2": knight_skin("#9CC28A"), "3": knight_skin("#D98A84")}
     knight["animations"] = knight_animations(own)
     write_json(knight_path, knight)
     write_references("Knight", "Skeletons/Knight", knight["animations"])
