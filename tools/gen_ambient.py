@@ -23,6 +23,15 @@ def anims(creature, names):
     return {field: "Animations/%s/%s" % (creature, anim) for field, anim in names.items()}
 
 
+def visual(creature, skel, animator, start, order):
+    """The child that carries a creature's skeleton, looping `start`, and its animator."""
+    return {"name": "Visual", "components": [
+        {"type": "SkeletonAnimation", "id": skel, "skeletonData": "Skeletons/" + creature, "animationName": start,
+         "loop": True, "sortingOrder": order},
+        {"type": "SkeletonAnimator", "id": animator, "skeletonAnimation": {"ref": skel}},
+    ]}
+
+
 def cow(name, base_id, position=(0, 0), in_rope=False, rope_id=None):
     """A cow: a dynamic body with its origin at the feet, its skeleton on a child. Its Cow component
     has the id base_id + 4, its body base_id + 2."""
@@ -40,14 +49,7 @@ def cow(name, base_id, position=(0, 0), in_rope=False, rope_id=None):
             {"type": "BoxCollider2D", "id": box, "size": [1.2, 1.18], "offset": [0, 0.59], "friction": 0.8},
             cow_fields,
         ],
-        "children": [{
-            "name": "Visual",
-            "components": [
-                {"type": "SkeletonAnimation", "id": skel, "skeletonData": "Skeletons/Cow", "animationName": "idle_air",
-                 "loop": True, "sortingOrder": 6},
-                {"type": "SkeletonAnimator", "id": animator, "skeletonAnimation": {"ref": skel}},
-            ],
-        }],
+        "children": [visual("Cow", skel, animator, "idle_air", 6)],
     }
 
 
@@ -61,14 +63,7 @@ def crow(name, base_id, position=(0, 0), perch=None):
         fields["hasGoodPoint"] = True
     return {
         "name": name, "position": [position[0], position[1], 0],
-        "children": [{
-            "name": "Visual",
-            "components": [
-                {"type": "SkeletonAnimation", "id": skel, "skeletonData": "Skeletons/Crow", "animationName": "idle",
-                 "loop": True, "sortingOrder": 7},
-                {"type": "SkeletonAnimator", "id": animator, "skeletonAnimation": {"ref": skel}},
-            ],
-        }],
+        "children": [visual("Crow", skel, animator, "idle", 7)],
         "components": [fields],
     }
 
