@@ -3,10 +3,11 @@
 
 Run from the repository root:  python3 tools/gen_skeletons.py
 It rewrites content/resources/Skeletons/Knight.json (its bones and the animations it already has are
-kept; the skins become the SVG parts of content/art/knight and the level animations are added),
-content/resources/Skeletons/Enemy.json (the skeleton warrior, on the same rig, drawn with
-content/art/enemies), and one AnimationReference per animation under
-content/resources/Animations/Knight and content/resources/Animations/Enemy.
+kept; the skins become the SVG parts of content/art/knight, tinted per skin, and the level animations
+are added), content/resources/Skeletons/Enemy.json (the skeleton warrior, on the same rig, drawn with
+content/art/enemies), the ambient creatures Skeletons/Cow.json and Skeletons/Crow.json (their own
+small rigs, drawn with content/art/animals), and one AnimationReference per animation under
+content/resources/Animations/<creature>.
 The output is deterministic, so re-running it changes no committed file.
 
 Rig notes. Both skeletons face left (the creature layer flips them to face their motion). Image
@@ -308,6 +309,103 @@ def enemy_animations():
     return a
 
 
+# ---------------------------------------------------------------- ambient creatures
+# Both have their origin at the feet and face left; their bones all point right (rotation 0), so
+# their parts are drawn upright with no attachment rotation.
+def bone(name, parent, x, y):
+    return {"name": name, "parent": parent, "x": x, "y": y, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0.1}
+
+
+COW_BONES = [
+    {"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0},
+    bone("body", "root", 0, 0.5), bone("head", "body", -0.62, 0.42), bone("tail", "body", 0.66, 0.28),
+    bone("leg_FL", "body", -0.42, 0.02), bone("leg_FR", "body", -0.28, 0.02),
+    bone("leg_BL", "body", 0.42, 0.02), bone("leg_BR", "body", 0.3, 0.02),
+]
+COW_SLOTS = [("leg_FR", "leg_FR", "leg"), ("leg_BR", "leg_BR", "leg"), ("tail", "tail", "tail"),
+             ("body", "body", "body"), ("leg_FL", "leg_FL", "leg"), ("leg_BL", "leg_BL", "leg"),
+             ("head", "head", "head")]
+
+
+def cow_skin():
+    a = "art/animals/"
+    return {
+        "leg_FR": {"leg": img(a + "cow_leg.svg", 0.2, 0.44, (0, -0.25), 0, FAR)},
+        "leg_BR": {"leg": img(a + "cow_leg.svg", 0.2, 0.44, (0, -0.25), 0, FAR)},
+        "tail": {"tail": img(a + "cow_tail.svg", 0.2, 0.4, (0.04, -0.18), 0)},
+        "body": {"body": img(a + "cow_body.svg", 1.4, 0.8, (0, 0.3), 0)},
+        "leg_FL": {"leg": img(a + "cow_leg.svg", 0.2, 0.44, (0, -0.25), 0)},
+        "leg_BL": {"leg": img(a + "cow_leg.svg", 0.2, 0.44, (0, -0.25), 0)},
+        "head": {"head": img(a + "cow_head.svg", 0.62, 0.62, (-0.04, 0), 0)},
+    }
+
+
+def cow_animations():
+    legs = ("leg_FL", "leg_FR", "leg_BL", "leg_BR")
+    a = {}
+    air = {l: rot((0, 0), (0.6, 10 if i % 2 else -10), (1.2, 0)) for i, l in enumerate(legs)}
+    air.update({"head": rot((0, 0), (0.6, -8), (1.2, 0)), "tail": rot((0, 0), (0.6, 20), (1.2, 0))})
+    a["idle_air"] = anim(1.2, air)
+    fall = {"leg_FL": rot((0, -30)), "leg_FR": rot((0, -24)), "leg_BL": rot((0, 30)), "leg_BR": rot((0, 24)),
+            "head": rot((0, -18), (0.2, -24), (0.4, -18)), "tail": rot((0, 40), (0.2, 55), (0.4, 40))}
+    a["fall"] = anim(0.4, fall)
+    a["grounded"] = anim(0.35, {"body": tr((0, 0, -0.1), (0.35, 0, 0)), "head": rot((0, 12), (0.35, 0)),
+                                "tail": rot((0, 30), (0.35, 0))})
+    a["idleGrounded"] = anim(2.0, {"body": tr((0, 0, 0), (1.0, 0, 0.015), (2.0, 0, 0)),
+                                   "head": rot((0, 0), (1.0, -4), (2.0, 0)),
+                                   "tail": rot((0, 0), (0.5, 14), (1.0, -6), (1.5, 14), (2.0, 0))})
+    a["idleGraze"] = anim(2.4, {"head": merge(rot((0, 0), (0.5, 38), (1.9, 38), (2.4, 0)),
+                                              tr((0, 0, 0), (0.5, 0.02, -0.22), (1.9, 0.02, -0.22), (2.4, 0, 0))),
+                                "tail": rot((0, 0), (1.2, 18), (2.4, 0))})
+    a["idleMoo"] = anim(1.4, {"head": rot((0, 0), (0.3, -22), (1.0, -22), (1.4, 0)),
+                              "body": tr((0, 0, 0), (0.3, 0, 0.03), (1.0, 0, 0.03), (1.4, 0, 0)),
+                              "tail": rot((0, 0), (0.3, 30), (0.7, -10), (1.0, 30), (1.4, 0))})
+    return a
+
+
+CROW_BONES = [
+    {"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0},
+    bone("body", "root", 0, 0.2), bone("head", "body", -0.17, 0.13), bone("tail", "body", 0.17, 0.02),
+    bone("wing_far", "body", -0.02, 0.09), bone("wing_near", "body", -0.04, 0.07), bone("legs", "root", 0, 0),
+]
+CROW_SLOTS = [("wing_far", "wing_far", "wing"), ("legs", "legs", "legs"), ("tail", "tail", "tail"),
+              ("body", "body", "body"), ("head", "head", "head"), ("wing_near", "wing_near", "wing")]
+
+
+def crow_skin():
+    a = "art/animals/"
+    return {
+        "wing_far": {"wing": img(a + "crow_wing.svg", 0.34, 0.17, (0.13, 0), 0, "#9098A6")},
+        "legs": {"legs": img(a + "crow_leg.svg", 0.1, 0.15, (0, 0.075), 0)},
+        "tail": {"tail": img(a + "crow_tail.svg", 0.24, 0.14, (0.1, 0), 0)},
+        "body": {"body": img(a + "crow_body.svg", 0.42, 0.32, (0, 0.03), 0)},
+        "head": {"head": img(a + "crow_head.svg", 0.28, 0.24, (-0.03, 0.02), 0)},
+        "wing_near": {"wing": img(a + "crow_wing.svg", 0.34, 0.17, (0.13, 0), 0)},
+    }
+
+
+def crow_animations():
+    a = {}
+    a["idle"] = anim(1.6, {"head": rot((0, 0), (0.4, -6), (0.8, 0), (1.2, 5), (1.6, 0)),
+                           "tail": rot((0, 0), (0.8, 6), (1.6, 0)),
+                           "body": tr((0, 0, 0), (0.8, 0, -0.008), (1.6, 0, 0))})
+    a["Up"] = anim(0.5, {"body": tr((0, 0, 0), (0.2, 0, -0.04), (0.5, 0, 0.1)),
+                         "wing_near": rot((0, 0), (0.2, 70), (0.5, -40)),
+                         "wing_far": rot((0, 0), (0.2, 60), (0.5, -30)),
+                         "tail": rot((0, 0), (0.5, -15))})
+    a["Fly"] = anim(0.36, {"wing_near": rot((0, 65), (0.18, -45), (0.36, 65)),
+                           "wing_far": rot((0, 55), (0.18, -35), (0.36, 55)),
+                           "body": tr((0, 0, 0.02), (0.18, 0, -0.02), (0.36, 0, 0.02)),
+                           "legs": rot((0, -40)), "tail": rot((0, -10))})
+    a["down"] = anim(0.4, {"wing_near": rot((0, 60), (0.2, 30), (0.4, 0)),
+                           "wing_far": rot((0, 50), (0.2, 25), (0.4, 0)),
+                           "body": tr((0, 0, 0.05), (0.25, 0, -0.03), (0.4, 0, 0))})
+    a["caar"] = anim(0.8, {"head": rot((0, 0), (0.15, -28), (0.35, -10), (0.5, -28), (0.8, 0)),
+                           "body": rot((0, 0), (0.15, -6), (0.5, -6), (0.8, 0)),
+                           "tail": rot((0, 0), (0.15, 12), (0.5, 12), (0.8, 0))}, [(0.15, "caw")])
+    return a
+
+
 def slots(table):
     return [{"name": n, "bone": b, "attachment": att} for n, b, att in table]
 
@@ -347,7 +445,8 @@ def main():
            if k in ("idle", "attack", "hit", "die", "win", "fall", "bow")}
     own["run"] = knight["animations"].get("runAway", knight["animations"]["run"])
     knight["slots"] = slots(KNIGHT_SLOTS)
-    knight["skins"] = {"default": knight_skin(), "gold": knight_skin("#E3C25A")}
+    knight["skins"] = {"default": knight_skin(), "gold": knight_skin("#E3C25A"), "dark": knight_skin("#6E6A78"),
+                       "2": knight_skin("#9CC28A"), "3": knight_skin("#D98A84")}
     knight["animations"] = knight_animations(own)
     write_json(knight_path, knight)
     write_references("Knight", "Skeletons/Knight", knight["animations"])
@@ -356,6 +455,13 @@ def main():
              "skins": {"default": enemy_skin()}, "ik": [], "animations": enemy_animations()}
     write_json(os.path.join(RES, "Skeletons", "Enemy.json"), enemy)
     write_references("Enemy", "Skeletons/Enemy", enemy["animations"])
+
+    for name, bones, table, skin, animations in (("Cow", COW_BONES, COW_SLOTS, cow_skin(), cow_animations()),
+                                                 ("Crow", CROW_BONES, CROW_SLOTS, crow_skin(), crow_animations())):
+        data = {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": slots(table),
+                "skins": {"default": skin}, "ik": [], "animations": animations}
+        write_json(os.path.join(RES, "Skeletons", name + ".json"), data)
+        write_references(name, "Skeletons/" + name, animations)
 
 
 if __name__ == "__main__":

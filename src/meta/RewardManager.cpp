@@ -4,8 +4,24 @@
 #include "core/flow/LevelsManager.h"
 #include "core/flow/SceneLoader.h"
 #include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+#include "meta/Princess.h"
 
 LF_REGISTER_COMPONENT(RewardManager)
+
+static const int kResetPrincessRecords = engine::RunState::OnReset([] {
+    RewardManager::princessRewardDatas.clear();
+    RewardManager::activePrincesses.clear();
+});
+
+PrincessRewardData* RewardManager::GetPrincessRewardDataByInstance(Princess* princess) {
+    if (!princess) return nullptr;
+    for (size_t i = 0; i < activePrincesses.size(); ++i) {
+        if (activePrincesses[i].get() != princess) continue;
+        return i < princessRewardDatas.size() ? &princessRewardDatas[i] : nullptr;
+    }
+    return nullptr;
+}
 
 void RewardManager::LoadData(const std::string& data) {
     record_ = PackingRecord{};

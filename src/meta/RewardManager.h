@@ -6,9 +6,14 @@
 // The princess income, boosts and chests, the win streak's growth and the saved keys of the
 // multiplier come with the full castle economy later.
 #include <string>
+#include <vector>
 
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/PackedText.h"
+#include "engine/kernel/object.h"
+#include "meta/PrincessRewardData.h"
+
+class Princess;
 
 class RewardManager : public CoreSingleton<RewardManager> {
 public:
@@ -58,6 +63,14 @@ public:
     // The multiplier to its maximum (marked maximal), or back to its minimum (the mark cleared).
     void SetMaxMultiply();
     void DecreaseRewardMultiply();
+
+    // The princess reward records, in the order of the castle's princesses.
+    static inline std::vector<PrincessRewardData> princessRewardDatas;
+    // The castle's active princesses (kept here until the castle itself is built).
+    static inline std::vector<engine::Ref<Princess>> activePrincesses;
+    // The record at the princess's place among the active princesses; none when she is not one of
+    // them or there is no record at that place.
+    static PrincessRewardData* GetPrincessRewardDataByInstance(Princess* princess);
 
     void OnEnable() override;
     void OnDisable() override;

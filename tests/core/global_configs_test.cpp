@@ -37,7 +37,16 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     fresh.recoverableLifeLimit = 5;
     fresh.minutesToRecoverLife = 30;
     fresh.godModeTime = 2;
-    // The file names every field the asset has, and holds the values of a new asset but for the lives.
+    // The shipped skins: the knight's five, then the princesses' and the frog's with their bonus.
+    ASSERT_EQ(shipped->creaturesSkinData.size(), 10u);
+    EXPECT_EQ(shipped->creaturesSkinData[0].skinName, "default");
+    EXPECT_TRUE(shipped->creaturesSkinData[0].isUnlockByDefault);
+    EXPECT_EQ(shipped->creaturesSkinData[7].creatureKeyName, "Princess");
+    EXPECT_EQ(shipped->creaturesSkinData[7].skinCoinBonus, 3);
+    EXPECT_TRUE(fresh.creaturesSkinData.empty());
+    fresh.creaturesSkinData = shipped->creaturesSkinData;
+    // The file names every field the asset has, and holds the values of a new asset but for the lives
+    // and the skins.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -2,66 +2,36 @@
 // along his path, and the screenshot shows the knight and the skeleton warrior drawn from their parts.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "yard_run.h"
+
 namespace {
-namespace fs = std::filesystem;
-
-struct Rgb {
-    int r, g, b;
-};
-
-// Pixels within `tol` of a colour inside a box of the screenshot (top-left origin, pixels).
-int CountNear(SDL_Surface* s, Rgb c, int x0, int y0, int x1, int y1, int tol = 8) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(s->h, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(s->w, x1); ++x) {
-            Uint32 px = static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
-            if (std::abs(r - c.r) <= tol && std::abs(g - c.g) <= tol && std::abs(b - c.b) <= tol) ++n;
-        }
-    return n;
-}
+using yard_run::CountNear;
 
 TEST(CreatureYardRun, TheTapSendsTheKnightAlongHisPathAndTheShotShowsBothCreatures) {
-    char tmpl[] = "/tmp/lornfield-yard-XXXXXX";
-    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    const std::string walk = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/actors/walk.txt";
-    const std::string png = dir + "/yard.png", log = dir + "/yard.log";
-    const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene CreatureYard --input " + walk +
-                            " --frames 300 --data-dir " + dir + " --screenshot " + png + " --log " + log + " >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    ASSERT_EQ(WEXITSTATUS(rc), 0);
+    yard_run::Run run;
+    yard_run::RunScene(run, "CreatureYard", "walk.txt", 300);
+    ASSERT_EQ(run.status, 0);
 
     std::vector<std::string> wanted{"Next point: A", "<color=green> Point A passed </color>", "Next point: Finish",
                                     "<color=green> Point Finish passed </color>"};
-    std::ifstream in(log);
+    std::ifstream in(run.log);
     std::string line;
     size_t next = 0;
     while (std::getline(in, line) && next < wanted.size())
         if (line.find(wanted[next]) != std::string::npos) ++next;
     EXPECT_EQ(next, wanted.size()) << "missing, in order: " << (next < wanted.size() ? wanted[next] : "");
 
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(s, nullptr);
+    ASSERT_NE(run.shot, nullptr);
+    SDL_Surface* s = run.shot;
     // The knight by the finish flag on the walkway: his tabard and shield blue, his plate steel.
     EXPECT_GT(CountNear(s, {0x2f, 0x6d, 0xb5}, 420, 320, 520, 440), 20);
     EXPECT_GT(CountNear(s, {0xc9, 0xce, 0xd6}, 420, 320, 520, 440), 40);
     // The skeleton warrior at the kerb under the wall: bone.
     EXPECT_GT(CountNear(s, {0xe6, 0xdc, 0xc3}, 380, 640, 480, 780), 40);
-    SDL_FreeSurface(s);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A field of a data file kept as the JSON it holds, for records whose own type is read elsewhere
-// (the flask kinds and the creature skins of the settings asset): nothing is lost, and the reader
+// (the flask kinds of the settings asset): nothing is lost, and the reader
 // of that record takes it from here.
 #include <nlohmann/json.hpp>
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/SkinData.h"
 #include "core/rig/DataRecord.h"
 #include "core/economy/ResourcesController.h"
 #include "engine/kernel/archive.h"
@@ -164,7 +165,7 @@ public:
     float onKnightReasonLookDelay = 1;
     float cameraMovementSpeed = 2;
     int32_t targetFrameRate = 30;
-    std::vector<DataRecord> creaturesSkinData;
+    std::vector<SkinData> creaturesSkinData;
     IAPPacks iAPPacks;
     HintsStruct hintSettings;
     bool debug_mapErrors = false;

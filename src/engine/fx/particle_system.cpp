@@ -29,6 +29,7 @@ void ParticleSystem::Serialize(Archive& ar) {
     ar("sortingLayer", sortingLayer);
     ar("sortingOrder", sortingOrder);
     ar("seed", seed);
+    ar("stopAction", stopAction);
 }
 
 void ParticleSystem::Awake() {
@@ -117,7 +118,10 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && particles_.empty()) {
+        playing_ = false;
+        if (stopAction == ParticleStopAction::Destroy) Object::Destroy(gameObject());
+    }
 }
 
 void ParticleSystem::Draw() {

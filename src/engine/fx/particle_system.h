@@ -18,6 +18,8 @@
 namespace engine {
 
 enum class ParticleStopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
+// What happens once a played effect has stopped and its last particle is gone.
+enum class ParticleStopAction { None = 0, Destroy = 1 };
 
 struct Particle {
     Vec2 position, velocity;
@@ -47,6 +49,7 @@ public:
     int sortingLayer = 0;
     int sortingOrder = 0;
     std::uint64_t seed = 1;
+    ParticleStopAction stopAction = ParticleStopAction::None;  // Destroy: the effect's object removes itself
 
     void Serialize(Archive& ar) override;
     void Awake() override;
