@@ -37,7 +37,11 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     fresh.recoverableLifeLimit = 5;
     fresh.minutesToRecoverLife = 30;
     fresh.godModeTime = 2;
-    // The file names every field the asset has, and holds the values of a new asset but for the lives.
+    // The level knight's template, and what enemies patrol on: Default and Floor.
+    fresh.knightTemplate.path = "Templates/Knight";
+    fresh.patrolLayerMask = (1u << 0) | (1u << 15);
+    // The file names every field the asset has, and holds the values of a new asset but for the lives,
+    // the knight and the patrol.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);
