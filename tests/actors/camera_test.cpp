@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "actors/CameraController.h"
+#include "actors/Hero.h"
 #include "core/flow/EventsController.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/time.h"
@@ -141,6 +142,8 @@ TEST_F(Camera, DragsOfTwoPixelsOnlyLogAndOfTwoAndAHalfMoveTheCamera) {
 }
 
 TEST_F(Camera, OneTemporaryLookThenBackToTheKnight) {
+    engine::GameObject* knight = Target({-3, 0, 0}, "Knight");
+    knight->AddComponent<Hero>();
     CameraController* c = Make();
     int begun = 0, ended = 0;
     CameraController::LookAtTemporaryTarget.Add([&] { ++begun; });
@@ -157,6 +160,8 @@ TEST_F(Camera, OneTemporaryLookThenBackToTheKnight) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(c->TemporaryTarget(), nullptr);
     EXPECT_TRUE(Logged("Look at temporary target"));
+    EXPECT_TRUE(Logged("[CAM] Look at hero instance"));
+    EXPECT_EQ(c->camTarget.get(), knight);
     c->SetTemporaryTarget({-5, 0, 0}, 3);  // after the look: still ignored
     EXPECT_EQ(c->TemporaryTarget(), nullptr);
     EXPECT_EQ(begun, 1);
@@ -177,6 +182,32 @@ TEST_F(Camera, TheGameOverZoomWaitsForTheGetPanelAndNeverFollowsDisableZoom) {
     EventsController::OnGameOver.Invoke(WinLooseCondition::Condition::PLAYER_DIE, Core::EGameEvent::Loose);
     Steps(5);
     EXPECT_FALSE(c->camZoom);
+}
+
+TEST_F(Camera, LevelSettingsApplyTheirAreaEveryFrameAndTheirTargetOnce) {
+    CameraController* c = Make();
+    engine::GameObject* g = engine::GameObject::Create("CameraSettings");
+    g->SetActive(false);
+    g->transform().SetPosition({2, 3, 0});
+    auto* s = g->AddComponent<CameraLevelSettings>();
+    s->size = {12, 16};
+    s->cameraTarget = Target({5, 0, 0}, "Chosen");
+    c->offsetTransform = Target({0, 0, 0}, "Offset");
+    g->SetActive(true);
+    Step(0.02f);
+    EXPECT_EQ(c->overrideSettings.get(), s);
+    EXPECT_FLOAT_EQ(c->worldHeigh, 8);
+    EXPECT_FLOAT_EQ(c->worldLength, 6);
+    EXPECT_EQ(c->offsetTransform->transform().position(), (Vec3{2, 3, 0}));
+    EXPECT_EQ(c->camTarget->name(), "Chosen");
+    EXPECT_EQ(s->cameraTarget.get(), nullptr);  // taken once
+    c->ClearTarget();
+    Step(0.02f);
+    EXPECT_EQ(c->camTarget.get(), nullptr);
+    c->camZoom = true;  // zoomed: no longer applied
+    s->size = {2, 2};
+    Step(0.02f);
+    EXPECT_FLOAT_EQ(c->worldHeigh, 8);
 }
 
 TEST_F(Camera, ShakeOnTheRigAtCreationActsAtOneThird) {

@@ -21,6 +21,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "fighters_fixture.h"
+#include "mechanics/Chest.h"
 
 namespace {
 using fighters::FightersTest;
@@ -143,6 +144,21 @@ TEST_F(HeroTest, TakingTheGold) {
     knight->ignoreGold = true;
     knight->SetEnabled(false);
     EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(12, 11));
+}
+
+TEST_F(HeroTest, TouchingTheChestTakesItAndWins) {
+    Hero* knight = MakeKnight(200);
+    engine::GameObject* chest = Box("Chest", "Pickable", 201, 0.3f, 0.6f, 0.6f, true);
+    chest->SetTag("TakebleObject");
+    Chest* c = chest->AddComponent<Chest>();
+    Frames(3);
+    knight->OnTriggerEnter2D(chest->GetComponent<engine::Collider2D>());
+    EXPECT_TRUE(c->opened);
+    EXPECT_EQ(knight->curTakebleObject.get(), c);
+    EXPECT_EQ(conditions, std::vector<Condition>{Condition::PLAYER_GET_GOLD});
+    EXPECT_EQ(Level()->gameplayState, Phase::GameOver);
+    EXPECT_TRUE(Level()->needToGetRewardByForce);
+    EXPECT_GT(knight->GetMotionDelay(), 99999);
 }
 
 TEST_F(HeroTest, AStuckZoneReportsAfterTwoSecondsOfRealTimeAlsoAtTimeScaleZero) {

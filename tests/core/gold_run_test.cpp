@@ -71,6 +71,7 @@ TEST_F(GoldRun, ASecondCollectionDoesNothingEvenAfterTheFirstEnded) {
     controller->SuckCoins();
     for (int f = 0; f < 3; ++f) Frame();
     EXPECT_EQ(goldFrames, std::vector<int>{2});  // no coins: two frames after the start
+    EXPECT_TRUE(Logged("[GOLD] no level HUD collection point"));  // no HUD here: logged, still reported
     controller->SuckCoins();
     for (int f = 0; f < 20; ++f) Frame();
     EXPECT_EQ(goldFrames.size(), 1u);

@@ -55,13 +55,21 @@ Vec3 CoinsController::TargetPoint() const {
     UI_GameCanvas* hud = UI_GameCanvas::Get();
     engine::RectTransform* point = hud ? hud->suckPoint.get() : nullptr;
     engine::Camera* cam = engine::Camera::main();
-    if (!point || !cam) return {};
+    if (!point || !cam) {
+        if (!hudMissingLogged_) {
+            hudMissingLogged_ = true;
+            engine::Log::Error("[GOLD] no level HUD collection point or camera: the coins are collected at the origin");
+        }
+        return {};
+    }
     const engine::Vec2 screen = point->screenRect().Center();
     return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
 }
 
 void CoinsController::PlaceWindZone() {
-    if (engine::GameObject* wind = windZone.get()) wind->transform().SetPosition(TargetPoint() + Vec3{0, 0.25f, 0});
+    // The target is read afresh each time: the camera may have moved.
+    const Vec3 target = TargetPoint();
+    if (engine::GameObject* wind = windZone.get()) wind->transform().SetPosition(target + Vec3{0, 0.25f, 0});
 }
 
 engine::Sequence CoinsController::MoveAllGolds() {

@@ -38,6 +38,7 @@ private:
     engine::Vec3 TargetPoint() const;
     void PlaceWindZone();
     bool started_ = false;
+    mutable bool hudMissingLogged_ = false;
 };
 
 // Flies picked coins along a curved path to a target point and reports each arrival. The rats
