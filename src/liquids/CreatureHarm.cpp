@@ -1,5 +1,6 @@
 #include "liquids/CreatureHarm.h"
 
+#include "actors/Health.h"
 #include "engine/kernel/run_state.h"
 
 namespace CreatureHarm {
@@ -9,9 +10,22 @@ bool IsKillable(int layer) {
     return l == 12 || l == 16 || l == 21 || l == 26;
 }
 
+namespace {
+// The creatures' own health component answers by default.
+HealthAccess CreatureHealth() {
+    HealthAccess a;
+    a.has = [](engine::GameObject* g) { return g->GetComponent<Health>() != nullptr; };
+    a.getDamage = [](engine::GameObject* g, float points, int type) {
+        Health* h = g->GetComponent<Health>();
+        return h && h->GetDamage(points, static_cast<Health::DamageType>(static_cast<std::uint32_t>(type)));
+    };
+    return a;
+}
+}  // namespace
+
 HealthAccess& health() {
-    static HealthAccess h;
-    static const int reset = engine::RunState::OnReset([] { h = {}; });
+    static HealthAccess h = CreatureHealth();
+    static const int reset = engine::RunState::OnReset([] { h = CreatureHealth(); });
     (void)reset;
     return h;
 }

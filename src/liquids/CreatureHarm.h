@@ -1,8 +1,8 @@
 #pragma once
 // What the liquids need of the creatures they hurt, in one place: which layers hold creatures that
 // can be hurt, whether an object has health, and dealing it a hit. The liquids build apart from the
-// creatures' health component; `health` is how the creatures' side answers (set when creatures with
-// health exist). Without it nothing has health and no hit lands.
+// creatures' health component; `health` is how the creatures' side answers: the creature's Health
+// component unless a test puts its own answer in.
 #include <functional>
 
 #include "engine/kernel/object.h"

@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/graphic.h"
+#include "liquids/CreatureHarm.h"
 #include "yard_fixture.h"
 
 namespace yard {
@@ -217,6 +218,15 @@ TEST_F(HealthTest, AWeaponNeverHitsItsCarrierAndHitsOthersOnEveryNewContact) {
     Frames(2);
     EXPECT_FLOAT_EQ(carrier->health, 100.0f);
     EXPECT_FLOAT_EQ(victim->health, 70.0f);
+}
+
+// The liquids hurt creatures through the creature's own Health component.
+TEST_F(HealthTest, LiquidHitsLandOnTheCreaturesHealth) {
+    engine::GameObject* knight = Knight()->gameObject();
+    ASSERT_TRUE(CreatureHarm::HasHealth(knight));
+    EXPECT_TRUE(CreatureHarm::GetDamage(knight, 30, CreatureHarm::HOT));
+    EXPECT_FLOAT_EQ(knight->GetComponent<Health>()->health, 70.0f);
+    EXPECT_FALSE(CreatureHarm::HasHealth(engine::GameObject::Find("Floor")));
 }
 
 }  // namespace

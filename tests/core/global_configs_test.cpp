@@ -45,8 +45,11 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_EQ(shipped->creaturesSkinData[7].skinCoinBonus, 3);
     EXPECT_TRUE(fresh.creaturesSkinData.empty());
     fresh.creaturesSkinData = shipped->creaturesSkinData;
-    // The file names every field the asset has, and holds the values of a new asset but for the lives
-    // and the skins.
+    // The level knight's template, and what enemies patrol on: Default and Floor.
+    fresh.knightTemplate.path = "Templates/Knight";
+    fresh.patrolLayerMask = (1u << 0) | (1u << 15);
+    // The file names every field the asset has, and holds the values of a new asset but for the lives,
+    // the skins, the knight and the patrol.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/Hero.h"
+#include "core/flow/CoinsController.h"
 #include "core/flow/EventsController.h"
 #include "core/flow/LevelsManager.h"
 #include "core/rig/SaveLoad.h"
@@ -123,9 +124,11 @@ void GameplayController::OnGameOver(WinLooseCondition::Condition, Core::EGameEve
 }
 
 void GameplayController::PlayerTakeCoin() {
-    // The coin collection itself comes with the level gold; the flag tells the knight and the
-    // liquids that it runs.
+    // The flag tells the knight and the liquids that the collection runs. Without a gold run the
+    // knight's own report has decided the level already.
     suckingCoins = true;
+    if (CoinsController* coins = CoinsController::Get()) coins->SuckCoins();
+    else engine::Log::Error("[GAMEPLAY] no CoinsController in the level: the coins are not collected");
 }
 
 // ---------------------------------------------------------------- per frame

@@ -174,7 +174,14 @@ void TextMesh::Draw() {
 void Camera::Serialize(Archive& ar) {
     ar("orthographicSize", orthographicSize);
     ar("backgroundColor", backgroundColor);
+    ar("orthographic", orthographic);
+    ar("fieldOfView", fieldOfView);
 }
+Vec2 Camera::screenSize() const {
+    const Camera2D& cam = Renderer::Get().MainCamera();
+    return {static_cast<float>(cam.pixelWidth), static_cast<float>(cam.pixelHeight)};
+}
+float Camera::aspect() const { return Renderer::Get().MainCamera().Aspect(); }
 void Camera::OnEnable() { Sys().cameras.push_back(this); }
 void Camera::OnDisable() { Remove(Sys().cameras, this); }
 Camera* Camera::main() {

@@ -60,8 +60,15 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;
     Color backgroundColor{0.2f, 0.25f, 0.3f, 1};
+    // Projection: our levels are orthographic. The field of view (vertical, degrees) only serves
+    // code that measures a perspective view; nothing is drawn in perspective.
+    bool orthographic = true;
+    float fieldOfView = 60;
 
     static Camera* main();
+    // The screen in logical pixels (540 x 960 headless) and its width / height.
+    Vec2 screenSize() const;
+    float aspect() const;
     void Serialize(Archive& ar) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -1,6 +1,6 @@
 #include "ui/result/CoinReflector.h"
 
-#include "actors/CoinsController.h"
+#include "core/flow/CoinsController.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 

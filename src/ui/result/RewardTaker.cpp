@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "actors/CoinsController.h"
+#include "core/flow/CoinsController.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/GameplayController.h"
 #include "core/flow/LevelData.h"
@@ -32,7 +32,7 @@ LF_REGISTER_METHOD(RewardTaker, GoNext)
 LF_REGISTER_METHOD(RewardTaker, GoToCastle)
 LF_REGISTER_METHOD(RewardTaker, ToZeroRevard)
 
-using Coin = ResourcesController::ResourceType;
+using CoinKind = ResourcesController::ResourceType;
 
 namespace {
 void DoNothing() {}
@@ -99,7 +99,7 @@ void RewardTaker::OnEnable() {
         curReward = curReward + 1 - curRewardMultiply;
     }
 
-    if (ResourcesController* wallet = Wallet()) wallet->AddResourceWithBlock(Coin::COIN, levelReward, gameObject());
+    if (ResourcesController* wallet = Wallet()) wallet->AddResourceWithBlock(CoinKind::COIN, levelReward, gameObject());
     OnEnabled.Invoke();
     if (AllCoins()) StartCoroutine(CoinSetup());
     if (engine::Text* t = tRewardAmount.get()) t->text = "0";
@@ -255,7 +255,7 @@ void RewardTaker::CoinTake() {
 void RewardTaker::Collect() {
     if (rewardGot) return;
     OnRewardTake.Invoke();
-    if (ResourcesController* wallet = Wallet()) wallet->RemoveFromBlock(Coin::COIN, gameObject());
+    if (ResourcesController* wallet = Wallet()) wallet->RemoveFromBlock(CoinKind::COIN, gameObject());
     if (UI_PublicClone* burst = publicClone.get()) burst->ClonProcess();
     ToZeroRevard();
     typeSelected = true;
@@ -278,8 +278,8 @@ void RewardTaker::DoubleReward() {
     ToZeroRevard();
     RewardManager* rewards = Rewards();
     if (ResourcesController* wallet = Wallet()) {
-        wallet->AddResource(Coin::COIN, rewards ? rewards->curLevelReward : 0, true, "Victory_AD", "Victory_AD");
-        wallet->RemoveFromBlock(Coin::COIN, gameObject());
+        wallet->AddResource(CoinKind::COIN, rewards ? rewards->curLevelReward : 0, true, "Victory_AD", "Victory_AD");
+        wallet->RemoveFromBlock(CoinKind::COIN, gameObject());
     }
     typeSelected = true;
     rewardGot = true;
