@@ -55,6 +55,7 @@ KNIGHT = {"root": {"name": "Knight", "layer": "Player", "components": [
      "onHitMeshRenderer": {"ref": 4}}], "children": [
     {"name": "Visual", "layer": "Player", "scale": 0.55, "components": [
         {"type": "SkeletonAnimation", "id": 4, "skeletonData": "Skeletons/Knight", "sortingOrder": 5},
+        {"type": "EquipementController", "anim": {"ref": 4}, "keyName": "Knight"},
         {"type": "CreatureSkeletonAnimator", "id": 5, "skeletonAnimation": {"ref": 4},
          "idle": knight_anim("idle"), "idleCombat": knight_anim("idleCombat"), "run": knight_anim("run"),
          "fall": knight_anim("fall"), "grounded": knight_anim("grounded"), "weaponOn": knight_anim("weaponOn"),
