@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/audio_system.h"
 #include "engine/clock.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
+#include "engine/state_snapshot.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
@@ -43,7 +45,7 @@ const std::string& Application::Identifier() {
 const char* Application::Usage() {
     return "usage: lornfield [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N] [--dt SECONDS]\n"
            "                 [--seed N] [--input FILE] [--screenshot PATH] [--log FILE] [--utc TIME] [--dev]\n"
-           "                 [--help]\n"
+           "                 [--state FILE] [--help]\n"
            "  --headless         draw offscreen; every clock follows the fixed frame step\n"
            "  --data-dir DIR     folder of the preferences store (default $XDG_DATA_HOME/lornfield)\n"
            "  --scene NAME|INDEX the first scene, by name or build index (default 0)\n"
@@ -55,6 +57,7 @@ const char* Application::Usage() {
            "  --log FILE         append every log line to FILE\n"
            "  --utc TIME         start of the UTC clock: YYYY-MM-DD HH:MM:SS (or with a T)\n"
            "  --dev              developer keys and tools\n"
+           "  --state FILE       at the end, write the game state and its hash as JSON to FILE\n"
            "  --help             print this and exit\n";
 }
 
@@ -154,6 +157,7 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
         else if (a == "--input") { if (!value(o.inputFile)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--log") { if (!value(o.logFile)) return false; }
+        else if (a == "--state") { if (!value(o.stateFile)) return false; }
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
             int index = 0;
@@ -201,10 +205,12 @@ int Application::Run(const AppOptions& o) {
     quitRequested_ = false;
     // Outputs that cannot be written end the run before it starts, rather than after it.
     if (!o.logFile.empty() && !Log::SetFile(o.logFile)) return 2;
-    if (std::string why; !o.screenshot.empty() && !CanWriteFile(o.screenshot, why)) {
-        std::fprintf(stderr, "cannot write the screenshot %s: %s\n", o.screenshot.c_str(), why.c_str());
-        Log::SetFile("");
-        return 2;
+    for (const auto& [what, path] : {std::pair{"screenshot", &o.screenshot}, std::pair{"state file", &o.stateFile}}) {
+        if (std::string why; !path->empty() && !CanWriteFile(*path, why)) {
+            std::fprintf(stderr, "cannot write the %s %s: %s\n", what, path->c_str(), why.c_str());
+            Log::SetFile("");
+            return 2;
+        }
     }
     if (o.seed) Random::InitState(*o.seed);
 
@@ -308,6 +314,10 @@ int Application::Run(const AppOptions& o) {
     int exitCode = 0;
     if (!o.screenshot.empty() && !renderer.SavePng(o.screenshot)) {
         Log::Error("Screenshot could not be written to " + o.screenshot);
+        exitCode = 1;
+    }
+    if (!o.stateFile.empty() && !WriteStateFile(o.stateFile)) {
+        Log::Error("The game state could not be written to " + o.stateFile);
         exitCode = 1;
     }
     // The pause notice goes out before the store closes, so the game can save.

@@ -19,6 +19,7 @@ struct AppOptions {
     std::string inputFile;
     std::string screenshot;
     std::string logFile;
+    std::string stateFile;        // the game state at the end, as JSON (see engine/state_snapshot.h)
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
     bool help = false;            // --help: print the usage and exit 0
