@@ -5,7 +5,7 @@
 # tests/sanitizer/lsan.supp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}  # JOBS=N to share the machine
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 # The options also hold while building: the test programs are run once to list their tests.

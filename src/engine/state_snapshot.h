@@ -4,9 +4,8 @@
 // component's serialised fields (a physics body also with its velocities). Two runs with the same
 // seed, clock and input must give the same document; a replay or a determinism check compares them.
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

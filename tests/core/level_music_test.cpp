@@ -49,7 +49,8 @@ TEST_F(LevelMusic, ASwitchIntoALevelChangesTheTrackToTheLevelsChapterMusic) {
             EXPECT_EQ(SwitchTo("Castle", Playing()), "music_castle");
         }
         EXPECT_TRUE(heard.count(c.chapterTrack));
-        for (const std::string& track : heard) EXPECT_TRUE(track == "music_loop" || track == c.chapterTrack) << track;
+        for (const std::string& track : heard)
+            EXPECT_TRUE(track == "music_loop" || track == c.chapterTrack) << track;
     }
 }
 
