@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), engine::Application::Usage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(engine::Application::Usage(), stdout);
+        return 0;
+    }
     return engine::Application::Run(options);
 }

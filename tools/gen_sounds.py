@@ -101,6 +101,14 @@ def main():
     castle_notes = [392, 494, 587, 494, 440, 523, 659, 523, 392]
     clips["music_castle"] = mix(concat(*[tone(f, 0.2, 0.22, "tri", release=1.0) for f in castle_notes]),
                                 concat(*[tone(f, 0.6, 0.18, "sine", release=3) for f in (196, 220, 196)]))
+    # The level music of the chapters: the green forest (light, in a major key) and the cold desert
+    # (sparse and low); other chapters play the shared level tune.
+    forest_notes = [330, 392, 440, 494, 440, 392, 330, 294, 330, 392]
+    clips["music_forest"] = mix(concat(*[tone(f, 0.22, 0.22, "tri", release=1.1) for f in forest_notes]),
+                                concat(*[tone(f, 1.1, 0.18, "sine", release=3) for f in (165, 147)]))
+    desert_notes = [196, 233, 262, 233, 196, 175, 196, 147]
+    clips["music_desert"] = mix(concat(*[tone(f, 0.28, 0.2, "sine", release=1.4) for f in desert_notes]),
+                                concat(*[tone(f, 1.12, 0.2, "tri", release=3) for f in (98, 87)]))
     # The frog's croak, and the crackle of the logo's camp fire.
     clips["frog_croak"] = mix(tone(180, 0.16, 0.45, "square", sweep=-0.3, release=0.6),
                               tone(95, 0.16, 0.3, "tri", release=0.6))

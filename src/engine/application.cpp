@@ -2,10 +2,20 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/audio_system.h"
 #include "engine/clock.h"
@@ -15,6 +25,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/render/renderer.h"
+#include "engine/state_snapshot.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
@@ -33,28 +44,96 @@ const std::string& Application::Identifier() {
 
 const char* Application::Usage() {
     return "usage: lornfield [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N] [--dt SECONDS]\n"
-           "                 [--seed N] [--input FILE] [--screenshot PATH] [--log FILE] [--utc TIME] [--dev]\n";
+           "                 [--seed N] [--input FILE] [--screenshot PATH] [--log FILE] [--utc TIME] [--dev]\n"
+           "                 [--state FILE] [--help]\n"
+           "  --headless         draw offscreen; every clock follows the fixed frame step\n"
+           "  --data-dir DIR     folder of the preferences store (default $XDG_DATA_HOME/lornfield)\n"
+           "  --scene NAME|INDEX the first scene, by name or build index (default 0)\n"
+           "  --frames N         run N frames (0 to 2147483647) and quit\n"
+           "  --dt SECONDS       fixed frame step, above 0 and at most 1 (default 1/60)\n"
+           "  --seed N           seed of the game's random generator (0 to 18446744073709551615)\n"
+           "  --input FILE       scripted input, one event a line, frames from 1\n"
+           "  --screenshot PATH  write the last frame as PNG\n"
+           "  --log FILE         append every log line to FILE\n"
+           "  --utc TIME         start of the UTC clock: YYYY-MM-DD HH:MM:SS (or with a T)\n"
+           "  --dev              developer keys and tools\n"
+           "  --state FILE       at the end, write the game state and its hash as JSON to FILE\n"
+           "  --help             print this and exit\n";
 }
 
 namespace {
-bool ParseInt(const std::string& s, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+// A whole number of type T in [lo, hi]: decimal digits only, with a leading minus where T is signed;
+// no spaces, no plus sign, nothing after the digits.
+template <class T>
+bool ParseWhole(const std::string& s, T lo, T hi, T& out) {
+    T v{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
-bool ParseFloat(const std::string& s, float& out) {
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+
+// A scene given as digits (or a minus and digits) is a build index; anything else is a name.
+bool LooksLikeIndex(const std::string& s) {
+    size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
 }
+
+// A frame step: a finite number above 0 and at most 1 second.
+bool ParseStep(const std::string& s, float& out) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v) || v <= 0 || v > 1)
+        return false;
+    out = v;
+    return true;
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (a 'T' may stand for the space): a real calendar day of the
+// years 1 to 9999 and a time of day from 00:00:00 to 23:59:59.
 bool ParseUtc(const std::string& s, DateTime& out) {
-    int y, mo, d, h = 0, mi = 0, se = 0;
-    char sep = ' ';
-    int n = std::sscanf(s.c_str(), "%d-%d-%d%c%d:%d:%d", &y, &mo, &d, &sep, &h, &mi, &se);
-    if (n != 3 && n != 7) return false;
-    if (n == 7 && sep != 'T' && sep != ' ') return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 60) return false;
+    if (s.size() != 10 && s.size() != 19) return false;
+    auto field = [&](size_t at, size_t len, int& v) {
+        v = 0;
+        for (size_t i = at; i < at + len; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (!field(0, 4, y) || s[4] != '-' || !field(5, 2, mo) || s[7] != '-' || !field(8, 2, d)) return false;
+    if (s.size() == 19) {
+        if ((s[10] != ' ' && s[10] != 'T') || !field(11, 2, h) || s[13] != ':' || !field(14, 2, mi) ||
+            s[16] != ':' || !field(17, 2, se))
+            return false;
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
+                                          std::chrono::day{static_cast<unsigned>(d)}};
+    if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || se > 59) return false;
     out = DateTime::FromYMDHMS(y, mo, d, h, mi, se, DateTime::Kind::Utc);
+    return true;
+}
+
+// Whether a file can be written at `path` (an existing file is opened without changing it; a probe
+// file made where none stood is removed again). `why` tells what stands in the way.
+bool CanWriteFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "it is a folder";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(path, ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    if (!existed) std::filesystem::remove(path, ec);
     return true;
 }
 }  // namespace
@@ -71,29 +150,48 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
             return true;
         };
         std::string v;
-        long long n = 0;
-        if (a == "--headless") o.headless = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
         else if (a == "--dev") o.dev = true;
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--input") { if (!value(o.inputFile)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--log") { if (!value(o.logFile)) return false; }
-        else if (a == "--utc") {
+        else if (a == "--state") { if (!value(o.stateFile)) return false; }
+        else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+            int index = 0;
+            if (LooksLikeIndex(o.scene) && !ParseWhole(o.scene, 0, std::numeric_limits<int>::max(), index)) {
+                error = "bad --scene: " + o.scene + " (a build index is 0 to 2147483647)";
+                return false;
+            }
+        } else if (a == "--utc") {
             if (!value(o.utc)) return false;
             DateTime t;
-            if (!ParseUtc(o.utc, t)) { error = "bad --utc time: " + o.utc; return false; }
+            if (!ParseUtc(o.utc, t)) {
+                error = "bad --utc: " + o.utc + " (a UTC date and time YYYY-MM-DD HH:MM:SS of the years 1 to 9999)";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
-            if (!ParseInt(v, n) || n < 0) { error = "bad --frames: " + v; return false; }
-            o.frames = static_cast<int>(n);
+            if (!ParseWhole(v, 0, std::numeric_limits<int>::max(), o.frames)) {
+                error = "bad --frames: " + v + " (a whole number from 0 to 2147483647)";
+                return false;
+            }
         } else if (a == "--dt") {
             if (!value(v)) return false;
-            if (!ParseFloat(v, o.dt) || o.dt <= 0 || o.dt > 1) { error = "bad --dt: " + v; return false; }
+            if (!ParseStep(v, o.dt)) {
+                error = "bad --dt: " + v + " (seconds, above 0 and at most 1)";
+                return false;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            if (!ParseInt(v, n) || n < 0) { error = "bad --seed: " + v; return false; }
-            o.seed = static_cast<std::uint64_t>(n);
+            std::uint64_t seed = 0;
+            if (!ParseWhole(v, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(), seed)) {
+                error = "bad --seed: " + v + " (a whole number from 0 to 18446744073709551615)";
+                return false;
+            }
+            o.seed = seed;
         } else {
             error = "unknown argument: " + a;
             return false;
@@ -105,7 +203,15 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
 int Application::Run(const AppOptions& o) {
     dev_ = o.dev;
     quitRequested_ = false;
-    if (!o.logFile.empty()) Log::SetFile(o.logFile);
+    // Outputs that cannot be written end the run before it starts, rather than after it.
+    if (!o.logFile.empty() && !Log::SetFile(o.logFile)) return 2;
+    for (const auto& [what, path] : {std::pair{"screenshot", &o.screenshot}, std::pair{"state file", &o.stateFile}}) {
+        if (std::string why; !path->empty() && !CanWriteFile(*path, why)) {
+            std::fprintf(stderr, "cannot write the %s %s: %s\n", what, path->c_str(), why.c_str());
+            Log::SetFile("");
+            return 2;
+        }
+    }
     if (o.seed) Random::InitState(*o.seed);
 
     bool headless = o.headless;
@@ -149,9 +255,8 @@ int Application::Run(const AppOptions& o) {
     }
     int first = 0;
     if (!o.scene.empty()) {
-        long long n = 0;
-        if (ParseInt(o.scene, n)) first = static_cast<int>(n);
-        else first = SceneManager::GetSceneByName(o.scene).buildIndex;
+        if (!LooksLikeIndex(o.scene)) first = SceneManager::GetSceneByName(o.scene).buildIndex;
+        else if (!ParseWhole(o.scene, 0, std::numeric_limits<int>::max(), first)) first = -1;
         if (!SceneManager::GetSceneByBuildIndex(first).IsValid()) {
             std::fprintf(stderr, "no scene %s in the build list\n%s", o.scene.c_str(), Usage());
             Prefs::Close();
@@ -206,8 +311,14 @@ int Application::Run(const AppOptions& o) {
         }
     }
 
+    int exitCode = 0;
     if (!o.screenshot.empty() && !renderer.SavePng(o.screenshot)) {
         Log::Error("Screenshot could not be written to " + o.screenshot);
+        exitCode = 1;
+    }
+    if (!o.stateFile.empty() && !WriteStateFile(o.stateFile)) {
+        Log::Error("The game state could not be written to " + o.stateFile);
+        exitCode = 1;
     }
     // The pause notice goes out before the store closes, so the game can save.
     World::SendApplicationPause(true);
@@ -217,7 +328,7 @@ int Application::Run(const AppOptions& o) {
     Prefs::Close();
     Audio::Get().Shutdown();
     renderer.Shutdown();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace engine

@@ -19,13 +19,15 @@ struct AppOptions {
     std::string inputFile;
     std::string screenshot;
     std::string logFile;
+    std::string stateFile;        // the game state at the end, as JSON (see engine/state_snapshot.h)
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
+    bool help = false;            // --help: print the usage and exit 0
 };
 
 class Application {
 public:
-    // Parses the command line; false (with `error` set) on a bad argument.
+    // Parses and range-checks the command line; false (with `error` set) on a bad argument.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
     static const char* Usage();
     // Runs the game; returns the process exit code.

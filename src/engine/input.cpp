@@ -7,7 +7,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/kernel/log.h"
@@ -193,25 +195,40 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     return out;
 }
 
+// A piece of a script line as it is quoted in a message: at most kMaxQuote characters (a longer one
+// is cut and ends in "..."), control characters shown as '?'.
+constexpr size_t kMaxQuote = 200;
+std::string Quote(std::string_view text) {
+    std::string out(text.substr(0, text.size() > kMaxQuote ? kMaxQuote - 3 : text.size()));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() > kMaxQuote) out += "...";
+    return "'" + out + "'";
+}
+
+// Frames count from 1 (the first frame of the run); the last one leaves room for a key's release.
+constexpr int kLastScriptFrame = std::numeric_limits<int>::max() - 1;
+
 // One line of a script into events; an empty string on success, else what is wrong with it.
 std::string ParseLine(std::string_view line, std::vector<ScriptEvent>& out) {
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     auto t = Tokens(line);
     if (t.empty()) return {};
     ScriptEvent e;
-    if (!ParseInt(t[0], e.frame) || e.frame < 0) return "bad frame number '" + std::string(t[0]) + "'";
+    if (!ParseInt(t[0], e.frame) || e.frame < 1 || e.frame > kLastScriptFrame)
+        return "bad frame number " + Quote(t[0]) + " (frames count from 1 to " + std::to_string(kLastScriptFrame) + ")";
     if (t.size() < 2) return "missing event after the frame number";
     std::string_view verb = t[1];
     auto expect = [&](size_t n) -> std::string {
         if (t.size() != n)
-            return "'" + std::string(verb) + "' takes " + std::to_string(n - 2) + " argument(s), got " +
+            return Quote(verb) + " takes " + std::to_string(n - 2) + " argument(s), got " +
                    std::to_string(t.size() - 2);
         return {};
     };
     if (verb == "down" || verb == "move" || verb == "up") {
         if (auto err = expect(4); !err.empty()) return err;
         if (!ParseFloat(t[2], e.position.x) || !ParseFloat(t[3], e.position.y))
-            return "bad coordinates '" + std::string(t[2]) + " " + std::string(t[3]) + "'";
+            return "bad coordinates " + Quote(std::string(t[2]) + " " + std::string(t[3]));
         e.type = verb == "down"   ? ScriptEvent::Type::Down
                  : verb == "move" ? ScriptEvent::Type::Move
                                   : ScriptEvent::Type::Up;
@@ -221,7 +238,7 @@ std::string ParseLine(std::string_view line, std::vector<ScriptEvent>& out) {
     if (verb == "keydown" || verb == "keyup" || verb == "key") {
         if (auto err = expect(3); !err.empty()) return err;
         if (!KeyCodeFromName(t[2], e.key) || e.key == KeyCode::None)
-            return "unknown key '" + std::string(t[2]) + "'";
+            return "unknown key " + Quote(t[2]);
         if (verb == "keyup") {
             e.type = ScriptEvent::Type::KeyUp;
             out.push_back(e);
@@ -243,7 +260,7 @@ std::string ParseLine(std::string_view line, std::vector<ScriptEvent>& out) {
         out.push_back(e);
         return {};
     }
-    return "unknown event '" + std::string(verb) + "'";
+    return "unknown event " + Quote(verb);
 }
 
 }  // namespace
@@ -372,16 +389,20 @@ void Input::InjectKeyUp(KeyCode k) { SetKey(k, false); }
 void Input::Reset() { S() = State{}; }
 
 bool Input::LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto refuse = [&](const std::string& why) {
         S().script.clear();
         S().hasScript = false;
         S().next = 0;
-        Log::Error("Cannot read input script " + path);
+        Log::Error("Cannot read input script " + path + ": " + why);
         return false;
-    }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return refuse("it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("it cannot be opened");
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) return refuse("reading failed");
     return LoadScriptText(text.str(), path);
 }
 

@@ -259,7 +259,7 @@ TEST_F(Energy, CreationMakesUpForTheTimeTheGameWasClosed) {
         {"10 min", 10, 50, 53, 120},
         {"2 min", 2, 50, 50, 60},
         {"a day", 24 * 60, 0, 100, 0},
-        {"exactly 6 min", 6, 50, 52, 0},
+        {"exactly 6 min", 6, 50, 52, 180},  // a whole period starts: energy keeps coming back
         {"clock set back", -5, 50, 50, 180},
     };
     for (const CatchUpCase& c : cases) {
@@ -271,6 +271,15 @@ TEST_F(Energy, CreationMakesUpForTheTimeTheGameWasClosed) {
         EXPECT_EQ(Count(), c.energyAfter);
         EXPECT_NEAR(Service()->energyRegenTimer, c.timer, 0.01);
     }
+    // After an exact number of periods the next point comes one period later, without any spending.
+    FreshRun();
+    Prefs::SetInt(EnergyController::kCountKey, 50);
+    Prefs::SetString(EnergyController::kLastUpdateKey, Serial(Now().AddMinutes(-6)));
+    Boot();
+    ASSERT_EQ(Count(), 52);
+    Steps(730, 0.25f);  // 182.5 s
+    EXPECT_EQ(Count(), 53);
+
     // Never started: nothing happens.
     FreshRun();
     Prefs::SetInt(EnergyController::kCountKey, 50);

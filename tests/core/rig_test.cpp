@@ -75,11 +75,13 @@ TEST_F(CoreRigCreation, FirstRequestFromASceneObjectCreatesTheRigOnce) {
     EXPECT_TRUE(core->gameObject()->dontDestroyOnLoad());
     EXPECT_EQ(first->got->gameObject(), core->gameObject());
 
-    // A scene switch leaves the rig, and later requests find the same one.
+    // A scene switch leaves the rig, and later requests find the same one. The askers were scene
+    // objects and are gone with the scene: only what they got is kept.
+    LevelsManager* levels = first->got;
     engine::World::UnloadSceneObjects();
     Step();
     EXPECT_EQ(Core::Get(), core);
-    EXPECT_EQ(CoreSingleton<LevelsManager>::Get(), first->got);
+    EXPECT_EQ(CoreSingleton<LevelsManager>::Get(), levels);
     EXPECT_EQ(engine::World::FindObjectsOfType<Core>().size(), 1u);
 }
 

@@ -2,6 +2,12 @@
 // parts of services this version does not build yet byte for byte, and unreadable records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include "core/flow/LevelsManager.h"
+#include "core/flow/WinLooseCondition.h"
+#include "core/rig/Core.h"
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "core/economy/ResourcesController.h"
@@ -9,7 +15,9 @@
 #include "engine/application.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
+#include "engine/kernel/object.h"
 #include "neighbours.h"
+#include "services/NotificationController.h"
 #include "ui/TutorController.h"
 
 namespace {
@@ -70,8 +78,9 @@ TEST_F(SaveRecord, NewPlayerStartsFromDefaultsAndWritesTheTwentyKeysInOrder) {
     EXPECT_FALSE(Prefs::HasUnsavedChanges()) << "a save flushes the store";
 }
 
-TEST_F(SaveRecord, RoundTripKeepsEveryPartByteForByte) {
-    // Odd spacing, escapes, raw UTF-8 and fields this version does not know: all must survive.
+// A stored record with every part filled: odd spacing, escapes, raw UTF-8 and fields this version
+// does not know.
+std::string RichRecord() {
     const std::string lm1 = "{\"lT\":1,\"lC\":12,\"\xD0\xB0" "C\":40}";
     const std::string lm2 = R"({ "lT" : 2, "lC" : 0, "\u0430C" : 3 })";
     OrderedJson record = OrderedJson::object();
@@ -96,7 +105,12 @@ TEST_F(SaveRecord, RoundTripKeepsEveryPartByteForByte) {
     record["rM"] = R"({"dCCD":"{\"lTU\":\"5249156144000000000\",\"f\":1}"})";
     record["aC"] = R"({ "fSAC": 17 })";
     record["zNewer"] = {{"kept", true}};
-    const std::string text = engine::json::Dump(record);
+    return engine::json::Dump(record);
+}
+
+TEST_F(SaveRecord, RoundTripKeepsEveryPartByteForByte) {
+    // All of it must survive.
+    const std::string text = RichRecord();
     Prefs::SetString("saveGame", text);
 
     Boot();
@@ -107,6 +121,38 @@ TEST_F(SaveRecord, RoundTripKeepsEveryPartByteForByte) {
     EXPECT_EQ(Prefs::GetString("saveGame"), text);
     // The raw Cyrillic letter stays raw in the stored text.
     EXPECT_NE(Prefs::GetString("saveGame").find("\xD0\xB0" "C"), std::string::npos);
+}
+
+// Whichever request comes first and builds the rig, the record is read once: the rig's creation
+// step reads it, and the read that asked for the rig hands nothing over a second time (the pending
+// notification rewards would come back doubled, the level records twice).
+TEST_F(SaveRecord, ReadOnceWhicheverRequestBuildsTheRig) {
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a service request", [] { CoreSingleton<LevelsManager>::Get(); }},
+        {"SaveLoad::Init", [] { SaveLoad::Init(); }},
+        {"a level query", [] { LevelsManager::GetReward(); }},
+        {"a level's rules", [] { engine::GameObject::Create("Level")->AddComponent<WinLooseCondition>(); }},
+        {"the Sofia reward", [] { SaveLoad::SetSofiaReward(12); }},
+    };
+    const std::string text = RichRecord();
+    for (const auto& [name, build] : ways) {
+        SCOPED_TRACE(name);
+        engine::World::Reset();
+        Prefs::OpenInMemory();
+        GlobalConfigs* configs = GlobalConfigs::Get();
+        ASSERT_NE(configs, nullptr);
+        configs->recoverableLifeLimit = 0;
+        configs->minutesToRecoverLife = 0;
+        Prefs::SetString("saveGame", text);
+        build();
+        ASSERT_NE(Core::Get(), nullptr);
+        EXPECT_EQ(LogIndices("[CORE] SaveLoad.Init").size(), 1u);
+        EXPECT_EQ(CoreSingleton<NotificationController>::Get()->SaveNotificationRewards(),
+                  (std::vector<std::string>{"GOLD,5;LIFE,1", "SKIP,1"}));
+        SaveLoad::Save();
+        EXPECT_EQ(Prefs::GetString("saveGame"), text);
+        engine::Log::StartCapture();
+    }
 }
 
 TEST_F(SaveRecord, MissingOrEmptyStartVersionReadsAsTheFirstVersion) {

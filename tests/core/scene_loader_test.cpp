@@ -127,6 +127,35 @@ TEST_F(Switching, LoadStartLevelWithEveryLevelCompleteEndsTheGameFromALevelAndRe
     EXPECT_EQ(ActiveName(), "Level_020");
 }
 
+TEST_F(Switching, TheNextGameplaySceneIsTheNextLevelOfTheCurrentType) {
+    struct Case {
+        const char* from;
+        int completed;
+        int lives;
+        const char* expected;  // null: no switch
+    };
+    const Case cases[] = {
+        {"Level_003", 3, 5, "Level_004"},
+        {"Level_011", 11, 5, "Level_012"},
+        {"Level_020", 20, 5, "Level_020"},  // every level done: the last is replayed
+        {"Level_003", 3, 0, nullptr},       // no life to play with
+        {"Castle", 3, 5, nullptr},          // not in a level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ", " + std::to_string(c.completed) + " done");
+        Open(c.from);
+        Standard()->levelsComplete = c.completed;
+        SetLives(c.lives);
+        Loader()->LoadNextGameplayScene();
+        if (!c.expected) {
+            EXPECT_FALSE(Loader()->alreadySwitched);
+            continue;
+        }
+        ASSERT_TRUE(FinishSwitch());
+        EXPECT_EQ(ActiveName(), c.expected);
+    }
+}
+
 TEST_F(Switching, AnIndexBeyondTheBuildLoadsTheBootScene) {
     Open("Castle");
     Loader()->LoadLevel(99);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "core/rig/CoreSingleton.h"
@@ -82,32 +83,50 @@ TEST_F(SaveGameStore, HeadlessRunOnAFreshDataFolderLeavesTheRecordInKeyOrder) {
 }
 
 TEST_F(SaveGameStore, KillDuringSavesLeavesAWholeRecord) {
-    // The child saves over and over with a growing beetle count and a large record; the parent kills
-    // it with SIGKILL at some moment, most likely inside a save.
+    // The child saves once, says so with a marker file, then saves over and over with a growing
+    // beetle count and a large record; the parent waits for the marker and kills it with SIGKILL at
+    // a different moment each round, inside a save where it can aim at one.
+    const int afterFirstSaveMs[] = {0, 3, 20};
     for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(::testing::Message() << "killed " << afterFirstSaveMs[round] << " ms after the first save");
+        const fs::path marker = fs::path(dir_) / ("first-save-done-" + std::to_string(round));
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            engine::Prefs::Open(dir_);
+            engine::Log::SetEnabled(false);
+            if (!engine::Prefs::Open(dir_)) _exit(2);
             engine::Prefs::SetString("saveGame", R"({"lM":[")" + std::string(200000, 'x') + R"("]})");
             CoreSingleton<LevelsManager>::Get();
             SaveLoad* save = SaveLoad::instance();
+            if (!save) _exit(3);
+            save->AddBugs(1);
+            std::ofstream(marker) << "1";
             for (;;) save->AddBugs(1);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + 70 * round));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool saved = fs::exists(marker);
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterFirstSaveMs[round]));
+        // Aim at an open write transaction: the rollback journal exists only while one runs.
+        const fs::path journal = fs::path(dir_) / (std::string(engine::Prefs::kFileName) + "-journal");
+        const auto aimUntil = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (saved && !fs::exists(journal) && std::chrono::steady_clock::now() < aimUntil) {
+        }
         kill(child, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(saved) << "the child never finished its first save";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child exited with " << WEXITSTATUS(status);
 
         // The next start opens the store as the game does (a killed save's journal is rolled back).
         ASSERT_TRUE(engine::Prefs::Open(dir_));
         const std::string text = engine::Prefs::GetString("saveGame");
         engine::Prefs::Close();
         OrderedJson record = OrderedJson::parse(text, nullptr, false);
-        ASSERT_TRUE(record.is_object()) << "round " << round << ": " << text.substr(0, 80);
+        ASSERT_TRUE(record.is_object()) << text.substr(0, 80);
         EXPECT_EQ(record.size(), 20u);
-        EXPECT_GT(record["bQ"].get<int>(), 0);
+        EXPECT_GT(record["bQ"].get<int>(), 0) << "the first save, made before the marker, is kept";
         ASSERT_EQ(record["lM"].size(), 1u);
         EXPECT_EQ(record["lM"][0].get<std::string>().size(), 200000u);
     }

@@ -1,10 +1,15 @@
-// The executable end to end: a headless run writes a screenshot; bad arguments exit 2.
+// The executable end to end: a headless run writes a screenshot; bad or out-of-range arguments and
+// outputs that cannot be written exit 2 with a message; --help exits 0.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/application.h"
@@ -47,9 +52,94 @@ TEST(AppTest, HeadlessRunWritesScreenshotOfTheScene) {
     fs::remove_all(dir);
 }
 
+// The exit code of a run and what it wrote to standard output and error (each run is bounded, so
+// an option that ran on for ever would fail here rather than hang the suite).
+int RunAppCapturing(const std::string& args, std::string& output) {
+    char tmpl[] = "/tmp/lornfield-e2e-out-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    if (fd >= 0) close(fd);
+    const std::string cmd = "timeout 60 " + std::string(LORNFIELD_APP) + " " + args + " >" + tmpl + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(tmpl);
+    std::stringstream text;
+    text << in.rdbuf();
+    output = text.str();
+    fs::remove(tmpl);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
 TEST(AppTest, BadArgumentsExitWithUsage) {
     for (const char* args : {"--frames", "--frames -3", "--dt abc", "--bogus", "--utc yesterday", "--scene NoSuchScene --headless --frames 1"})
         EXPECT_EQ(RunApp(args), 2) << args;
+}
+
+TEST(AppTest, OutOfRangeOptionsAndUnusableFilesExitWithAMessage) {
+    const std::string dir = TempDir();
+    const std::string zeroFrame = dir + "/zero.txt";
+    std::ofstream(zeroFrame) << "0 quit\n";
+    struct Case {
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frames 2147483648", "bad --frames: 2147483648"},
+        {"--frames 4294967297", "bad --frames: 4294967297"},
+        {"--frames 99999999999999999999999", "bad --frames"},
+        {"--frames ' 5'", "bad --frames"},
+        {"--scene 4294967298", "bad --scene: 4294967298"},
+        {"--scene -1", "bad --scene: -1"},
+        {"--utc '2024-02-30 00:00:00'", "bad --utc: 2024-02-30 00:00:00"},
+        {"--utc '2023-02-29'", "bad --utc"},
+        {"--utc '2024-01-01 24:00:00'", "bad --utc"},
+        {"--utc '2024-01-01 00:00:60'", "bad --utc"},
+        {"--utc '2024-01-01 00:00:00 and more'", "bad --utc"},
+        {"--utc '0000-01-01 00:00:00'", "bad --utc"},
+        {"--dt nan", "bad --dt: nan"},
+        {"--dt inf", "bad --dt"},
+        {"--dt -0.5", "bad --dt"},
+        {"--seed 18446744073709551616", "bad --seed: 18446744073709551616"},
+        {"--seed 99999999999999999999999999", "bad --seed"},
+        {"--seed -1", "bad --seed"},
+        {"--input " + dir, "it is a folder"},
+        {"--input " + zeroFrame, "bad frame number '0'"},
+        {"--screenshot " + dir, "cannot write the screenshot"},
+        {"--screenshot " + dir + "/missing/out.png", "cannot write the screenshot"},
+        {"--log " + dir, "cannot open log file"},
+        {"--log " + dir + "/missing/run.log", "cannot open log file"},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        EXPECT_EQ(RunAppCapturing("--headless --frames 1 --data-dir " + dir + " " + c.args, output), 2) << c.args;
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.args << "\n" << output;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/missing"));
+    fs::remove_all(dir);
+}
+
+TEST(AppTest, HelpPrintsTheUsageAndExitsZero) {
+    std::string output;
+    EXPECT_EQ(RunAppCapturing("--help", output), 0);
+    EXPECT_EQ(output, engine::Application::Usage());
+}
+
+TEST(AppTest, ParseTakesEachOptionUpToItsLimits) {
+    engine::AppOptions o;
+    std::string err;
+    ASSERT_TRUE(engine::Application::Parse({"--frames", "2147483647", "--seed", "18446744073709551615", "--dt", "1",
+                                            "--scene", "2147483647", "--utc", "2024-02-29 23:59:59"},
+                                           o, err))
+        << err;
+    EXPECT_EQ(o.frames, 2147483647);
+    EXPECT_EQ(o.seed.value(), 18446744073709551615u);
+    EXPECT_FLOAT_EQ(o.dt, 1.0f);
+    ASSERT_TRUE(engine::Application::Parse({"--frames", "0", "--seed", "0", "--utc", "0001-01-01", "--scene", "Level_001"},
+                                           o, err))
+        << err;
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.seed.value(), 0u);
+    EXPECT_FALSE(o.help);
+    ASSERT_TRUE(engine::Application::Parse({"--help"}, o, err));
+    EXPECT_TRUE(o.help);
 }
 
 TEST(AppTest, ParseReadsEveryOption) {

@@ -49,14 +49,30 @@ TEST_F(EventTest, DuplicatesAllowedAndRemoveTakesOne) {
     EXPECT_TRUE(ev.Empty());
 }
 
+// Counts into a number that outlives it, so that a call after its object was freed shows.
+struct CountingListener : Component {
+    int* calls = nullptr;
+    void OnHit(int v) { *calls += v; }
+};
+
 TEST_F(EventTest, DestroyedMemberListenerIsSkipped) {
-    auto* l = GameObject::Create("l")->AddComponent<Listener>();
+    int goneCalls = 0, liveCalls = 0;
+    auto* gone = GameObject::Create("gone")->AddComponent<CountingListener>();
+    auto* live = GameObject::Create("live")->AddComponent<CountingListener>();
+    gone->calls = &goneCalls;
+    live->calls = &liveCalls;
     Event<int> ev;
-    ev.Add(l, &Listener::OnHit);
-    Object::Destroy(l->gameObject());
-    Step();
-    ev.Invoke(1);  // must not touch the freed listener
-    SUCCEED();
+    ev.Add(gone, &CountingListener::OnHit);
+    ev.Add(live, &CountingListener::OnHit);
+    ev.Invoke(1);
+    ASSERT_EQ(goneCalls, 1);
+
+    Object::Destroy(gone->gameObject());
+    Step();  // freed at the end of the frame
+    ev.Invoke(1);
+    EXPECT_EQ(goneCalls, 1) << "the freed listener was called";
+    EXPECT_EQ(liveCalls, 2) << "the other listener is still called";
+    EXPECT_EQ(ev.Count(), 2u) << "the registration stays; only the call is skipped";
 }
 
 }  // namespace

@@ -228,12 +228,15 @@ TEST_F(InputTest, BadScriptIsRefusedWithItsLine) {
         {"1 move ten 20\n", "line 1: bad coordinates"},
         {"x down 1 2\n", "line 1: bad frame number 'x'"},
         {"-3 quit\n", "line 1: bad frame number '-3'"},
+        {"0 down 1 1\n", "line 1: bad frame number '0' (frames count from 1"},
+        {"2147483647 key A\n", "line 1: bad frame number '2147483647'"},
+        {"99999999999 quit\n", "line 1: bad frame number '99999999999'"},
         {"1 quit now\n", "line 1: 'quit' takes 0 argument(s)"},
         {"1 keyup\n", "line 1: 'keyup' takes 1 argument(s), got 0"},
         {"5\n", "line 1: missing event"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Input::LoadScriptText("0 down 1 1\n"));  // a script loaded before is dropped too
+        ASSERT_TRUE(Input::LoadScriptText("1 down 1 1\n"));  // a script loaded before is dropped too
         Log::StartCapture();
         EXPECT_FALSE(Input::LoadScriptText(c.text, "bad.txt")) << c.text;
         EXPECT_TRUE(Log::Contains(std::string("Input script bad.txt ") + c.logged)) << c.text;
@@ -244,21 +247,46 @@ TEST_F(InputTest, BadScriptIsRefusedWithItsLine) {
     }
 }
 
+TEST_F(InputTest, ABadLineIsQuotedAtMost200CharactersLong) {
+    const std::string huge(100000, 'x');
+    for (const std::string& text : {"1 " + huge + " 1 2\n", huge + " quit\n", "1 key " + huge + "\n",
+                                    "1 down " + huge + " 2\n", "1 " + huge + "\n"}) {
+        Log::StartCapture();
+        EXPECT_FALSE(Input::LoadScriptText(text, "long.txt"));
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        const std::string& message = Log::Captured()[0].message;
+        EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
+        EXPECT_EQ(message.find(std::string(198, 'x')), std::string::npos);
+        EXPECT_NE(message.find(std::string(197, 'x') + "...'"), std::string::npos) << message.substr(0, 300);
+    }
+    // Control characters are not sent to the terminal as they are.
+    Log::StartCapture();
+    EXPECT_FALSE(Input::LoadScriptText("1 \x1b[2Jboom\n"));
+    EXPECT_TRUE(Log::Contains("unknown event '?[2Jboom'"));
+}
+
 TEST_F(InputTest, ScriptFileLoadsAndMissingFileIsLogged) {
     auto path =
         std::filesystem::temp_directory_path() / ("lornfield_input_" + std::to_string(::getpid()) + ".txt");
     {
         std::ofstream out(path);
-        out << "0 keydown Return\r\n1 keyup Return\r\n";  // written on another system
+        out << "1 keydown Return\r\n2 keyup Return\r\n";  // written on another system
     }
     EXPECT_TRUE(Input::LoadScript(path.string()));
     Input::BeginFrame();
-    Input::ApplyScript(0);
+    Input::ApplyScript(1);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
     std::filesystem::remove(path);
 
     EXPECT_FALSE(Input::LoadScript(path.string()));
     EXPECT_TRUE(Log::Contains("Cannot read input script"));
+
+    // A folder opens like a file on this system and reads as nothing: it is refused, not taken as an
+    // empty script.
+    ASSERT_TRUE(Input::LoadScriptText("1 down 1 1\n"));
+    EXPECT_FALSE(Input::LoadScript(std::filesystem::temp_directory_path().string()));
+    EXPECT_FALSE(Input::HasScript());
+    EXPECT_TRUE(Log::Contains("it is a folder"));
 }
 
 }  // namespace

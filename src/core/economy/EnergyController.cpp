@@ -118,8 +118,10 @@ void EnergyController::OfflineTime() {
         energyRegenTimer = 0;
         return;
     }
+    // Below the limit the next period always runs: the rest of the one under way, or a whole one
+    // when the time away was an exact number of periods (otherwise energy would never come back).
     const double r = std::fmod(t, m);
-    if (r > 0) energyRegenTimer = static_cast<float>((m - r) * 60.0);
+    energyRegenTimer = static_cast<float>((m - r) * 60.0);
 }
 
 // ---------------------------------------------------------------- component

@@ -198,11 +198,13 @@ void SceneLoader::LoadLevelFromMap(int32_t buildIndex) {
     LoadLevel(buildIndex);
 }
 
+// The next level of the current level's type: the completed count is a level number of that type,
+// which the catalogue turns into a build index (the last level is replayed once all are done).
 void SceneLoader::LoadNextGameplayScene(int32_t) {
     const int next = LevelsManager::GetNextLevel();
     if (next == -1) return;
-    if (LevelsManager::NextLevelIsAvail(LevelsManager::GetCurLevelType()) && CanPlay())
-        PrepareLevel(next, shadowObject_next);
+    const LevelType type = LevelsManager::GetCurLevelType();
+    if (LevelsManager::NextLevelIsAvail(type) && CanPlay()) LoadLevel(type, next);
 }
 
 void SceneLoader::LoadNextScene() { PrepareLevel(ActiveIndex() + 1, shadowObject); }

@@ -146,6 +146,13 @@ void SaveLoad::BackUpCorrupt(const std::string& text) {
 void SaveLoad::ReadPreferences() {
     using engine::Prefs;
     Statics& s = St();
+    // The life service is asked for first, before anything is read: when this is the first service
+    // request of the process it builds the rig, whose creation step reads the record itself. That
+    // read is the one read; handing the parts over a second time would add them up twice.
+    const int readsBefore = s.reads;
+    LifeController* life = Service<LifeController>("LifeController");
+    if (s.reads != readsBefore) return;
+    ++s.reads;
     s.unknownKeys = OrderedJson::object();
     SaveInfoPS record;
     bool stored = false;
@@ -177,7 +184,6 @@ void SaveLoad::ReadPreferences() {
     }
 
     auto info = std::make_unique<SaveInfo>();
-    LifeController* life = Service<LifeController>("LifeController");
     if (stored) {
         info->flags = record.f;
         info->bugsQuantity = record.bQ;

@@ -131,6 +131,7 @@ private:
         std::unique_ptr<SaveInfo> saveInfo;
         SaveInfoPS last;                        // the parts as last read or written
         engine::json::OrderedJson unknownKeys;  // keys of a newer version, written back after ours
+        int reads = 0;                          // records read so far in this process
     };
     static Statics& St();
 };

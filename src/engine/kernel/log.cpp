@@ -1,6 +1,9 @@
 #include "engine/kernel/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -49,16 +52,21 @@ void Log::SetEnabled(bool on) { S().enabled = on; }
 bool Log::Enabled() { return S().enabled; }
 void Log::SetEcho(bool on) { S().echo = on; }
 
-void Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path) {
     auto& s = S();
     s.file.reset();
-    if (!path.empty()) {
-        s.file = std::make_unique<std::ofstream>(path, std::ios::app);
-        if (!*s.file) {
-            s.file.reset();
-            std::fprintf(stderr, "[error] cannot open log file %s\n", path.c_str());
-        }
+    if (path.empty()) return true;
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    errno = 0;
+    if (!folder) s.file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (folder || !*s.file) {
+        s.file.reset();
+        const char* why = folder ? "it is a folder" : errno ? std::strerror(errno) : "it cannot be opened";
+        std::fprintf(stderr, "[error] cannot open log file %s: %s\n", path.c_str(), why);
+        return false;
     }
+    return true;
 }
 
 void Log::StartCapture() {

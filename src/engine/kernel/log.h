@@ -29,7 +29,9 @@ public:
     static void SetEnabled(bool on);
     static bool Enabled();
 
-    static void SetFile(const std::string& path);  // empty closes the file
+    // Appends to the file from now on; empty closes it. False (told on standard error) when the file
+    // cannot be opened for writing.
+    static bool SetFile(const std::string& path);
     static void SetEcho(bool toStdout);
 
     // Capture for tests: every message that passes the filter is also kept in memory.
