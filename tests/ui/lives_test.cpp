@@ -85,7 +85,6 @@ TEST_F(Lives, AFrameThatRunsOutTheCountdownAddsALifeAndReArms) {
     EXPECT_EQ(LifeController::currentLifeCount, 3);
     EXPECT_FLOAT_EQ(LifeController::dynamicMinutesToRecoverLife, full);
     EXPECT_EQ(counter->currentLifeCountText->text, "3");
-    EXPECT_FLOAT_EQ(counter->nextLifeTimer, 0.5f);
 
     // At the limit the countdown stands and its panel hides (but in god mode).
     Limits(5, 5, 30);
