@@ -16,11 +16,6 @@ namespace {
 
 class CastleTutorials : public ui_rig::UiRigTest {
 protected:
-    static UI_Panel* ClosedPanel(const char* name) {
-        GameObject* g = GameObject::Create(name);
-        g->SetActive(false);
-        return g->AddComponent<UI_Panel>();
-    }
     static UI_Panel* OpenPanel(const char* name, const char* message) {
         GameObject* g = GameObject::Create(name);
         g->SetActive(false);
@@ -29,7 +24,7 @@ protected:
         p->eventMessage = message;
         return p;
     }
-    static bool Open(const engine::Ref<UI_Panel>& p) { return p && p->gameObject()->activeSelf(); }
+    static bool Open(const engine::Ref<UI_Panel>& p) { return PanelOpen(p); }
     void SetUp() override {
         UiRigTest::SetUp();
         OpenLevel("Castle");

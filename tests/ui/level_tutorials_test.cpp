@@ -24,12 +24,7 @@ namespace {
 
 class LevelTutorials : public ui_rig::UiRigTest {
 protected:
-    static UI_Panel* ClosedPanel(const char* name) {
-        GameObject* g = GameObject::Create(name);
-        g->SetActive(false);
-        return g->AddComponent<UI_Panel>();
-    }
-    static bool Open(const engine::Ref<UI_Panel>& p) { return p && p->gameObject()->activeSelf(); }
+    static bool Open(const engine::Ref<UI_Panel>& p) { return PanelOpen(p); }
     static TutorController* Tutor() { return CoreSingleton<TutorController>::Get(); }
     UI_HintTutor* HintTutor() {
         auto* t = GameObject::Create("HintTutor")->AddComponent<UI_HintTutor>();
