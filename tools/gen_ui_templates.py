@@ -243,6 +243,7 @@ reward_text, coin_icon, clone = ids(), ids(), ids()
 coins = [ids(), ids(), ids()]
 collect_layer, collect_group, x2, x2_group = ids(), ids(), ids(), ids()
 leave_layer, next_group, castle_badge = ids(), ids(), ids()
+castle_button, tutor_block, tutor_character, tutor_focus, tutor_finger = ids(), ids(), ids(), ids(), ids()
 streak_params, streak_image = ids(), ids()
 
 
@@ -284,7 +285,7 @@ result_children = [
         button('Castle', 'blue', (-205, 0), (380, 130),
                [label('Label', 'CASTLE', 44, (0, 6), (320, 80), term='Result/castle', fit=28),
                 node('Notification', [rect((170, 50), (60, 60)), image('warning.svg')], active=False, id=castle_badge)],
-               on_click=[(win, 'GoToCastle', 'RewardTaker')], small=True),
+               on_click=[(win, 'GoToCastle', 'RewardTaker')], small=True, id=castle_button),
         button('Next', 'green', (205, 0), (380, 130), [label('Label', 'NEXT LEVEL', 44, (0, 6), (320, 80), term='Result/next', fit=28)],
                on_click=[(win, 'GoNext', 'RewardTaker')], small=True, extra=[{'type': 'CanvasGroup', 'id': next_group}])]),
     node('Burst', [rect((0, 0), (10, 10)), {'type': 'Animator', 'defaultState': 'Fly',
@@ -292,12 +293,27 @@ result_children = [
                    {'type': 'UI_FlyCoin_Container', 'UI_FlyCoin': ref(clone + 2000), 'StartTarget': ref(coin_icon)}],
          [node('Coin', [rect((0, 0), (80, 80)), image('coin.svg')], id=clone + 2000)], active=False, id=clone),
 ]
+# The castle tutorial announced on the result screen: a blocker, a character with a speech plate, a
+# frame around the castle button and a pointing finger that follows it.
+win_tutor = node('WinScreenTutor', [stretch()], [
+    node('BlockPress', [stretch(), image(color='#00000001', raycast=True)], active=False, id=tutor_block),
+    node('Character', [rect((0, -640), (860, 200)), image('panel_goal.svg'), {'type': 'UI_Panel'}, panel_animator()], [
+        node('Face', [rect((-330, 0), (150, 150)), image('goal_princess.svg')]),
+        node('Speech', [rect((80, 0), (600, 150))] + text('Visit the castle!', 44, DARK_TEXT, fit=28, wrap=True, term='Tutor/castle')),
+        node('CastleFocus', [rect((-205, 220), (420, 170)), image('tile.svg', color='#FFE07A38'), {'type': 'UI_Panel'}], id=tutor_focus),
+        node('Finger', [rect((0, 0), (110, 110)), image('hint.svg'), {'type': 'UI_FocusOnUIObject', 'id': tutor_finger,
+                                                                       'addVector': [60, -60, 0]}])],
+         active=False, id=tutor_character)])
+result_children.append(win_tutor)
+
 result = modal('WinPanel', [
     {'type': 'RewardTaker', 'tRewardAmount': ref(reward_text), 'speed': 1, 'Coin1': ref(coins[0]), 'Coin2': ref(coins[1]),
      'Coin3': ref(coins[2]), 'publicClone': ref(win), 'buttonsLayer': ref(collect_layer), 'cGX2Button': ref(x2_group),
      'castleNotification': ref(castle_badge), 'x2Button': ref(x2), 'buttonsVerticalGroup': ref(collect_group),
      'maxBannerSizeBeforeMoveButtons': 200, 'goOutLayer': ref(leave_layer), 'next': ref(next_group)},
-    {'type': 'UI_PublicClone', 'clone': ref(clone), 'delay': 0.06, 'count': 6}],
+    {'type': 'UI_PublicClone', 'clone': ref(clone), 'delay': 0.06, 'count': 6},
+    {'type': 'UI_WinScreenTutor', 'tutorType': 0, 'BlockPress': ref(tutor_block), 'CharacterPanel': ref(tutor_character),
+     'CastleButtonFocusPanel': ref(tutor_focus), 'fingerObject': ref(tutor_finger), 'castleB': ref(castle_button)}],
     'panel_result.svg', (900, 1180), 'header_green.svg', 'Result/title', 'VICTORY!', result_children, id=win,
     body_pos=(0, 40))
 write('WinPanel', {'root': result})

@@ -9,12 +9,14 @@
 #include "core/economy/LifeController.h"
 #include "core/flow/EventsController.h"
 #include "engine/localization/localization_manager.h"
+#include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"
 #include "ui/controls/UI_MenuPanel.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/lives/LifeUpdater.h"
 #include "ui/lives/UI_HealthUpPanelContainer.h"
 #include "ui/panels/UI_Panel.h"
+#include "ui/tutorials/LevelTutorials.h"
 #include "ui_rig.h"
 
 namespace {
@@ -87,6 +89,28 @@ TEST_F(ControlScreens, RestartConfirmationAndGotItemPopup) {
     Tap(Child(HudChild("GetPanel"), "Ok"));
     Run(0.5f);
     EXPECT_FALSE(UI_GetPanelContainer::GetItemShow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlScreens, WinScreenTutorialSendsToTheCastle) {
+    OpenLevel("Level_001");
+    CoreSingleton<TutorController>::Get()->SetSTATE(TutorController::TYPE::Knight, TutorController::STATE::NeedShow);
+    Run(4.5f);
+    Hud()->Dev_WinEvent();
+    Run(5.0f);  // the reward counted up and the way-out buttons appeared
+    engine::GameObject* character = HudChild("Character");
+    ASSERT_NE(character, nullptr);
+    EXPECT_FALSE(character->activeInHierarchy());
+    EXPECT_TRUE(HudChild("BlockPress")->activeInHierarchy());
+    Run(3.2f);
+    EXPECT_TRUE(character->activeInHierarchy());
+    EXPECT_FALSE(HudChild("BlockPress")->activeInHierarchy());
+    EXPECT_TRUE(UI_WinScreenTutor::IsTutorLevel());
+    SaveShot("win_screen_tutorial.png");
+    ExpectLabelsReadable("win-screen tutorial");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void UI_FocusOnSceneObject::Update() {
 
 // ---------------------------------------------------------------- hint tutorials
 void UI_HintTutor::Serialize(engine::Archive& ar) {
-    ar("type", type);
+    ar("tutorType", type);
     ar("FrogPanel", FrogPanel);
     ar("HintPanel", HintPanel);
 }
@@ -186,7 +186,7 @@ void UI_WinScreenTutor::Serialize(engine::Archive& ar) {
     ar("BlockPress", BlockPress);
     ar("CharacterPanel", CharacterPanel);
     ar("CastleButtonFocusPanel", CastleButtonFocusPanel);
-    ar("type", type);
+    ar("tutorType", type);
     ar("fingerObject", fingerObject);
     ar("castleA", castleA);
     ar("castleB", castleB);

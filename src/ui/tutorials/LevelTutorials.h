@@ -36,6 +36,7 @@ public:
     void Update() override;
 };
 
+// The slot field `type` is saved as "tutorType" (the data files' "type" names the component).
 class UI_HintTutor : public engine::Component {
 public:
     TutorController::TYPE type = TutorController::TYPE::Hint;
