@@ -151,7 +151,7 @@ def level(name, ground_pieces, points, gold_x, gold_ground, extra=()):
         {"name": "Level", "components": [
             {"type": "EventsController"}, {"type": "LevelsController"}, {"type": "GameplayController"},
             {"type": "WinLooseCondition", "winDelay": 2.0}, {"type": "ActionsController"},
-            {"type": "CoinsController"},
+            {"type": "TutorUnlocker"}, {"type": "CoinsController"},
             {"type": "BackgroundMusicChecker", "backgroundMusicManager": "BackgroundMusicManager",
              "musicType": 2, "delay": 0}]},
         far_wall(-7, 7, -4.5, 1.2),

@@ -97,6 +97,8 @@ def calls(*pairs):
         c = {'target': ref(target), 'method': method}
         if comp:
             c['component'] = comp[0]
+        if len(comp) > 1:
+            c['arg'] = comp[1]
         out.append(c)
     return out
 
@@ -241,6 +243,7 @@ reward_text, coin_icon, clone = ids(), ids(), ids()
 coins = [ids(), ids(), ids()]
 collect_layer, collect_group, x2, x2_group = ids(), ids(), ids(), ids()
 leave_layer, next_group, castle_badge = ids(), ids(), ids()
+castle_button, tutor_block, tutor_character, tutor_focus, tutor_finger = ids(), ids(), ids(), ids(), ids()
 streak_params, streak_image = ids(), ids()
 
 
@@ -282,7 +285,7 @@ result_children = [
         button('Castle', 'blue', (-205, 0), (380, 130),
                [label('Label', 'CASTLE', 44, (0, 6), (320, 80), term='Result/castle', fit=28),
                 node('Notification', [rect((170, 50), (60, 60)), image('warning.svg')], active=False, id=castle_badge)],
-               on_click=[(win, 'GoToCastle', 'RewardTaker')], small=True),
+               on_click=[(win, 'GoToCastle', 'RewardTaker')], small=True, id=castle_button),
         button('Next', 'green', (205, 0), (380, 130), [label('Label', 'NEXT LEVEL', 44, (0, 6), (320, 80), term='Result/next', fit=28)],
                on_click=[(win, 'GoNext', 'RewardTaker')], small=True, extra=[{'type': 'CanvasGroup', 'id': next_group}])]),
     node('Burst', [rect((0, 0), (10, 10)), {'type': 'Animator', 'defaultState': 'Fly',
@@ -290,12 +293,27 @@ result_children = [
                    {'type': 'UI_FlyCoin_Container', 'UI_FlyCoin': ref(clone + 2000), 'StartTarget': ref(coin_icon)}],
          [node('Coin', [rect((0, 0), (80, 80)), image('coin.svg')], id=clone + 2000)], active=False, id=clone),
 ]
+# The castle tutorial announced on the result screen: a blocker, a character with a speech plate, a
+# frame around the castle button and a pointing finger that follows it.
+win_tutor = node('WinScreenTutor', [stretch()], [
+    node('BlockPress', [stretch(), image(color='#00000001', raycast=True)], active=False, id=tutor_block),
+    node('Character', [rect((0, -640), (860, 200)), image('panel_goal.svg'), {'type': 'UI_Panel'}, panel_animator()], [
+        node('Face', [rect((-330, 0), (150, 150)), image('goal_princess.svg')]),
+        node('Speech', [rect((80, 0), (600, 150))] + text('Visit the castle!', 44, DARK_TEXT, fit=28, wrap=True, term='Tutor/castle')),
+        node('CastleFocus', [rect((-205, 220), (420, 170)), image('tile.svg', color='#FFE07A38'), {'type': 'UI_Panel'}], id=tutor_focus),
+        node('Finger', [rect((0, 0), (110, 110)), image('hint.svg'), {'type': 'UI_FocusOnUIObject', 'id': tutor_finger,
+                                                                       'addVector': [60, -60, 0]}])],
+         active=False, id=tutor_character)])
+result_children.append(win_tutor)
+
 result = modal('WinPanel', [
     {'type': 'RewardTaker', 'tRewardAmount': ref(reward_text), 'speed': 1, 'Coin1': ref(coins[0]), 'Coin2': ref(coins[1]),
      'Coin3': ref(coins[2]), 'publicClone': ref(win), 'buttonsLayer': ref(collect_layer), 'cGX2Button': ref(x2_group),
      'castleNotification': ref(castle_badge), 'x2Button': ref(x2), 'buttonsVerticalGroup': ref(collect_group),
      'maxBannerSizeBeforeMoveButtons': 200, 'goOutLayer': ref(leave_layer), 'next': ref(next_group)},
-    {'type': 'UI_PublicClone', 'clone': ref(clone), 'delay': 0.06, 'count': 6}],
+    {'type': 'UI_PublicClone', 'clone': ref(clone), 'delay': 0.06, 'count': 6},
+    {'type': 'UI_WinScreenTutor', 'tutorType': 0, 'BlockPress': ref(tutor_block), 'CharacterPanel': ref(tutor_character),
+     'CastleButtonFocusPanel': ref(tutor_focus), 'fingerObject': ref(tutor_finger), 'castleB': ref(castle_button)}],
     'panel_result.svg', (900, 1180), 'header_green.svg', 'Result/title', 'VICTORY!', result_children, id=win,
     body_pos=(0, 40))
 write('WinPanel', {'root': result})
@@ -310,10 +328,14 @@ menu, reload_button, skip_button, coins_text, coins_icon, hud = ids(), ids(), id
 win_panel, lose_panel, streak_panel, not_ready = ids(), ids(), ids(), ids()
 lose_phrase, status_text, loading_dots, warning_icon, coin_button = ids(), ids(), ids(), ids(), ids()
 not_ready_contents = ids()
+lives, life_count, life_timer, life_timer_panel, refill, refill_window = ids(), ids(), ids(), ids(), ids(), ids()
+menu_panel, menu_logic, sound_params, music_params, notif_params, contact = ids(), ids(), ids(), ids(), ids(), ids()
+restart_panel, restart_logic, got_item, got_window, got_name, got_glow = ids(), ids(), ids(), ids(), ids(), ids()
+got_frog, got_princess = ids(), ids()
 
 top_bar = node('TopBar', [rect((0, 0), (0, 220), (0, 1), (1, 1), (0.5, 1))], [
     button('MenuButton', 'blue', (100, -105), (130, 130), [node('Icon', [rect((0, 6), (72, 72)), image('icon_menu.svg')])],
-           sprite='round_wood', anchor=(0, 1),
+           sprite='round_wood', anchor=(0, 1), on_click=[(menu_panel, 'Show', 'UI_Panel')],
            extra=[{'type': 'UI_Panel'}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
                {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}], id=menu),
     node('LevelNumber', [rect((0, -110), (400, 150), (0.5, 1)), image('plate_level.svg'), {'type': 'UI_Panel'}, panel_animator(),
@@ -325,11 +347,21 @@ top_bar = node('TopBar', [rect((0, 0), (0, 220), (0, 1), (1, 1), (0.5, 1))], [
                    {'type': 'CoinsUpdater', 'textCoinsQuantity': ref(coins_text), 'addingSpeed': 1.5, 'anim': ref(coins_text + 5000)}], [
         node('CoinIcon', [rect((-104, 0), (92, 92)), image('coin.svg')], id=coins_icon),
         node('CoinsText', [rect((34, 2), (180, 76))] + text('0', 46, GOLD_TEXT, shadow=True, id=coins_text) +
-             [{'type': 'Animator', 'controller': 'UI/PulseAnimator', 'id': coins_text + 5000}, pulse_pose(1.3)])])])
+             [{'type': 'Animator', 'controller': 'UI/PulseAnimator', 'id': coins_text + 5000}, pulse_pose(1.3)])]),
+    button('Lives', 'blue', (-165, -215), (280, 96), [
+        node('Heart', [rect((-104, 0), (92, 92)), image('heart.svg')], [
+            node('Count', [rect((0, 2), (80, 70))] + text('5', 40, LIGHT_TEXT, shadow=True, id=life_count))]),
+        node('LifeCountdown', [rect((34, 2), (180, 76))], [
+            node('LifeTimer', [stretch()] + text('', 40, GOLD_TEXT, shadow=True, id=life_timer))], id=life_timer_panel)],
+           sprite='plate_counter', anchor=(1, 1), id=lives,
+           on_click=[(lives + 9500, 'ShowHealthBuyPanel')],
+           extra=[{'type': 'LifeUpdater', 'id': lives + 9500, 'currentLifeCountText': ref(life_count),
+                   'currentLifeCountPanel': ref(life_timer_panel), 'nextLifeTimerText': ref(life_timer),
+                   'lifePanel': ref(refill_window)}])])
 
 bottom = [
     button('RestartButton', 'blue', (110, 120), (150, 150), [node('Icon', [rect((0, 8), (84, 84)), image('icon_restart.svg')])],
-           sprite='round_blue', anchor=(0, 0), id=reload_button,
+           sprite='round_blue', anchor=(0, 0), id=reload_button, on_click=[(canvas, 'ShowRestartPanel', 'UI_GameCanvas')],
            extra=[{'type': 'UI_Panel'}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
                {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}]),
     button('SkipButton', 'green', (-220, 120), (380, 130), caption_with_icon('icon_skip.svg', 'HUD/skip', 'SKIP', 64, 46, (380, 80)),
@@ -369,7 +401,7 @@ lose = modal('LosePanel', [], 'panel_lose.svg', (860, 820), 'header_red.svg', 'L
     node('Heart', [rect((0, 180), (170, 170)), image('heart_broken.svg')]),
     node('Phrase', [rect((0, 10), (720, 130))] + text('', 46, DARK_TEXT, fit=30, wrap=True, term='', id=lose_phrase)),
     button('TryAgain', 'green', (-200, -250), (380, 130), [label('Label', 'TRY AGAIN', 44, (0, 6), (320, 80), term='Lose/tryAgain', fit=28)],
-           small=True, extra=[{'type': 'ButtonRestart'}]),
+           small=True, on_click=[(refill, 'TryToReload', 'UI_HealthUpPanelContainer')]),
     button('Castle', 'blue', (200, -250), (380, 130), [label('Label', 'CASTLE', 44, (0, 6), (320, 80), term='Result/castle', fit=28)],
            small=True, extra=[{'type': 'GoToCastleButton', 'id': lose_panel + 8000}], on_click=[(lose_panel + 8000, 'GoToCastle')])],
     id=lose_panel)
@@ -397,10 +429,89 @@ notice['components'].append({'type': 'UIAdNotReady', 'id': not_ready_contents, '
                              'circlesAnimationObject': ref(loading_dots), 'errorAnimationObject': ref(warning_icon),
                              'panelLoadingTime': 2, 'panelErrorTime': 2})
 
-panels = node('Panels', [stretch()], [
-    {'template': 'UI/WinPanel', 'name': 'WinPanel', 'id': win_panel, 'active': False}, lose, offer, notice])
+def switch(name, term, params_id, method):
+    return button(name, 'blue', (0, 0), (620, 120), [
+        node('Label', [rect((0, 6), (560, 80))] + text('', 44, LIGHT_TEXT, shadow=True, fit=28) +
+             [{'type': 'LocalizationParams', 'id': params_id, 'parameters': [{'name': 'state', 'value': 'Menu/on'}]},
+              {'type': 'Localize', 'term': term}])], on_click=[(menu_logic, method, 'UI_MenuPanel')])
 
-hud_node = node('HUD', [stretch()], [top_bar] + bottom, id=hud)
+
+menu_modal = modal('MenuPanel', [{'type': 'UI_MenuPanel', 'id': menu_logic, 'menuPanel': ref(menu_panel),
+                                  'soundState': ref(sound_params), 'musicState': ref(music_params),
+                                  'notificationsState': ref(notif_params), 'customerData': ref(contact)}],
+                   'panel_notice.svg', (860, 1180), 'header_blue.svg', 'Menu/title', 'SETTINGS', [
+    node('Switches', [rect((0, 130), (620, 420)),
+                      {'type': 'VerticalLayoutGroup', 'spacing': 20, 'childAlignment': 1, 'childForceExpandWidth': False,
+                       'childForceExpandHeight': False}], [
+        switch('Sound', 'Menu/sound', sound_params, 'SwitchSound'),
+        switch('Music', 'Menu/music', music_params, 'SwitchMusic'),
+        switch('Notifications', 'Menu/notifications', notif_params, 'SwitchNotifications')]),
+    node('Contact', [rect((0, -150), (700, 60))] + text('', 32, DARK_TEXT, fit=24, id=contact), active=False),
+    button('Privacy', 'blue', (-200, -280), (380, 120), [label('Label', 'PRIVACY', 40, (0, 6), (320, 80), term='Menu/privacy', fit=26)],
+           small=True, on_click=[(menu_logic, 'ShowPrivacyPolicy', 'UI_MenuPanel')]),
+    button('Language', 'blue', (200, -280), (380, 120), [label('Label', 'LANGUAGE', 40, (0, 6), (320, 80), term='Menu/language', fit=26)],
+           small=True, on_click=[(menu_logic + 9600, 'NextLanguage', 'SwitchLanguage')],
+           extra=[{'type': 'SwitchLanguage', 'id': menu_logic + 9600}]),
+    button('ToCastle', 'green', (-200, -430), (380, 120), [label('Label', 'CASTLE', 40, (0, 6), (320, 80), term='Result/castle', fit=26)],
+           small=True, on_click=[(menu_logic, 'SetCastleLocation', 'UI_MenuPanel'), (menu_logic, 'LeftFromLevelForLife', 'UI_MenuPanel')]),
+    button('Close', 'red', (200, -430), (380, 120), [label('Label', 'CLOSE', 40, (0, 6), (320, 80), term='NotReady/close', fit=26)],
+           small=True, on_click=[(menu_panel, 'Hide', 'UI_Panel')])], id=menu_panel)
+
+# The menu stops play while it is open: its fades run on real time.
+for c in menu_modal['components']:
+    if c.get('type') == 'Animator':
+        c['updateMode'] = 2
+
+restart_modal = modal('RestartPanel', [{'type': 'UI_Restart', 'id': restart_logic, 'panel': ref(restart_panel)}],
+                      'panel_notice.svg', (860, 700), 'header_blue.svg', 'Restart/title', 'RESTART', [
+    node('Heart', [rect((-250, 90), (120, 120)), image('heart.svg')]),
+    node('Question', [rect((70, 90), (500, 150))] + text('Restart the level for a life?', 40, DARK_TEXT, fit=26, wrap=True,
+                                                         term='Restart/question')),
+    button('Yes', 'green', (-200, -200), (380, 130), [label('Label', 'YES', 44, (0, 6), (320, 80), term='Restart/yes', fit=28)],
+           small=True, on_click=[(restart_logic, 'Yes', 'UI_Restart')]),
+    button('No', 'red', (200, -200), (380, 130), [label('Label', 'NO', 44, (0, 6), (320, 80), term='Restart/no', fit=28)],
+           small=True, on_click=[(restart_logic, 'No', 'UI_Restart')])], id=restart_panel)
+
+refill_modal = modal('HealthUpPanel', [], 'panel_offer.svg', (860, 900), 'header_red.svg', 'Lives/title', 'OUT OF LIVES', [
+    node('Heart', [rect((0, 220), (170, 170)), image('heart_broken.svg')]),
+    node('Offer', [rect((0, 60), (720, 110))] + text('Get more lives and play on!', 40, DARK_TEXT, fit=26, wrap=True, term='Lives/offer')),
+    button('ForCoins', 'green', (-200, -120), (380, 130), [
+        node('Lives', [rect((-110, 6), (120, 70))] + text('+3', 44, LIGHT_TEXT, shadow=True, id=refill + 9700)),
+        node('Coin', [rect((0, 4), (60, 60)), image('coin.svg')]),
+        node('Price', [rect((100, 6), (150, 70))] + text('1000', 40, GOLD_TEXT, shadow=True, id=refill + 9701))],
+           small=True, on_click=[(refill + 9702, 'HealthUpForCoins', 'UI_HealthUpButton', 200)],
+           extra=[{'type': 'UI_HealthUpButton', 'id': refill + 9702, 'healthText': ref(refill + 9700), 'coinsText': ref(refill + 9701)}]),
+    button('ForVideo', 'blue', (200, -120), (380, 130), caption_with_icon('icon_video.svg', None, '+3', 64, 44, (380, 80)),
+           small=True, on_click=[(refill + 9703, 'HealthUpForAdd', 'UI_HealthUpButton')], id=refill + 9704,
+           extra=[{'type': 'UI_HealthUpButton', 'id': refill + 9703}]),
+    button('Close', 'red', (0, -300), (380, 120), [label('Label', 'CLOSE', 40, (0, 6), (320, 80), term='NotReady/close', fit=26)],
+           small=True, on_click=[(refill, 'Hide', 'UI_HealthUpPanelContainer')])], id=refill_window)
+refill_holder = node('Refill', [stretch(), {'type': 'UI_HealthUpPanelContainer', 'id': refill, 'HealthUpPanel': ref(refill_window),
+                                            'panel': ref(refill_window), 'adObjects': [ref(refill + 9704)]}],
+                     [refill_modal])
+
+got_modal = modal('GetPanel', [], 'panel_offer.svg', (860, 800), 'header_green.svg', 'Got/title', 'NEW FRIEND!', [
+    node('Glow', [rect((0, 110), (320, 320)), image('tile.svg', color='#FFE07A', id=got_glow)]),
+    node('Frog', [rect((0, 110), (220, 220)), image('goal_princess.svg', color='#7CC46A')], active=False, id=got_frog),
+    node('Princess', [rect((0, 110), (220, 220)), image('goal_princess.svg')], active=False, id=got_princess),
+    node('Name', [rect((0, -110), (720, 90))] + text('', 48, DARK_TEXT, fit=28, term='', id=got_name)),
+    button('Ok', 'green', (0, -260), (380, 130), [label('Label', 'OK', 44, (0, 6), (320, 80), term='Got/ok', fit=28)],
+           small=True, on_click=[(got_window, 'Hide', 'UI_Panel'), (got_item, 'GetPanel_Closed', 'UI_GetPanelContainer')])],
+    id=got_window)
+got_holder = node('GotItem', [stretch(), {'type': 'UI_GetPanelContainer', 'id': got_item, 'UI_GetPanel': ref(got_window),
+                                          'itemLocalize': ref(got_name), 'ItemGlow': ref(got_glow), 'itemsSettings': [
+    {'name': 'Got/frog', 'itemSceneObject': ref(got_frog), 'item': 1, 'glowColor': '#9BE07A'},
+    {'name': 'Got/princess', 'itemSceneObject': ref(got_princess), 'item': 2, 'glowColor': '#FFB0D8'},
+    {'name': 'Got/princess2', 'itemSceneObject': ref(got_princess), 'item': 3, 'glowColor': '#B8C8FF'}]}], [got_modal])
+
+panels = node('Panels', [stretch()], [
+    {'template': 'UI/WinPanel', 'name': 'WinPanel', 'id': win_panel, 'active': False}, lose, offer, notice, restart_modal,
+    menu_modal, refill_holder, got_holder])
+
+hud_node = node('HUD', [stretch(), {'type': 'UI_SafeArea'},
+                       {'type': 'MoveObjectsWithBanner', 'startPositions': [
+                           {'offsetBeforeStartMove': 100, 'rT': ref(reload_button)},
+                           {'offsetBeforeStartMove': 100, 'rT': ref(skip_button)}]}], [top_bar] + bottom, id=hud)
 
 canvas_fields = {
     'type': 'UI_GameCanvas', 'StartPanel': ref(start_panel), 'looseBuble': ref(lose_phrase),
@@ -419,7 +530,8 @@ canvas_fields = {
     'panelActivators': [{'argType': 1, 'gameEvent': 1, 'mode': 2, 'activation': 0, 'panel': ref(win_panel)},
                         {'argType': 1, 'gameEvent': 0, 'mode': 2, 'activation': 0, 'panel': ref(lose_panel)}],
     'suckPoint': ref(coins_icon), 'coinsFlyTargetPos': ref(coins_icon), 'clone': 'UI/FlyCoin', 'delay': 0.1, 'count': 5,
-    'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons'}
+    'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons', 'restartLevelPanel': ref(restart_panel),
+    'menuPanel': ref(menu_panel)}
 
 write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},

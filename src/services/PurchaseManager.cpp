@@ -1,8 +1,22 @@
 #include "services/PurchaseManager.h"
 
 #include "engine/kernel/registry.h"
+#include "engine/kernel/run_state.h"
+#include "engine/prefs.h"
 
 LF_REGISTER_COMPONENT(PurchaseManager)
+
+namespace {
+[[maybe_unused]] const int kReset = engine::RunState::OnReset([] {
+    PurchaseManager::OnNoAdsBought.Clear();
+    PurchaseManager::StarterPackDisabled.Clear();
+});
+}  // namespace
+
+void PurchaseManager::DisableStarterPack() {
+    StarterPackDisabled.Invoke();
+    engine::Prefs::SetString("StarterPackLastChance", "true");
+}
 
 void PurchaseManager::Init() {
     SetInstance(this);

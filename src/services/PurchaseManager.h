@@ -12,6 +12,7 @@
 #include "core/rig/ICoreSingleton.h"
 #include "core/rig/PackedText.h"
 #include "engine/kernel/archive.h"
+#include "engine/kernel/event.h"
 
 class PurchaseManager : public CoreSingleton<PurchaseManager>, public ICoreSingleton {
 public:
@@ -56,6 +57,14 @@ public:
     void RunAfterLoading(std::function<void()> action);
 
     bool bestDealPack = false;
+    // The no-advertisements pack is owned; the starter pack's last-chance offer has passed.
+    bool noADS = false;
+    bool starterPackLastChanceFailed = false;
+    static inline engine::Event<> OnNoAdsBought;
+    static inline engine::Event<> StarterPackDisabled;
+
+    // Raises StarterPackDisabled and stores "StarterPackLastChance" = "true".
+    void DisableStarterPack();
 
 private:
     PackingRecord record_;

@@ -1,7 +1,9 @@
 #include "ui/TutorController.h"
 
-#include "engine/prefs.h"
+#include "engine/json_record.h"
+#include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
+#include "engine/prefs.h"
 
 LF_REGISTER_COMPONENT(TutorController)
 
@@ -24,9 +26,38 @@ void TutorController::LoadData(const std::string& data) {
         record_.hS = 0;
         packed_.Clear();
     } else {
+        PackingRecord probe;
+        if (!engine::json::Read(data, probe))
+            engine::Log::Error("TutorController: the saved tutorial states (\"tC\") do not read in full; what does not read starts anew: " + data);
         packed_.Load(data, record_);
     }
     loaded_ = true;
+    BV_isInit = true;
+}
+
+bool TutorController::GetTutorInProgress(TYPE type) const {
+    STATE s = GetSTATE(type);
+    return s == STATE::NeedShow || s == STATE::InProgress;
+}
+
+bool TutorController::GetBV(BV_Value bit) const {
+    return (static_cast<unsigned>(record_.bV) >> (static_cast<unsigned>(bit) % 32u)) & 1u;
+}
+
+void TutorController::SetBV(BV_Value bit) {
+    record_.bV = static_cast<int>(static_cast<unsigned>(record_.bV) | (1u << (static_cast<unsigned>(bit) % 32u)));
+}
+
+bool TutorController::Rats_TutorInProgress() const {
+    STATE rats = GetSTATE(TYPE::Rats);
+    if (rats == STATE::NeedShow) return true;
+    return rats == STATE::NotShown && engine::Prefs::GetInt("sofiaEventActive", 0) == 1;
+}
+
+bool TutorController::Any_TutorInProgress() const {
+    for (int t = 0; t <= 6; ++t)
+        if (GetTutorInProgress(static_cast<TYPE>(t))) return true;
+    return Rats_TutorInProgress();
 }
 
 int* TutorController::Slot(TYPE type) {

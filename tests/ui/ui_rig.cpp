@@ -16,6 +16,7 @@
 #include "engine/widgets/ui_system.h"
 #include "meta/RewardManager.h"
 #include "ui/hud/UI_GameCanvas.h"
+#include "ui/panels/UI_Panel.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,14 @@ engine::GameObject* UiRigTest::Child(engine::GameObject* root, const std::string
     if (!found) ADD_FAILURE() << "no " << name << " below " << root->name();
     return found;
 }
+
+UI_Panel* UiRigTest::ClosedPanel(const char* name) {
+    engine::GameObject* g = engine::GameObject::Create(name);
+    g->SetActive(false);
+    return g->AddComponent<UI_Panel>();
+}
+
+bool UiRigTest::PanelOpen(const engine::Ref<UI_Panel>& panel) { return panel && panel->gameObject()->activeSelf(); }
 
 engine::GameObject* UiRigTest::HudChild(const std::string& name) {
     UI_GameCanvas* hud = Hud();

@@ -14,6 +14,7 @@
 
 class RewardManager;
 class UI_GameCanvas;
+class UI_Panel;
 
 namespace ui_rig {
 
@@ -33,6 +34,9 @@ protected:
     void Tap(engine::GameObject* widget);
     // Steps frames of 1/60 s for `seconds`.
     void Run(float seconds);
+    // A panel on a closed object of its own, and whether a panel's object is open.
+    static UI_Panel* ClosedPanel(const char* name);
+    static bool PanelOpen(const engine::Ref<UI_Panel>& panel);
     // Advertisements off for the store (store type CHINA with a device that says none).
     void AdsOff();
 

@@ -17,6 +17,20 @@ public:
     // The hints the player has, and the notice raised after the count changes.
     int32_t hintsCount = 0;
     static inline engine::Event<> HintsCountChange;
+    // Raised at every hint request.
+    static inline engine::Event<> TryToGetHint;
+
+    // Whether the level has a hint solution. The solver comes with the full service; until then the
+    // answer is this flag (no solution unless set).
+    bool hintsAvailable = false;
+    bool HintsIsAvail() const { return hintsAvailable; }
+    // Adds hints (`paid` and `detail` describe the grant for reporting) and raises HintsCountChange.
+    void AddHintCount(int32_t count, bool paid, const std::string& detail) {
+        (void)paid;
+        (void)detail;
+        hintsCount += count;
+        HintsCountChange.Invoke();
+    }
 
 private:
     std::string savedText_;

@@ -35,7 +35,7 @@ void AnimSystem::Frame() {
         if (SkeletonComponent* s = r.get(); s && s->isActiveAndEnabled() && !s->IsDestroyPending()) s->UpdateAnimation(dt);
     auto animators = animators_;
     for (const auto& r : animators)
-        if (Animator* a = r.get(); a && a->isActiveAndEnabled() && !a->IsDestroyPending()) a->UpdateAnimator(dt);
+        if (Animator* a = r.get(); a && a->isActiveAndEnabled() && !a->IsDestroyPending()) a->UpdateAnimator(a->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : dt);
 }
 
 void AnimSystem::Render() {

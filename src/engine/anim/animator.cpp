@@ -49,6 +49,7 @@ void Animator::Serialize(Archive& ar) {
     ar("transitions", transitions);
     ar("defaultState", defaultState);
     ar("speed", speed);
+    ar("updateMode", updateMode);
 }
 
 void Animator::Awake() {

@@ -72,6 +72,9 @@ public:
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;
     float speed = 1;
+    // Scaled game time (Normal) or real time (UnscaledTime: also plays while play is paused).
+    enum class UpdateMode { Normal = 0, UnscaledTime = 2 };
+    UpdateMode updateMode = UpdateMode::Normal;
 
     void Serialize(Archive& ar) override;
     void Awake() override;

@@ -39,10 +39,14 @@ public:
         calls_.push_back({Ref<Component>(target), std::move(method), std::move(arg)});
     }
     const std::vector<PersistentCall>& persistentCalls() const { return calls_; }
+    // Switches the stored listeners off and on together (a play button without lives holds them
+    // back); the run-time ones always run.
+    void SetPersistentCallsEnabled(bool on) { persistentOn_ = on; }
+    bool PersistentCallsEnabled() const { return persistentOn_; }
     size_t runtimeCount() const { return runtime_.Count(); }
 
     void Invoke(Args... args) const {
-        auto calls = calls_;
+        auto calls = persistentOn_ ? calls_ : std::vector<PersistentCall>{};
         for (auto& c : calls) {
             Component* t = c.target.get();
             if (!t) continue;
@@ -59,6 +63,7 @@ public:
 private:
     std::vector<PersistentCall> calls_;
     Event<Args...> runtime_;
+    bool persistentOn_ = true;
 };
 
 namespace detail {

@@ -1,0 +1,66 @@
+#include "ui/controls/LevelNavigation.h"
+
+#include "core/flow/EventsController.h"
+#include "core/flow/SceneLoader.h"
+#include "engine/input.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
+#include "services/AdController.h"
+#include "services/PartnerSdk.h"
+
+LF_REGISTER_COMPONENT(LoadScene)
+LF_REGISTER_METHOD(LoadScene, GoToShop)
+LF_REGISTER_METHOD(LoadScene, GoToCastle)
+LF_REGISTER_METHOD(LoadScene, LoadPreviousSceneForStore)
+LF_REGISTER_COMPONENT(BackButtonController)
+LF_REGISTER_COMPONENT(UITryAgainButton)
+LF_REGISTER_COMPONENT(UI_ObjetivePanel)
+LF_REGISTER_METHOD(UI_ObjetivePanel, SendClosedEvent)
+LF_REGISTER_COMPONENT(UI_LosePanel)
+LF_REGISTER_METHOD(UI_LosePanel, TryAgainWithAd)
+LF_REGISTER_METHOD(UI_LosePanel, LoadCastle)
+
+namespace {
+SceneLoader* Loader() { return CoreSingleton<SceneLoader>::Get(); }
+}  // namespace
+
+void LoadScene::GoToShop() {
+    // The shop window comes with the shop's own screens; until then the shop scene is the shop.
+    if (SceneLoader* l = Loader()) l->LoadShop();
+}
+void LoadScene::GoToCastle() {
+    if (SceneLoader* l = Loader()) l->LoadCastle(false);
+}
+void LoadScene::LoadPreviousSceneForStore() {
+    if (SceneLoader* l = Loader()) l->LoadPreviousSceneForStore();
+}
+
+void BackButtonController::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    PartnerSdk& sdk = PartnerSdk::Get();
+    if (sdk.UseOwnExitDialog()) sdk.ShowExitDialog();
+}
+
+void UI_ObjetivePanel::SendClosedEvent() { EventsController::OnGameStart.Invoke(); }
+
+void UI_LosePanel::Serialize(engine::Archive& ar) {
+    ar("reload", reload);
+    ar("backToCastle", backToCastle);
+}
+
+void UI_LosePanel::TryAgainWithAd() {
+    engine::Ref<UI_LosePanel> self(this);
+    AdController::OnGiveReward = [self] {
+        if (SceneLoader* l = Loader()) l->ReloadScene();
+        if (UI_LosePanel* p = self.get()) {
+            if (p->reload) p->reload->interactable = false;
+            if (p->backToCastle) p->backToCastle->interactable = false;
+        }
+    };
+    AdController::OnGiveRewardDismissed = [] {};
+    if (AdController* ads = CoreSingleton<AdController>::Get()) ads->ShowRewarded("Rats_Reload", "Rats_Reload", 1);
+}
+
+void UI_LosePanel::LoadCastle() {
+    if (SceneLoader* l = Loader()) l->LoadCastle(false);
+}

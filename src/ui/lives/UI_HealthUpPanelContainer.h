@@ -1,0 +1,70 @@
+#pragma once
+// The lives refill window and its offer buttons.
+//
+// The window opens after any interstitial advertisement has finished. Enabled on a level (not a rats
+// level) while the player cannot play, it opens by itself and cannot be closed until a life arrives,
+// and then closes itself. A scene's second window (isSecondPanelInScene) is the level menu's: it
+// opens on UIPlayButton::OnAllLifeSpendCallPanelFromSettings instead of OnAllLifeSpendCallPanel and
+// never forces itself open.
+//
+// An offer button grants healthQuant lives for coins or for a watched rewarded advertisement. It
+// charges the price it shows (coinsCost); a different price bound in the scene is logged and not used.
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/kernel/object.h"
+#include "engine/kernel/sequence.h"
+#include "engine/widgets/text.h"
+
+class UI_Panel;
+
+class UI_HealthUpPanelContainer : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> HealthUpPanel;
+    engine::Ref<engine::GameObject> goCastleBtn;
+    engine::Ref<UI_Panel> panel;
+    std::vector<engine::Ref<engine::GameObject>> adObjects;
+    bool isSecondPanelInScene = false;
+    bool canBeClosed = true;
+    engine::SequenceHandle canBeClosedRoutine;
+    engine::SequenceHandle eShowHealthPanel;
+
+    void OpenWindow();
+    void Hide();
+    void OnAllLifeSpend();
+    void TryToReload();
+    void ShowCastleBtn();
+    void UpdateBtnState() {}
+
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnRestartRefused();
+    engine::Sequence WaitForLives();
+    engine::Sequence ShowHealthPanel();
+    bool subscribed_ = false;
+};
+
+class UI_HealthUpButton : public engine::Component {
+public:
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<UI_HealthUpPanelContainer> parentPanel;
+    int healthQuant = 3;
+    int coinsCost = 200;
+    engine::Ref<engine::Text> healthText;
+    engine::Ref<engine::Text> coinsText;
+
+    // `coins`: the price bound on the button; the offer charges coinsCost, the price it shows.
+    void HealthUpForCoins(int coins);
+    void HealthUpForAdd();
+    void ShowFailedLoadImg();
+
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+
+private:
+    void CloseWindow();
+};

@@ -1,0 +1,105 @@
+#pragma once
+// Castle tutorial sequences that need only the tutorial store, the one-shot keys and the panels'
+// broadcasts: the knight's short form (input blocked for 1 s, then its panel), the boost tutorials
+// (double reward, faster reward, time warp: a first panel, and the focus on the boost's icon hidden
+// when the boost's own panel opens), the second rats door panel and the one-shot princess and frog
+// panels. Each tests its condition once, on its first frame (the frog panel at creation).
+#include <string>
+
+#include "engine/kernel/object.h"
+#include "engine/kernel/sequence.h"
+
+class UI_Panel;
+
+class UI_KnightCastleTutor : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> BlockPress;
+    engine::Ref<UI_Panel> KnightPanel1;
+    void Serialize(engine::Archive& ar) override;
+    void Start() override;
+
+private:
+    engine::Sequence Unblock();
+};
+
+// The three boost tutorials share their pattern; each names its own panels, key and message.
+class BoostTutorBase : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+protected:
+    virtual bool Due() = 0;
+    virtual UI_Panel* FirstPanel() = 0;
+    virtual UI_Panel* IconFocus() = 0;
+    virtual const char* Message() const = 0;
+    // A key-driven tutorial: due when the key holds 1, which is rewritten to 2 (and saved) first.
+    static bool TakeKey(const char* key);
+
+private:
+    void OnPanelOpened(std::string message);
+};
+
+class UI_DoubleRewarTutor : public BoostTutorBase {
+public:
+    engine::Ref<UI_Panel> DoubleRewardPanel_1;
+    engine::Ref<UI_Panel> DoubleRewardIconFocusPanel;
+    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
+    void Serialize(engine::Archive& ar) override;
+
+protected:
+    bool Due() override;
+    UI_Panel* FirstPanel() override;
+    UI_Panel* IconFocus() override;
+    const char* Message() const override { return "DoubleRewardPanel"; }
+};
+
+class UI_FasterRewarTutor : public BoostTutorBase {
+public:
+    engine::Ref<UI_Panel> FasterRewardPanel_1;
+    engine::Ref<UI_Panel> FasterRewardIconFocusPanel;
+    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
+    void Serialize(engine::Archive& ar) override;
+
+protected:
+    bool Due() override { return TakeKey("AccelerationRewardTutorState"); }
+    UI_Panel* FirstPanel() override;
+    UI_Panel* IconFocus() override;
+    const char* Message() const override { return "AccelerationRewardPanel"; }
+};
+
+class UI_WarpTutor : public BoostTutorBase {
+public:
+    engine::Ref<UI_Panel> WarpPanel_1;
+    engine::Ref<UI_Panel> WarpIconFocusPanel;
+    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
+    void Serialize(engine::Archive& ar) override;
+
+protected:
+    bool Due() override { return TakeKey("WarpTutorState"); }
+    UI_Panel* FirstPanel() override;
+    UI_Panel* IconFocus() override;
+    const char* Message() const override { return "TimeWarpPanel"; }
+};
+
+class UI_RatsCastleTutor2 : public engine::Component {
+public:
+    engine::Ref<UI_Panel> FrogSayPanel;
+    void TryShow();
+    void Serialize(engine::Archive& ar) override;
+};
+
+class UI_PrincessTutor : public engine::Component {
+public:
+    engine::Ref<UI_Panel> PrincessPanel;
+    void Serialize(engine::Archive& ar) override;
+    void Start() override;
+};
+
+class UI_FrogTutor : public engine::Component {
+public:
+    engine::Ref<UI_Panel> FrogPanel;
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+};

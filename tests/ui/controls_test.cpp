@@ -1,0 +1,257 @@
+// The level HUD's controls: the restart confirmation, the skip counter and its reminder, the hint
+// reminder, the got-item popup, the level menu with its time stop, switches, badge and partner text.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/device/SettingsController.h"
+#include "core/economy/LifeController.h"
+#include "core/economy/OfflineTimeController.h"
+#include "core/economy/SkipController.h"
+#include "core/flow/SceneLoader.h"
+#include "core/rig/GlobalConfigs.h"
+#include "engine/anim/animator.h"
+#include "engine/input.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/time.h"
+#include "engine/localization/localize.h"
+#include "engine/prefs.h"
+#include "engine/widgets/text.h"
+#include "services/PartnerSdk.h"
+#include "services/PurchaseManager.h"
+#include "ui/UI_GetPanelContainer.h"
+#include "ui/controls/UI_MenuPanel.h"
+#include "ui/controls/UI_Restart.h"
+#include "ui/controls/UI_SkipButton.h"
+#include "ui/panels/UI_Panel.h"
+#include "ui_rig.h"
+
+using engine::GameObject;
+
+namespace {
+
+class Controls : public ui_rig::UiRigTest {
+protected:
+    static engine::Animator* NewAnimator(const char* name, bool active = true) {
+        GameObject* g = GameObject::Create(name);
+        g->SetActive(active);
+        return g->AddComponent<engine::Animator>();
+    }
+    void Touch() {
+        engine::Input::BeginFrame();
+        engine::Input::InjectPointerDown({10, 10});
+        Step();
+        engine::Input::BeginFrame();
+        engine::Input::InjectPointerUp({10, 10});
+        Step();
+    }
+};
+
+TEST_F(Controls, RestartNeedsMoreThanOneLifeOrGodMode) {
+    OpenLevel("Level_003");
+    struct Case {
+        int lives;
+        bool god;
+        bool restarts;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{2, false, true}, Case{1, true, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.lives);
+        OpenLevel("Level_003");
+        SetLives(c.lives);
+        CoreSingleton<LifeController>::Get()->godModeData = LifeController::GodModeData{c.god, "", ""};
+        int refused = 0;
+        auto token = UI_Restart::NotEnoughtHealthToRestart.Add([&] { ++refused; });
+        GameObject* confirm = GameObject::Create("RestartConfirm");
+        auto* restart = confirm->AddComponent<UI_Restart>();
+        restart->panel = confirm->AddComponent<UI_Panel>();
+        restart->Yes();
+        EXPECT_FALSE(confirm->activeSelf());
+        EXPECT_EQ(refused, c.restarts ? 0 : 1);
+        if (c.restarts) {
+            ASSERT_TRUE(FinishSwitch());
+            EXPECT_EQ(ActiveName(), "Level_003");
+            EXPECT_EQ(LifeController::currentLifeCount, c.god ? c.lives : c.lives - 1);
+        } else {
+            EXPECT_EQ(LifeController::currentLifeCount, c.lives);
+        }
+        UI_Restart::NotEnoughtHealthToRestart.Remove(token);
+    }
+}
+
+TEST_F(Controls, SkipCounterTriggersAndTheButtonBlocksAfterASkip) {
+    OpenLevel("Level_003");
+    SkipController* skips = CoreSingleton<SkipController>::Get();
+    skips->quantity = 2;
+    GameObject* g = GameObject::Create("Skip");
+    g->SetActive(false);
+    auto* button = g->AddComponent<UI_SkipButton>();
+    button->counterAnim = NewAnimator("SkipCounter");
+    button->T_Quantity = GameObject::Create("SkipText")->AddComponent<engine::Text>();
+    button->addObject = GameObject::Create("GetMore");
+    g->SetActive(true);
+    EXPECT_TRUE(button->counterAnim->IsTriggerSet("add"));  // first drawing: from 0
+    EXPECT_EQ(button->T_Quantity->text, "2");
+    EXPECT_FALSE(button->addObject->activeSelf());
+    button->counterAnim->ResetTrigger("add");
+    button->TryToSkip();
+    EXPECT_TRUE(button->block);
+    EXPECT_TRUE(button->counterAnim->IsTriggerSet("sub"));
+    EXPECT_EQ(skips->quantity, 1);
+    button->TryToSkip();  // blocked
+    EXPECT_EQ(skips->quantity, 1);
+
+    // Without skips the shop opens at every press and the button stays usable.
+    skips->quantity = 0;
+    button->block = false;
+    int shops = 0;
+    SkipController::ShowSkipShop = [&] { ++shops; };
+    button->TryToSkip();
+    button->TryToSkip();
+    EXPECT_EQ(shops, 2);
+    EXPECT_FALSE(button->block);
+}
+
+TEST_F(Controls, SkipReminderShowsOnceAfterAReloadFromTheRefillWindow) {
+    OpenLevel("Level_003");
+    CoreSingleton<SkipController>::Get()->SetNeedShowSkipReminder(true);
+    auto* reminder = GameObject::Create("SkipReminder")->AddComponent<UI_SkipReminderBubble>();
+    reminder->reminderBubble = NewAnimator("Bubble", false);
+    Step();
+    EXPECT_TRUE(reminder->reminderBubble->gameObject()->activeSelf());
+    EXPECT_FALSE(CoreSingleton<SkipController>::Get()->NeedShowSkipReminder());
+    Touch();
+    EXPECT_TRUE(reminder->reminderBubble->IsTriggerSet("Hide"));
+}
+
+TEST_F(Controls, HintReminderShowsOnlyAfterItsTimeWithoutATouch) {
+    OpenLevel("Level_003");
+    GameObject* g = GameObject::Create("HintReminder");
+    g->SetActive(false);
+    auto* reminder = g->AddComponent<UI_HintsReminderBubble>();
+    reminder->timer = 2;
+    reminder->reminderBubble = NewAnimator("Bubble", false);
+    g->SetActive(true);
+    for (int i = 0; i < 8; ++i) {
+        Run(1.0f);
+        Touch();
+    }
+    EXPECT_FALSE(reminder->reminderBubble->gameObject()->activeSelf());
+    Run(2.2f);
+    EXPECT_TRUE(reminder->reminderBubble->gameObject()->activeSelf());
+}
+
+TEST_F(Controls, GotItemPopupShowsTheLaterItemAndItsFlagEndsAtASceneSwitch) {
+    OpenLevel("Level_003");
+    GameObject* g = GameObject::Create("GetPanelContainer");
+    g->SetActive(false);
+    auto* popup = g->AddComponent<UI_GetPanelContainer>();
+    popup->UI_GetPanel = GameObject::Create("GetPanel");
+    popup->UI_GetPanel->SetActive(false);
+    GameObject* frog = GameObject::Create("FrogPicture");
+    GameObject* princess = GameObject::Create("PrincessPicture");
+    popup->itemsSettings = {{"Items/frog", frog, UI_GetPanelContainer::Item::frog, {0, 1, 0, 1}},
+                            {"Items/princess", princess, UI_GetPanelContainer::Item::princess, {1, 0, 1, 1}}};
+    g->SetActive(true);
+    UI_GetPanelContainer::GetItem(UI_GetPanelContainer::Item::frog, 0.5f);
+    Run(0.5f);
+    UI_GetPanelContainer::GetItem(UI_GetPanelContainer::Item::princess, 0);
+    EXPECT_TRUE(UI_GetPanelContainer::GetItemShow());
+    Run(1.6f);
+    EXPECT_TRUE(popup->UI_GetPanel->activeSelf());
+    EXPECT_TRUE(frog->activeSelf());
+    Run(0.6f);
+    EXPECT_FALSE(frog->activeSelf());
+    EXPECT_TRUE(princess->activeSelf());
+    popup->GetPanel_Closed();
+    EXPECT_FALSE(UI_GetPanelContainer::GetItemShow());
+
+    // A request whose popup never closes: the next scene starts without the flag.
+    UI_GetPanelContainer::GetItem(UI_GetPanelContainer::Item::frog, 0);
+    EXPECT_TRUE(UI_GetPanelContainer::GetItemShow());
+    Loader()->LoadLevel("Level_004");
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_FALSE(UI_GetPanelContainer::GetItemShow());
+}
+
+class LiteralPartner : public PartnerSdk {
+public:
+    void RequestCustomerContact(std::function<void(bool, const std::string&)> done) override { done(true, "<color=red>x"); }
+};
+
+TEST_F(Controls, MenuHoldsOneTimeStopSwitchesLabelsAndShowsThePartnerTextLiterally) {
+    OpenLevel("Level_003");
+    PartnerSdk::Install(std::make_unique<LiteralPartner>());
+    GameObject* g = GameObject::Create("Menu");
+    g->SetActive(false);
+    auto* menu = g->AddComponent<UI_MenuPanel>();
+    GameObject* soundLabel = GameObject::Create("SoundLabel");
+    soundLabel->AddComponent<engine::Text>();
+    menu->soundState = soundLabel->AddComponent<engine::LocalizationParams>();
+    menu->customerData = GameObject::Create("Contact")->AddComponent<engine::Text>();
+    menu->taptickButton = GameObject::Create("Vibration");
+    menu->dataDeletionButton = GameObject::Create("DataDeletion");
+    menu->packsPanelAnimator = NewAnimator("PacksBadge");
+    g->SetActive(true);
+    OfflineTimeController* clock = CoreSingleton<OfflineTimeController>::Get();
+    EXPECT_NE(menu->timeStopId, -1);
+    EXPECT_EQ(menu->customerData->text, "<color=red>x");
+    EXPECT_FALSE(menu->customerData->supportRichText);
+    EXPECT_FALSE(menu->taptickButton->activeSelf());
+    EXPECT_FALSE(menu->dataDeletionButton->activeSelf());
+
+    const bool wasOn = SettingsController::soundsOn;
+    menu->SwitchSound();
+    EXPECT_NE(SettingsController::soundsOn, wasOn);
+    EXPECT_EQ(menu->soundState->GetParameterValue("state"), wasOn ? "Menu/off" : "Menu/on");
+    menu->SwitchSound();
+
+    // Closing returns the one token; opening and closing again leaves no token behind.
+    g->SetActive(false);
+    EXPECT_EQ(menu->timeStopId, -1);
+    const size_t closed = clock->stopTimeObjects.size();
+    g->SetActive(true);
+    EXPECT_EQ(clock->stopTimeObjects.size(), closed + 1);
+    g->SetActive(false);
+    EXPECT_EQ(clock->stopTimeObjects.size(), closed);
+}
+
+TEST_F(Controls, PacksBadgeWaitsForTheStarterPackOfferAndHidesForNoAds) {
+    OpenLevel("Level_003");
+    GameObject* g = GameObject::Create("Menu");
+    g->SetActive(false);
+    auto* menu = g->AddComponent<UI_MenuPanel>();
+    menu->packsPanelAnimator = NewAnimator("PacksBadge");
+    PurchaseManager* purchases = CoreSingleton<PurchaseManager>::Get();
+    Standard()->levelsComplete = 0;  // a fresh player: no badge whatever else holds
+    engine::Prefs::SetInt("FirstTimeCounterStarter", 1);
+    g->SetActive(true);
+    Step();
+    EXPECT_FALSE(menu->packsPanelAnimator->gameObject()->activeSelf());
+    g->SetActive(false);
+    Standard()->levelsComplete = 3;
+    struct Case {
+        bool offered, noAds;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+        SCOPED_TRACE(c.offered * 2 + c.noAds);
+        if (c.offered) engine::Prefs::SetInt("FirstTimeCounterStarter", 1);
+        else engine::Prefs::DeleteKey("FirstTimeCounterStarter");
+        purchases->noADS = c.noAds;
+        g->SetActive(true);
+        Step();
+        EXPECT_EQ(menu->packsPanelAnimator->gameObject()->activeSelf(), c.shown);
+        g->SetActive(false);
+    }
+    // On store type 3 the language choice is hidden.
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
+    GameObject* h = GameObject::Create("Menu2");
+    h->SetActive(false);
+    auto* menu2 = h->AddComponent<UI_MenuPanel>();
+    menu2->languageOption = GameObject::Create("Language");
+    h->SetActive(true);
+    EXPECT_FALSE(menu2->languageOption->activeSelf());
+}
+
+}  // namespace
