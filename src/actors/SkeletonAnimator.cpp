@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "actors/AnimationPasses.h"
 #include "engine/anim/bone_follower.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
@@ -279,21 +280,6 @@ TrackEntry* SkeletonAnimator::GetEntry() const {
     return st ? st->GetCurrent(0) : nullptr;
 }
 
-namespace {
-// How many times a track entry's animation passed `at` while its track time went from `before`
-// (exclusive) to `now` (inclusive): once at most for a single play, once per loop for a loop.
-int Passes(float at, float before, float now, float end, bool loop) {
-    if (!loop || end <= 0) {
-        const float a = std::min(before, end), b = std::min(now, end);
-        return a < at && at <= b ? 1 : 0;
-    }
-    if (at > end) return 0;  // a looping animation never gets there
-    // The track times at + k x end (k >= 0) in (before, now].
-    const double lastBefore = std::max(std::floor((static_cast<double>(before) - at) / end), -1.0);
-    const double lastNow = std::floor((static_cast<double>(now) - at) / end);
-    return lastNow > lastBefore ? static_cast<int>(lastNow - lastBefore) : 0;
-}
-}  // namespace
 
 void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
     if (!holder || !holder->state()) return;
@@ -315,7 +301,7 @@ void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
         for (size_t k = 0; k < m; ++k) {
             EventAtTime ev = animationEvents[i].eventsAtTime[k];
             if (!ev.actionsAtTime) continue;
-            for (int p = Passes(ev.time, before, now, end, cur->loop); p > 0; --p) ev.actionsAtTime();
+            for (int p = actors::AnimationPasses(ev.time, before, now, end, cur->loop); p > 0; --p) ev.actionsAtTime();
         }
     }
 }
