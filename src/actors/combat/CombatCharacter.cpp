@@ -131,7 +131,8 @@ Strike* CombatCharacter::GetStrikeByDirrection(Vec2 input, bool doubleTap) {
         float angle = 0;
         if (lengths >= 1e-15f)
             angle = std::acos(std::clamp(Vec2::Dot(s.inputDirrection, input) / lengths, -1.0f, 1.0f)) * 57.29578f;
-        if (angle > 30) continue;
+        // 30 degrees still counts, also when rounding puts a thousandth of a degree on it.
+        if (angle > 30.001f) continue;
         if (strikeNeutral && inputNeutral) return &s;
         if (!kept || angle < keptAngle) {
             kept = &s;

@@ -49,6 +49,14 @@ void MovableCreature::Start() {
         rb->SetGravityScale(1);
         rb->moveMode = engine::MoveMode2D::KeepVelocity;
     }
+    if (engine::CapsuleCollider2D* c = m_capsuleCollider.get()) gripFriction_ = c->friction();
+}
+
+void MovableCreature::ApplyGrip(bool freeMove) {
+    engine::CapsuleCollider2D* c = m_capsuleCollider.get();
+    if (!c || gripMoving_ == static_cast<int>(freeMove)) return;
+    gripMoving_ = freeMove;
+    c->SetFriction(freeMove ? 0.0f : gripFriction_);
 }
 
 float MovableCreature::CapsuleWidth() const {
@@ -124,10 +132,14 @@ void MovableCreature::MoveDirrectionFixed() {
         for (auto& r : rootMotionAnims)
             if (r.get() && r->GetAnimation() == current) rootMotion = true;
     if (rootMotion) {
+        ApplyGrip(false);
         RootMotionMove();
     } else if (std::fabs(rb->velocity().x) < 0.8f) {
+        ApplyGrip(motionDirrection != kZero || inertVelocity != Vec2{});
         Vec2 step = inertVelocity * dt + (motionDirrection * speed + gravityMotion).xy() * dt;
         rb->MovePosition(rb->position() + step);
+    } else {
+        ApplyGrip(false);
     }
     debug_rigidbodyVelocity = Vec3(rb->velocity(), 0);
 }

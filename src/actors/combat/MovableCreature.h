@@ -102,6 +102,14 @@ public:
     void Start() override;
     void OnDestroy() override {}
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
+
+private:
+    // While the creature's own motion moves it, its capsule has no friction, so the ground takes no
+    // speed off that motion and a low step's edge does not hold it; standing, or carried by the
+    // physics (a dash), it has its own friction, which brings a dash to a stop.
+    void ApplyGrip(bool freeMove);
+    float gripFriction_ = 0;
+    int gripMoving_ = -1;  // the last state applied: -1 none yet
 };
 
 }  // namespace KnightCombat
