@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actors/LogText.h"
+#include "actors/MotionLock.h"
 #include "actors/combat/CreatureSkeletonAnimator.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
@@ -23,7 +24,6 @@ constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kZero{};
 float StepTime() { return engine::Time::fixedDeltaTime; }
 Vec3 Gravity() { return Vec3(engine::Physics2D::gravity(), 0); }
-std::string NameOf(const engine::GameObject* g) { return g ? g->name() : std::string(); }
 }  // namespace
 
 void MovableCreature::Serialize(engine::Archive& ar) {
@@ -220,33 +220,11 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
 
 // ---------------------------------------------------------------- motion lock and holds
 void MovableCreature::SetControllOwner(engine::GameObject* newOwner) {
-    const std::string& name = gameObject()->name();
-    engine::GameObject* current = controllOwner.get();
-    if (current == gameObject())
-        Log::Error("[" + name + "] НЕ МОЖЕТ КОНТРОЛИРОВАТЬ САМ СЕБЯ !!! Установите null в таком случае");
-    if (current && current != newOwner) {
-        Log::Error("[" + name + "] не может перейти под контроль [" + NameOf(newOwner) + "], так как уже под контролем [" +
-                   current->name() + "]");
-        return;
-    }
-    if (newOwner)
-        Log::Info("<color=red>[" + name + "] перешёл под управление объекта [" + newOwner->name() +
-                  "] и двигается по его логике</color>");
-    else
-        Log::Info("<color=green>[" + name + "] Установлен базовый контроль</color>");
-    controllOwner = newOwner;
+    actors::SetControllOwner(controllOwner, *gameObject(), newOwner);
 }
 
 void MovableCreature::RemoveOwner(engine::GameObject* from) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && current != from) {
-        Log::Error("[" + NameOf(from) + "] не может снять контроль с [" + gameObject()->name() + "] так как он под контролем у [" +
-                   current->name() + "]");
-        return;
-    }
-    if (!from) return;
-    controllOwner.reset();
-    SetMotionVector(kZero, nullptr);
+    if (actors::RemoveOwner(controllOwner, *gameObject(), from)) SetMotionVector(kZero, nullptr);
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimatorShared.h"
 #include "engine/anim/animation_reference.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/kernel/event.h"
@@ -125,9 +126,7 @@ protected:
 
 private:
     static std::string NameOf(Ref* r);
-    engine::TrackEntry* checkedEntry_ = nullptr;
-    engine::Animation* checkedAnimation_ = nullptr;
-    float checkedTrackTime_ = 0;
+    actors::TimedEventCursor checked_;  // CheckEvent's memory
 };
 
 }  // namespace KnightCombat
