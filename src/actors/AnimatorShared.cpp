@@ -5,8 +5,8 @@
 
 namespace actors {
 
-bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner, engine::Transform* target,
-                           const std::string& boneName) {
+bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner,
+                           engine::Transform* target, const std::string& boneName) {
     engine::Slot* slot = nullptr;
     for (engine::Slot* s : world->separatorSlots())
         if (s->name() == boneName) {

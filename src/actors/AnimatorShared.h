@@ -59,7 +59,8 @@ struct TimedEventCursor {
             for (size_t k = 0; k < m; ++k) {
                 auto ev = events[i].eventsAtTime[k];
                 if (!ev.actionsAtTime) continue;
-                for (int p = AnimationPasses(ev.time, before, now, end, cur->loop); p > 0; --p) ev.actionsAtTime();
+                for (int p = AnimationPasses(ev.time, before, now, end, cur->loop); p > 0; --p)
+                    ev.actionsAtTime();
             }
         }
     }
@@ -68,7 +69,7 @@ struct TimedEventCursor {
 // A new object "BoneFollower_<target>" at the bone of the separator slot named `boneName` of `world`,
 // following that bone (neither its rotation nor the flip), with the target as its child at its
 // origin. False, with nothing made, when no separator slot has that name.
-bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner, engine::Transform* target,
-                           const std::string& boneName);
+bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner,
+                           engine::Transform* target, const std::string& boneName);
 
 }  // namespace actors

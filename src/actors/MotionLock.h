@@ -7,9 +7,11 @@ namespace actors {
 
 // Hands the motion to `newOwner` (none: the creature's own logic); refused, with the error, while
 // another object owns it.
-void SetControllOwner(engine::Ref<engine::GameObject>& owner, const engine::GameObject& self, engine::GameObject* newOwner);
+void SetControllOwner(engine::Ref<engine::GameObject>& owner, const engine::GameObject& self,
+                      engine::GameObject* newOwner);
 // True when `from`, the owner (or anyone while there is none), gave the motion back; the caller then
 // stops the creature. Refused, with the error, for anyone but the owner; nothing for no one.
-bool RemoveOwner(engine::Ref<engine::GameObject>& owner, const engine::GameObject& self, engine::GameObject* from);
+bool RemoveOwner(engine::Ref<engine::GameObject>& owner, const engine::GameObject& self,
+                 engine::GameObject* from);
 
 }  // namespace actors

@@ -52,31 +52,37 @@ void UI_MoveButton::Update() {
         ignoreThisFrame = false;
         return;
     }
-    if (state == EButtonState::Release) SetButtonState(EButtonState::Null, true);
-    else if (state == EButtonState::Down) SetButtonState(EButtonState::Hold, true);
+    if (state == EButtonState::Release)
+        SetButtonState(EButtonState::Null, true);
+    else if (state == EButtonState::Down)
+        SetButtonState(EButtonState::Hold, true);
 }
 
 bool UI_MoveButton::GetButtonDown(const std::string& key) {
     for (UI_MoveButton* b : all)
-        if (b->inputKey == key && (b->state == EButtonState::Down || engine::Input::GetKeyDown(b->keyCode))) return true;
+        if (b->inputKey == key && (b->state == EButtonState::Down || engine::Input::GetKeyDown(b->keyCode)))
+            return true;
     return false;
 }
 
 bool UI_MoveButton::GetButtonUp(const std::string& key) {
     for (UI_MoveButton* b : all)
-        if (b->inputKey == key && (b->state == EButtonState::Release || engine::Input::GetKeyUp(b->keyCode))) return true;
+        if (b->inputKey == key && (b->state == EButtonState::Release || engine::Input::GetKeyUp(b->keyCode)))
+            return true;
     return false;
 }
 
 bool UI_MoveButton::GetButton(const std::string& key) {
     for (UI_MoveButton* b : all)
-        if (b->inputKey == key && (b->state == EButtonState::Hold || engine::Input::GetKey(b->keyCode))) return true;
+        if (b->inputKey == key && (b->state == EButtonState::Hold || engine::Input::GetKey(b->keyCode)))
+            return true;
     return false;
 }
 
 float UI_MoveButton::GetAxis(const std::string& axisName) {
     for (UI_MoveButton* b : all)
-        if (!b->axis.empty() && b->axis == axisName && (b->state == EButtonState::Hold || b->state == EButtonState::Down))
+        if (!b->axis.empty() && b->axis == axisName &&
+            (b->state == EButtonState::Hold || b->state == EButtonState::Down))
             return b->axisDirrection;
     return engine::Input::GetAxis(axisName);
 }

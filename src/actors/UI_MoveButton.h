@@ -11,7 +11,9 @@
 #include "engine/kernel/object.h"
 #include "engine/widgets/event_system.h"
 
-class UI_MoveButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class UI_MoveButton : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
 public:
     enum class EButtonState { Down = 0, Hold = 1, Release = 2, Null = 3 };
 

@@ -40,7 +40,8 @@ bool UI_MoveJoystick::IsDown(const std::string& name) {
     auto it = all.find(name);
     if (it == all.end()) return false;
     const UI_MoveJoystick* s = it->second;
-    return s->lastDownTime == static_cast<float>(engine::Time::time) && s->lastDownFrame_ == engine::Time::frameCount;
+    return s->lastDownTime == static_cast<float>(engine::Time::time) &&
+           s->lastDownFrame_ == engine::Time::frameCount;
 }
 
 void UI_MoveJoystick::MarkDown() {

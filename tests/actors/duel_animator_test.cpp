@@ -39,7 +39,8 @@ TEST_F(DuelAnimatorTest, AForcedPlayDuringALockPlaysAtOnce) {
     EXPECT_FALSE(a->IsCanPlayAnimation()) << "locked for 5 s";
     EXPECT_TRUE(a->PlayAnimation(K("slash"), false, true, 0.1f));
     EXPECT_EQ(Current(Knight()), "slash");
-    EXPECT_TRUE(a->PlayAnimation(K("thrust"), false, false, 0.1f)) << "a special animation without a chain blocks nothing";
+    EXPECT_TRUE(a->PlayAnimation(K("thrust"), false, false, 0.1f))
+        << "a special animation without a chain blocks nothing";
     EXPECT_EQ(Current(Knight()), "thrust");
 }
 
@@ -49,7 +50,8 @@ TEST_F(DuelAnimatorTest, AChainStartsWithItsOwnMixForcedOrNot) {
         float mix, expected;
         bool force;
     };
-    for (Case c : {Case{-1, 0.1f, true}, Case{-1, 0.1f, false}, Case{0.3f, 0.3f, true}, Case{0.3f, 0.3f, false}}) {
+    for (Case c :
+         {Case{-1, 0.1f, true}, Case{-1, 0.1f, false}, Case{0.3f, 0.3f, true}, Case{0.3f, 0.3f, false}}) {
         SCOPED_TRACE(testing::Message() << c.mix << (c.force ? " forced" : ""));
         a->specialAnimation = nullptr;
         AnimationReferenceChain chain = Chain({"dodgeDown", "dodgeDownRise"}, c.mix);
@@ -111,7 +113,8 @@ TEST_F(DuelAnimatorTest, TheMotionChoiceByMotionType) {
         {M::WalkOnlyOneDirrection, 1, 0.3f, "idle"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " flip " << c.flipDirrection << " x " << c.x);
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.type) << " flip " << c.flipDirrection << " x " << c.x);
         a->motionType = c.type;
         a->flipDirrection = c.flipDirrection;
         k->motionDirrection = Vec3{c.x, 0, 0};

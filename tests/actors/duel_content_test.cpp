@@ -22,9 +22,23 @@ namespace {
 namespace fs = std::filesystem;
 using DuelContentTest = testing_support::EngineTest;
 
-const std::vector<std::string> kMoves = {
-    "idle", "idleCombat", "walk", "walkBack", "run", "fall", "die", "hitReaction", "recoil", "backJump",
-    "leapForward", "leapBack", "dodgeDown", "dodgeDownRise", "breakIdle", "breakedWalkBack", "breakedWalkForward"};
+const std::vector<std::string> kMoves = {"idle",
+                                         "idleCombat",
+                                         "walk",
+                                         "walkBack",
+                                         "run",
+                                         "fall",
+                                         "die",
+                                         "hitReaction",
+                                         "recoil",
+                                         "backJump",
+                                         "leapForward",
+                                         "leapBack",
+                                         "dodgeDown",
+                                         "dodgeDownRise",
+                                         "breakIdle",
+                                         "breakedWalkBack",
+                                         "breakedWalkForward"};
 
 TEST_F(DuelContentTest, EveryAnimationHasAReferenceThatResolves) {
     for (const char* who : {"DuelKnight", "DuelEnemy", "Stars"}) {
@@ -32,7 +46,8 @@ TEST_F(DuelContentTest, EveryAnimationHasAReferenceThatResolves) {
         auto* data = engine::Resources::Load<engine::SkeletonData>(std::string("Skeletons/") + who);
         ASSERT_NE(data, nullptr);
         std::set<std::string> referenced;
-        for (const auto& entry : fs::directory_iterator(engine::Resources::ContentRoot() + "/resources/Animations/" + who)) {
+        for (const auto& entry :
+             fs::directory_iterator(engine::Resources::ContentRoot() + "/resources/Animations/" + who)) {
             const std::string path = std::string("Animations/") + who + "/" + entry.path().stem().string();
             auto* ref = engine::Resources::Load<engine::AnimationReference>(path);
             ASSERT_NE(ref, nullptr) << path;
@@ -40,7 +55,8 @@ TEST_F(DuelContentTest, EveryAnimationHasAReferenceThatResolves) {
             EXPECT_EQ(ref->GetAnimation()->skeletonData, data);
             referenced.insert(ref->GetAnimation()->name);
         }
-        for (const auto& a : data->animations) EXPECT_TRUE(referenced.count(a->name)) << "no reference for " << a->name;
+        for (const auto& a : data->animations)
+            EXPECT_TRUE(referenced.count(a->name)) << "no reference for " << a->name;
         if (std::string(who) == "Stars") continue;
         for (const std::string& m : kMoves) EXPECT_NE(data->FindAnimation(m), nullptr) << m;
         EXPECT_GE(data->FindBoneIndex("head_"), 0);
@@ -57,7 +73,9 @@ TEST_F(DuelContentTest, TheTemplatesStrikesKeyTheirWeaponAndRootMotionCarriesThe
         const char* rootMotion;
     };
     const Case cases[] = {
-        {"Templates/DuelKnight", {"slash", "slash2", "thrust", "overhead", "backSlash", "lunge", "Bow"}, "thrust"},
+        {"Templates/DuelKnight",
+         {"slash", "slash2", "thrust", "overhead", "backSlash", "lunge", "Bow"},
+         "thrust"},
         {"Templates/DuelEnemy", {"chop", "stab", "smash", "backSlash"}, "stab"},
     };
     for (const Case& c : cases) {
@@ -67,7 +85,8 @@ TEST_F(DuelContentTest, TheTemplatesStrikesKeyTheirWeaponAndRootMotionCarriesThe
         auto* f = g->GetComponent<KnightCombat::CombatCharacter>();
         ASSERT_NE(f, nullptr);
         ASSERT_NE(f->GetAnimator(), nullptr);
-        EXPECT_EQ(f->GetAnimator()->motionType, KnightCombat::CreatureSkeletonAnimator::EMotionType::WalkOnlyOneDirrection);
+        EXPECT_EQ(f->GetAnimator()->motionType,
+                  KnightCombat::CreatureSkeletonAnimator::EMotionType::WalkOnlyOneDirrection);
         ASSERT_NE(f->m_weapon.get(), nullptr);
         EXPECT_EQ(f->m_weapon->m_owner.get(), f);
         EXPECT_EQ(f->dodgeDown.chainAnimations.size(), 2u);
@@ -79,8 +98,8 @@ TEST_F(DuelContentTest, TheTemplatesStrikesKeyTheirWeaponAndRootMotionCarriesThe
             std::vector<std::string> keys;
             for (const engine::EventKey& e : a->events) keys.push_back(e.name);
             const bool shoots = s.strikeName == "Bow";
-            const std::vector<std::string> expected = shoots ? std::vector<std::string>{"arrow"}
-                                                             : std::vector<std::string>{"on", "off"};
+            const std::vector<std::string> expected =
+                shoots ? std::vector<std::string>{"arrow"} : std::vector<std::string>{"on", "off"};
             EXPECT_EQ(keys, expected) << s.strikeName;
             if (shoots) {
                 EXPECT_NE(dynamic_cast<KnightCombat::CombatWeaponShoot*>(s.customWeapon.get()), nullptr);

@@ -32,7 +32,9 @@ protected:
     static KnightCombat::CombatCharacter* Fighter(const std::string& name);
     static KnightCombat::CombatCharacter* Knight() { return Fighter("DuelKnight"); }
     static KnightCombat::CombatCharacter* Enemy() { return Fighter("DuelEnemy"); }
-    static KnightCombat::CreatureSkeletonAnimator* Anim(KnightCombat::CombatCharacter* c) { return c->GetAnimator(); }
+    static KnightCombat::CreatureSkeletonAnimator* Anim(KnightCombat::CombatCharacter* c) {
+        return c->GetAnimator();
+    }
     // The reference of one of a fighter's animations ("Animations/DuelKnight/<name>").
     static engine::AnimationReference* Ref(const std::string& folder, const std::string& name);
     static std::string Current(KnightCombat::CombatCharacter* c);

@@ -53,7 +53,8 @@ TEST_F(DuelMoverTest, DeathSlowsTheGameDownAndReportsNoCondition) {
         c->Die();
         EXPECT_TRUE(c->isDead());
         EXPECT_TRUE(Logged("<color=magenta> Creature die " + c->gameObject()->name() + " </color>"));
-        EXPECT_FLOAT_EQ(engine::Time::timeScale, slowMoOn ? 0.7f : 1.0f) << "SetSlowMotion(0.7, 3), no condition of its own";
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, slowMoOn ? 0.7f : 1.0f)
+            << "SetSlowMotion(0.7, 3), no condition of its own";
         if (slowMoOn) {
             EXPECT_FLOAT_EQ(tc->slowMotionToNormalDelay, 3.0f);
         }
@@ -73,8 +74,8 @@ TEST_F(DuelMoverTest, MovingAgainstFlipDirrectionIsFourFifthsOfTheSpeed) {
         float x;
         float factor;
     };
-    for (Case c : {Case{1, 1, 1.0f}, Case{1, -1, 0.8f}, Case{-1, -1, 1.0f}, Case{-1, 1, 0.8f}, Case{0, 1, 0.8f},
-                   Case{0, -1, 0.8f}}) {
+    for (Case c : {Case{1, 1, 1.0f}, Case{1, -1, 0.8f}, Case{-1, -1, 1.0f}, Case{-1, 1, 0.8f},
+                   Case{0, 1, 0.8f}, Case{0, -1, 0.8f}}) {
         SCOPED_TRACE(testing::Message() << "flipDirrection " << c.flipDirrection << " x " << c.x);
         Anim(k)->flipDirrection = c.flipDirrection;
         EXPECT_NEAR(Walk(k, c.x), 20 * full * c.factor, 0.01f);
@@ -189,7 +190,7 @@ protected:
 
 TEST_F(RootMotionTest, ForwardBoneMovementCarriesTheCreatureBackwardDoesNot) {
     engine::Log::StopCapture();
-        engine::Log::StartCapture();
+    engine::Log::StartCapture();
     EXPECT_EQ(MoveBone(0.1f), 0) << "the first step only records";
     EXPECT_TRUE(Logged("Root motion data to old"));
     for (float scale : {1.0f, 1.5f}) {
@@ -204,7 +205,7 @@ TEST_F(RootMotionTest, ForwardBoneMovementCarriesTheCreatureBackwardDoesNot) {
     k->transform().SetLocalScale({1, 1, 1});
     Frames(4);  // more than 3 physics steps without a root-motion step
     engine::Log::StopCapture();
-        engine::Log::StartCapture();
+    engine::Log::StartCapture();
     EXPECT_EQ(MoveBone(0.1f), 0);
     EXPECT_TRUE(Logged("Root motion data to old"));
 }

@@ -6,8 +6,8 @@
 
 #include "actors/combat/CombatWeapon.h"
 #include "duel_fixture.h"
-#include "engine/kernel/log.h"
 #include "engine/kernel/asset.h"
+#include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/time.h"
@@ -23,7 +23,8 @@ using KnightCombat::Strike;
 
 class DuelStrikeTest : public DuelYardTest {
 protected:
-    static Strike& Add(CombatCharacter* c, const std::string& name, Vec2 dir, bool doubleTap = false, bool disabled = false) {
+    static Strike& Add(CombatCharacter* c, const std::string& name, Vec2 dir, bool doubleTap = false,
+                       bool disabled = false) {
         Strike& s = c->strikes.emplace_back(5.0f);
         s.strikeName = name;
         s.inputDirrection = dir;
@@ -65,17 +66,18 @@ TEST_F(DuelStrikeTest, TheStrikeByDirection) {
         const char* expected;
     };
     const Case cases[] = {
-        {{}, false, "neutral"},            // the first enabled neutral strike
-        {{1, 0.05f}, false, "right"},       // a tilted stick never picks a neutral strike
-        {At(30), false, "right"},           // 30 degrees still counts
+        {{}, false, "neutral"},        // the first enabled neutral strike
+        {{1, 0.05f}, false, "right"},  // a tilted stick never picks a neutral strike
+        {At(30), false, "right"},      // 30 degrees still counts
         {At(-30), false, "right"},
-        {At(31), false, "none"},            // 31 degrees off every strike
-        {{0, 1}, false, "up20"},            // equal angles: the earlier strike
-        {{}, true, "double"},               // double taps pick double-tap strikes only
+        {At(31), false, "none"},  // 31 degrees off every strike
+        {{0, 1}, false, "up20"},  // equal angles: the earlier strike
+        {{}, true, "double"},     // double taps pick double-tap strikes only
         {{0.5f, 0}, true, "doubleRight"},
         {{-1, 0}, false, "none"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Picked(k, c.input, c.doubleTap), c.expected) << c.input.x << ", " << c.input.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(Picked(k, c.input, c.doubleTap), c.expected) << c.input.x << ", " << c.input.y;
     EXPECT_TRUE(Logged("strike by dirrection:(0.00, 1.00) : up20 : dir[(0.17, 0.98)] angle:10.00"));
     k->strikes.clear();
     Add(k, "right", {1, 0});
@@ -166,7 +168,8 @@ TEST_F(DuelStrikeTest, ARequestMatchingNoStrikeEndsAtItsError) {
 }
 
 TEST_F(DuelStrikeTest, AFighterWithoutItsWeaponLogsOnceAndCannotStrike) {
-    engine::GameObject* g = engine::Instantiate(engine::TemplateRef{"Templates/DuelEnemy"}, Vec3{0.5f, kFloorTop, 0});
+    engine::GameObject* g =
+        engine::Instantiate(engine::TemplateRef{"Templates/DuelEnemy"}, Vec3{0.5f, kFloorTop, 0});
     ASSERT_NE(g, nullptr);
     auto* c = g->GetComponent<CombatCharacter>();
     c->m_weapon.reset();

@@ -1,8 +1,7 @@
 // The duel yard run headless from the command line: a scripted tap on "Dash" sends the knight into a
 // thrust towards the skeleton warrior, and the screenshot shows both fighters and the duel controls.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +23,8 @@ TEST(DuelYardRun, TheDashThrustsTheKnightForwardAndTheShotShowsFightersAndContro
     const std::string input = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/actors/duel_yard.txt";
     const std::string png = dir + "/yard.png", log = dir + "/yard.log";
     const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene DuelYard --input " + input +
-                            " --frames 240 --data-dir " + dir + " --screenshot " + png + " --log " + log + " >/dev/null 2>&1";
+                            " --frames 240 --data-dir " + dir + " --screenshot " + png + " --log " + log +
+                            " >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     ASSERT_EQ(WEXITSTATUS(rc), 0);

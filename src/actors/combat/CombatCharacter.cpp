@@ -30,9 +30,11 @@ LF_REGISTER_METHOD(CombatCharacter, AddMotionForce)
 LF_REGISTER_METHOD(CombatCharacter, LeapTo)
 LF_REGISTER_METHOD(CombatCharacter, DodgeDown)
 LF_REGISTER_METHOD(CombatCharacter, OnReleaseBottomDodge)
-static const int kBackStrikeBinding = (engine::TypeRegistry::AddMethod(
-    "DoubleBackStrike", engine::detail::MakeMethod<CombatCharacter>(
-                            static_cast<void (CombatCharacter::*)()>(&CombatCharacter::DoubleBackStrike))), 0);
+static const int kBackStrikeBinding =
+    (engine::TypeRegistry::AddMethod("DoubleBackStrike", engine::detail::MakeMethod<CombatCharacter>(
+                                                             static_cast<void (CombatCharacter::*)()>(
+                                                                 &CombatCharacter::DoubleBackStrike))),
+     0);
 
 namespace KnightCombat {
 namespace {
@@ -86,7 +88,8 @@ void CombatCharacter::Start() {
     t_lastTimeBack = -99;
     for (auto& r : onBreakRagdolls)
         if (r) r->gameObject()->SetActive(false);
-    if (!m_weapon) Log::Error("[" + gameObject()->name() + "] duel fighter without its main weapon: it cannot strike");
+    if (!m_weapon)
+        Log::Error("[" + gameObject()->name() + "] duel fighter without its main weapon: it cannot strike");
     Log::Info(gameObject()->name() + " Add event");
     if (CreatureSkeletonAnimator* a = GetAnimator()) {
         a->weaponEvent.Add(this, &CombatCharacter::SetWeaponByEvent);
@@ -96,7 +99,8 @@ void CombatCharacter::Start() {
 }
 
 void CombatCharacter::OnDestroy() {
-    if (weaponEventsOn_ && GetAnimator() == weaponEventsOn_) weaponEventsOn_->weaponEvent.Remove(this, &CombatCharacter::SetWeaponByEvent);
+    if (weaponEventsOn_ && GetAnimator() == weaponEventsOn_)
+        weaponEventsOn_->weaponEvent.Remove(this, &CombatCharacter::SetWeaponByEvent);
     weaponEventsOn_ = nullptr;
 }
 
@@ -105,8 +109,10 @@ void CombatCharacter::CreateureBehaviour() {
     if (isDead()) return;
     if (t_strikeDelay > 0) t_strikeDelay -= engine::Time::deltaTime;
     if (isDisarmed) {
-        if (stunTime > 0) stunTime -= engine::Time::deltaTime;
-        else ExitStun();
+        if (stunTime > 0)
+            stunTime -= engine::Time::deltaTime;
+        else
+            ExitStun();
     }
 }
 
@@ -130,7 +136,8 @@ Strike* CombatCharacter::GetStrikeByDirrection(Vec2 input, bool doubleTap) {
         const float lengths = std::sqrt(s.inputDirrection.SqrLength() * input.SqrLength());
         float angle = 0;
         if (lengths >= 1e-15f)
-            angle = std::acos(std::clamp(Vec2::Dot(s.inputDirrection, input) / lengths, -1.0f, 1.0f)) * 57.29578f;
+            angle =
+                std::acos(std::clamp(Vec2::Dot(s.inputDirrection, input) / lengths, -1.0f, 1.0f)) * 57.29578f;
         // 30 degrees still counts, also when rounding puts a thousandth of a degree on it.
         if (angle > 30.001f) continue;
         if (strikeNeutral && inputNeutral) return &s;
@@ -139,8 +146,8 @@ Strike* CombatCharacter::GetStrikeByDirrection(Vec2 input, bool doubleTap) {
             keptAngle = angle;
         }
     }
-    Log::Info("strike by dirrection:" + V2(input) + " : " + (kept ? kept->strikeName : std::string()) + " : dir[" +
-              (kept ? V2(kept->inputDirrection) : std::string()) + "] angle:" + F2(keptAngle));
+    Log::Info("strike by dirrection:" + V2(input) + " : " + (kept ? kept->strikeName : std::string()) +
+              " : dir[" + (kept ? V2(kept->inputDirrection) : std::string()) + "] angle:" + F2(keptAngle));
     return kept;
 }
 
@@ -163,7 +170,8 @@ Strike* CombatCharacter::FindStrike(const std::string& name) {
 }
 
 void CombatCharacter::ExecuteStrike(Strike* s) {
-    if (comboExecutionTime > 0 && !waitForComboRoutine.IsRunning() && s && currentStrike == s && !s->comboStrikeName.empty()) {
+    if (comboExecutionTime > 0 && !waitForComboRoutine.IsRunning() && s && currentStrike == s &&
+        !s->comboStrikeName.empty()) {
         waitForComboRoutine = StartCoroutine(ComboRoutine());
         return;
     }
@@ -195,8 +203,10 @@ void CombatCharacter::ExecuteTargetStrike() {
     }
     CreatureSkeletonAnimator* anim = GetAnimator();
     if (anim) {
-        if (s->strikeAnimation.get()) anim->PlayAnimation(s->strikeAnimation.get(), false, true, 0.1f);
-        else anim->PlayAnimation(s->strikeChainAnimations, true);
+        if (s->strikeAnimation.get())
+            anim->PlayAnimation(s->strikeAnimation.get(), false, true, 0.1f);
+        else
+            anim->PlayAnimation(s->strikeChainAnimations, true);
         engine::Ref<CombatCharacter> self(this);
         anim->AddOnAnimationCompleteEvent([self](engine::TrackEntry*) {
             if (CombatCharacter* c = self.get()) c->AnimationComplete();

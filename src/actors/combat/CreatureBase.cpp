@@ -40,7 +40,8 @@ void CreatureBase::Die() {
     TimeController::SetSlowMotion(0.7f, 3.0f);
     engine::Log::Info("<color=magenta> Creature die " + gameObject()->name() + " </color>");
     creatureState = ECreatureState::DEAD;
-    if (CreatureSkeletonAnimator* a = GetAnimator()) a->PlayAnimation(a->die.get(), 9999.0f, false, true, 0.2f);
+    if (CreatureSkeletonAnimator* a = GetAnimator())
+        a->PlayAnimation(a->die.get(), 9999.0f, false, true, 0.2f);
 }
 
 }  // namespace KnightCombat

@@ -53,7 +53,8 @@ void CreatureSkeletonAnimator::OnCreate() {
 }
 
 void CreatureSkeletonAnimator::OnDestroy() {
-    if (eventsOn_ && State() == eventsOn_) eventsOn_->EventNotice.Remove(this, &CreatureSkeletonAnimator::HandleEvent);
+    if (eventsOn_ && State() == eventsOn_)
+        eventsOn_->EventNotice.Remove(this, &CreatureSkeletonAnimator::HandleEvent);
     eventsOn_ = nullptr;
     SkeletonAnimator::OnDestroy();
 }
@@ -84,11 +85,13 @@ engine::Vec3 CreatureSkeletonAnimator::GetLookDirrection() const {
     return s && s->flipX() ? engine::Vec3{1, 0, 0} : engine::Vec3{-1, 0, 0};
 }
 
-std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTargetAnimation(const MovableCreature* c) const {
+std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTargetAnimation(
+    const MovableCreature* c) const {
     if (c->GetState() == CreatureBase::ECreatureState::DEAD) return {die.get(), false};
     if (!c->isGrounded) return {fall.get(), true};
     if (std::fabs(c->motionDirrection.x) > 0.3f) {
-        if (motionType == EMotionType::WalkOnlyOneDirrection && !IsMoveForward(c)) return {walkBack.get(), true};
+        if (motionType == EMotionType::WalkOnlyOneDirrection && !IsMoveForward(c))
+            return {walkBack.get(), true};
         return {run.get(), true};
     }
     if (c->GetState() == CreatureBase::ECreatureState::COMBAT) return {idleCombat.get(), true};
@@ -97,10 +100,12 @@ std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTarget
 
 void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature, float lockAnimationState) {
     engine::AnimationState* st = State();
-    if (!st || !creature || WorldSkeletonDisabled() || !enabled() || creature->GetMotionRagdollDelay() > 0) return;
+    if (!st || !creature || WorldSkeletonDisabled() || !enabled() || creature->GetMotionRagdollDelay() > 0)
+        return;
     const float now = static_cast<float>(engine::Time::time);
     if (now < t_unlockAnimation) {
-        animationVelocityDebug = "Time " + actors::Num(now) + " < " + actors::Num(t_unlockAnimation) + " cant play";
+        animationVelocityDebug =
+            "Time " + actors::Num(now) + " < " + actors::Num(t_unlockAnimation) + " cant play";
         return;
     }
     if (motionType == EMotionType::FlipToDirrection) FlipByDirrection(creature->motionDirrection.x);
@@ -120,11 +125,12 @@ void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature
     }
     isSpecialAnimationPlay = specialAnimation && cur && cur->animation == specialAnimation->GetAnimation();
     animationVelocityDebug = std::string("isSpecial: ") + (isSpecialAnimationPlay ? "True" : "False") +
-                             " isCanPlay: " + (IsCanPlayAnimation() ? "True" : "False") + " targetAnimation: " +
-                             (target ? target->AnimationName() : "null") +
+                             " isCanPlay: " + (IsCanPlayAnimation() ? "True" : "False") +
+                             " targetAnimation: " + (target ? target->AnimationName() : "null") +
                              " isPreviousOK?: " + (previousAnimation != target ? "True" : "False");
     if (previousAnimation == target || !target || !targetAnim) return;
-    if (std::fabs(creature->motionDirrectionRaw.x) > 0.2f || (!isSpecialAnimationPlay && IsCanPlayAnimation())) {
+    if (std::fabs(creature->motionDirrectionRaw.x) > 0.2f ||
+        (!isSpecialAnimationPlay && IsCanPlayAnimation())) {
         st->SetAnimation(0, targetAnim, loop);
         previousAnimation = target;
     }

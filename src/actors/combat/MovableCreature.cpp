@@ -112,14 +112,18 @@ void MovableCreature::MoveDirrectionFixed() {
         desired = engine::Quat::FromToRotation(kUp, collisionNormal) * desired;
         motionDirrectionNormal = collisionNormal;
     }
-    if (isGrounded) motionDirrection = Vec3::MoveTowards(motionDirrection, desired, dt * accelerationSpeed);
-    else motionDirrection += (kZero - motionDirrection) * engine::mathf::Clamp01(dt * accelerationSpeed);
+    if (isGrounded)
+        motionDirrection = Vec3::MoveTowards(motionDirrection, desired, dt * accelerationSpeed);
+    else
+        motionDirrection += (kZero - motionDirrection) * engine::mathf::Clamp01(dt * accelerationSpeed);
     if (t_motionDelay > 0) {
         motionDirrection = kZero;
         t_motionDelay -= dt;
     }
-    if (isGrounded) gravityMotion = Gravity() * dt * 3;
-    else gravityMotion += Gravity() * dt;
+    if (isGrounded)
+        gravityMotion = Gravity() * dt * 3;
+    else
+        gravityMotion += Gravity() * dt;
     float speed = motionSpeed;
     if (!(anim && anim->IsMoveForward(this))) speed *= 0.8f;
     if (inertVelocity.SqrLength() >= 1e-10f) {
@@ -170,7 +174,8 @@ void MovableCreature::RootMotionMove() {
         }
     }
     for (size_t i = 0; i < rootMotionBones.size(); ++i)
-        if (rootMotionBones[i] && prevPosition[i] != local(rootMotionBones[i])) prevPosition[i] = local(rootMotionBones[i]);
+        if (rootMotionBones[i] && prevPosition[i] != local(rootMotionBones[i]))
+            prevPosition[i] = local(rootMotionBones[i]);
     lastRootMotionTime = now;
 }
 
@@ -230,7 +235,8 @@ void MovableCreature::RemoveOwner(engine::GameObject* from) {
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
     engine::GameObject* current = controllOwner.get();
     if (current && owner != current) {
-        Log::Error(gameObject()->name() + " не может установить движение от неизвестного овнера, так как есть конкретный овнер " +
+        Log::Error(gameObject()->name() +
+                   " не может установить движение от неизвестного овнера, так как есть конкретный овнер " +
                    current->name());
         return false;
     }

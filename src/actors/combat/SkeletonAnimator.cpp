@@ -55,7 +55,8 @@ void SkeletonAnimator::Serialize(engine::Archive& ar) {
 void SkeletonAnimator::Awake() { OnCreate(); }
 
 void SkeletonAnimator::OnCreate() {
-    if (engine::SkeletonAnimation* s = skeletonAnimation.get()) targetSkeletonAnimation = targetSkeletonStateComponent = s;
+    if (engine::SkeletonAnimation* s = skeletonAnimation.get())
+        targetSkeletonAnimation = targetSkeletonStateComponent = s;
     if (engine::CanvasSkeletonAnimation* u = ui_SkeletonAnimation.get())
         targetSkeletonAnimation = targetSkeletonStateComponent = u;
 }
@@ -155,7 +156,8 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
     if (GameTime() < t_unlockAnimation && !force) return;
     AnimationState* st = State();
     if (!st) return;
-    AnimationReferenceConfig* first = chain.chainAnimations.empty() ? nullptr : &chain.chainAnimations.front();
+    AnimationReferenceConfig* first =
+        chain.chainAnimations.empty() ? nullptr : &chain.chainAnimations.front();
     Ref* firstRef = first ? first->animationReference.get() : nullptr;
     const bool canStart = force || !specialAnimation || specialAnimation == firstRef;
     if (canStart && !first) {
@@ -168,12 +170,13 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
         Log::Info(gameObject()->name() + " play special chain animation: " + NameOf(firstRef));
         if (TrackEntry* cur = st->GetCurrent(0)) onAnimationSkip.Invoke(cur->animation);
         st->SetEmptyAnimations(chain.mixDuration == -1 ? 0.1f : chain.mixDuration);
-        if (firstRef && firstRef->GetAnimation()) st->SetAnimation(0, firstRef->GetAnimation(), first->isLoop);
+        if (firstRef && firstRef->GetAnimation())
+            st->SetAnimation(0, firstRef->GetAnimation(), first->isLoop);
         st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
         st->Complete.Add(this, &SkeletonAnimator::OnChainAnimationDone);
     } else {
-        Log::Info(gameObject()->name() + " SKIP special animation: " + NameOf(firstRef) + " current: " +
-                  NameOf(specialAnimation));
+        Log::Info(gameObject()->name() + " SKIP special animation: " + NameOf(firstRef) +
+                  " current: " + NameOf(specialAnimation));
     }
     specialAnimation = firstRef;
 }
@@ -201,7 +204,8 @@ void SkeletonAnimator::OnChainAnimationDone(TrackEntry* e) {
     if (chain->currentAnimIndex < count) {
         AnimationReferenceConfig& link = chain->chainAnimations[static_cast<size_t>(chain->currentAnimIndex)];
         Ref* r = link.animationReference.get();
-        Log::Info("Play next chain anim at index: " + std::to_string(chain->currentAnimIndex) + " name : " + NameOf(r));
+        Log::Info("Play next chain anim at index: " + std::to_string(chain->currentAnimIndex) +
+                  " name : " + NameOf(r));
         previousAnimation = r;
         if (st && r && r->GetAnimation()) st->SetAnimation(0, r->GetAnimation(), link.isLoop);
         if (st) {
@@ -227,7 +231,8 @@ void SkeletonAnimator::AddOnAnimationCompleteEvent(std::function<void(TrackEntry
 }
 
 // ---------------------------------------------------------------- timed events
-void SkeletonAnimator::CreateAnimationEventAtTime(float atTime, Ref* reference, std::function<void()> action) {
+void SkeletonAnimator::CreateAnimationEventAtTime(float atTime, Ref* reference,
+                                                  std::function<void()> action) {
     if (!reference) {
         Log::Error("Cant create event for null animation");
         return;
@@ -243,7 +248,8 @@ void SkeletonAnimator::CreateAnimationEventAtTime(float atTime, Ref* reference, 
 }
 
 bool SkeletonAnimator::IsCanPlayAnimation() const {
-    if (currentAnimationReferenceChain && !currentAnimationReferenceChain->chainAnimations.empty()) return false;
+    if (currentAnimationReferenceChain && !currentAnimationReferenceChain->chainAnimations.empty())
+        return false;
     return GameTime() >= t_unlockAnimation;
 }
 
@@ -258,14 +264,16 @@ void SkeletonAnimator::DebugSkeletonState() {
     if (!e) return;
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", static_cast<double>(e->trackTime));
-    Log::Info("[" + gameObject()->name() + "] State: [" + e->AnimationName() + "] trackTime: [" + t + "] mix: [" +
-              std::to_string(e->mixDuration) + "]");
+    Log::Info("[" + gameObject()->name() + "] State: [" + e->AnimationName() + "] trackTime: [" + t +
+              "] mix: [" + std::to_string(e->mixDuration) + "]");
 }
 
 void SkeletonAnimator::UpdateManual() {
     if (WorldSkeletonDisabled()) return;
-    if (skeletonAnimation) CheckEvent(skeletonAnimation.get());
-    else if (ui_SkeletonAnimation) CheckEvent(ui_SkeletonAnimation.get());
+    if (skeletonAnimation)
+        CheckEvent(skeletonAnimation.get());
+    else if (ui_SkeletonAnimation)
+        CheckEvent(ui_SkeletonAnimation.get());
     if (debugSkeletonState) DebugSkeletonState();
     engine::SkeletonAnimation* world = skeletonAnimation.get();
     if (world) world->timeScale = 1;

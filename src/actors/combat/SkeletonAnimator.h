@@ -104,7 +104,9 @@ public:
     bool IsCanPlayAnimation() const;
     Ref* GetCurrentSpecialAnimation() const { return specialAnimation ? specialAnimation : referenceAsset; }
     bool IsPlay(Ref* reference) const { return GetCurrentSpecialAnimation() == reference; }
-    bool IsPlayChain(const AnimationReferenceChain& chain) const { return currentAnimationReferenceChain == &chain; }
+    bool IsPlayChain(const AnimationReferenceChain& chain) const {
+        return currentAnimationReferenceChain == &chain;
+    }
 
     void UpdateManual();
     void CheckEvent(engine::SkeletonComponent* holder);

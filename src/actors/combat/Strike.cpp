@@ -18,7 +18,8 @@ Strike::Strike(Strike&& o) noexcept {
     comboStrikeName = std::move(o.comboStrikeName);
     inputDirrection = o.inputDirrection;
     doubleTap = o.doubleTap;
-    for (const engine::PersistentCall& c : o.onStrike.persistentCalls()) onStrike.AddPersistent(c.target.get(), c.method, c.arg);
+    for (const engine::PersistentCall& c : o.onStrike.persistentCalls())
+        onStrike.AddPersistent(c.target.get(), c.method, c.arg);
     disabled = o.disabled;
     addAnimationDurationDelay = o.addAnimationDurationDelay;
     strikeGuesssDistance = o.strikeGuesssDistance;
