@@ -238,3 +238,39 @@ TEST_F(DuelMoverTest, TheThrustCarriesTheKnightForwardASlashDoesNot) {
 
 }  // namespace
 }  // namespace duel
+
+namespace duel {
+namespace {
+
+// The yard's own stick steering the knight as manual movement does (its direction read each frame).
+class YardStickTest : public DuelYardTest {
+protected:
+    void Steer(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Knight()->SetMotionVector(engine::Vec3(UI_MoveJoystick::GetDirrection("move").x, 0, 0), nullptr);
+            Frame();
+        }
+    }
+};
+
+TEST_F(YardStickTest, AKnightSteeredByAStickDestroyedMidDragStaysStill) {
+    UI_MoveJoystick* stick = UI_MoveJoystick::all.at("move");
+    ASSERT_NE(stick, nullptr);
+    engine::PointerEventData d;
+    engine::Vec3 rest = stick->transform().position();
+    d.position = {rest.x + 400, rest.y};  // far right, in screen pixels
+    stick->OnPointerDown(d);
+    const float from = X(Knight());
+    Steer(20);
+    EXPECT_GT(X(Knight()) - from, 0.5f) << "the drag walks him";
+    EXPECT_NEAR(UI_MoveJoystick::GetDirrection("move").x, 1, 1e-4f);
+    engine::GameObject::Destroy(engine::GameObject::Find("DuelControls"));  // the finger still down
+    Steer(10);                                                              // the walk runs down
+    const float stopped = X(Knight());
+    Steer(30);
+    EXPECT_NEAR(X(Knight()), stopped, 0.01f);
+    EXPECT_EQ(UI_MoveJoystick::GetDirrection("move"), engine::Vec2{});
+}
+
+}  // namespace
+}  // namespace duel
