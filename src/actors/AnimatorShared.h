@@ -4,12 +4,16 @@
 // bone.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/anim/animation_state.h"
+#include "engine/anim/material.h"
+#include "engine/kernel/sequence.h"
 
 namespace engine {
 class SkeletonAnimation;
+class SkeletonMeshRenderer;
 class Transform;
 }  // namespace engine
 
@@ -71,5 +75,17 @@ struct TimedEventCursor {
 // origin. False, with nothing made, when no separator slot has that name.
 bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner,
                            engine::Transform* target, const std::string& boneName);
+
+// The creature fades: "_Color" of the renderer's material white or black at once; and a sequence
+// that blends a copy of the material (named `copyName`, kept in `lateUpdateMaterial`) from the other
+// colour to that one over `duration` (0 or less: at once). `renderer` is asked again every frame
+// (the skeleton may go); the sequence ends when it answers none.
+void SetFadeColor(engine::SkeletonMeshRenderer* renderer, bool white);
+engine::Sequence FadeRenderer(std::function<engine::SkeletonMeshRenderer*()> renderer,
+                              engine::MaterialRef& lateUpdateMaterial, std::string copyName, bool toWhite,
+                              float duration);
+// Scales `t` from its local scale x `from` to x `to` over `duration`, ending exactly at the end
+// scale (0 or less: at once).
+engine::Sequence ScaleTransform(engine::Transform& t, float from, float to, float duration);
 
 }  // namespace actors

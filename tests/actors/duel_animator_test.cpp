@@ -205,3 +205,27 @@ TEST_F(DuelAnimatorTest, AnAnimatorWithoutItsSkeletonLogsEachPlay) {
 
 }  // namespace
 }  // namespace duel
+
+namespace duel {
+namespace {
+
+TEST_F(DuelYardTest, TheDuelAnimatorFadesAndScalesAsTheLevelOneDoes) {
+    KnightCombat::CreatureSkeletonAnimator* a = Anim(Knight());
+    a->StartCoroutine(a->FadeRoutineTo(KnightCombat::CreatureSkeletonAnimator::EFade::White, 0.1f));
+    EXPECT_TRUE(Logged("Fade to:White duration: 0.1"));
+    Frames(8);
+    ASSERT_NE(a->lateUpdateMaterial, nullptr);
+    EXPECT_EQ(a->lateUpdateMaterial->GetColor("_Color"), engine::Color::White());
+    const float scale = a->transform().localScale().x;
+    a->StartCoroutine(a->ScaleRoutineTo(0.5f, 1, 0.1f));
+    EXPECT_NEAR(a->transform().localScale().x, scale * (0.5f + 0.5f * 0.2f), 1e-5f)
+        << "its first step runs at once";
+    Frames(8);
+    EXPECT_FLOAT_EQ(a->transform().localScale().x, scale);
+    a->SetFade(KnightCombat::CreatureSkeletonAnimator::EFade::Black);
+    EXPECT_TRUE(Logged("Visual go to fade: [Black]"));
+    EXPECT_EQ(a->Renderer()->material().GetColor("_Color"), engine::Color::Black());
+}
+
+}  // namespace
+}  // namespace duel

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/AnimatorShared.h"
 #include "actors/LogText.h"
 #include "actors/combat/MovableCreature.h"
 #include "engine/kernel/archive.h"
@@ -141,6 +142,27 @@ void CreatureSkeletonAnimator::FlipByDirrection(float xDir) {
     const bool flip = static_cast<float>(flipDirrection) * xDir > 0;
     if (engine::SkeletonComponent* s = LiveHolder()) s->SetFlipX(flip);
     curDir = flip;
+}
+
+namespace {
+const char* FadeName(CreatureSkeletonAnimator::EFade f) {
+    return f == CreatureSkeletonAnimator::EFade::White ? "White" : "Black";
+}
+}  // namespace
+
+void CreatureSkeletonAnimator::SetFade(EFade fade) {
+    Log::Info(gameObject()->name() + " go to fade: [" + FadeName(fade) + "]");
+    actors::SetFadeColor(Renderer(), fade == EFade::White);
+}
+
+engine::Sequence CreatureSkeletonAnimator::FadeRoutineTo(EFade fade, float duration) {
+    Log::Info(std::string("Fade to:") + FadeName(fade) + " duration: " + actors::Num(duration));
+    return actors::FadeRenderer([this] { return Renderer(); }, lateUpdateMaterial,
+                                gameObject()->name() + "_fade", fade == EFade::White, duration);
+}
+
+engine::Sequence CreatureSkeletonAnimator::ScaleRoutineTo(float from, float to, float duration) {
+    return actors::ScaleTransform(transform(), from, to, duration);
 }
 
 engine::SkeletonMeshRenderer* CreatureSkeletonAnimator::Renderer() const {

@@ -10,6 +10,7 @@
 
 #include "actors/combat/SkeletonAnimator.h"
 #include "engine/anim/material.h"
+#include "engine/kernel/sequence.h"
 
 namespace KnightCombat {
 
@@ -56,6 +57,10 @@ public:
     engine::Vec3 GetLookDirrection() const;
     void HandleEvent(engine::TrackEntry* entry, const engine::EventKey& e);
     void FlipByDirrection(float xDir);
+    void SetFade(EFade fade);
+    // Started by the caller (StartCoroutine).
+    engine::Sequence ScaleRoutineTo(float from, float to, float duration);
+    engine::Sequence FadeRoutineTo(EFade fade, float duration);
     // The renderer whose switch root motion reads; none without a skeleton.
     engine::SkeletonMeshRenderer* Renderer() const;
 
