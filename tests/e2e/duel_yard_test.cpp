@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "screenshot_pixels.h"
+#include "headless_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,27 +20,14 @@ TEST(DuelYardRun, TheDashThrustsTheKnightForwardAndTheShotShowsFightersAndContro
     char tmpl[] = "/tmp/lornfield-duel-XXXXXX";
     const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
     const std::string input = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/actors/duel_yard.txt";
-    const std::string png = dir + "/yard.png", log = dir + "/yard.log";
-    const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene DuelYard --input " + input +
-                            " --frames 240 --data-dir " + dir + " --screenshot " + png + " --log " + log +
-                            " >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(rc));
-    ASSERT_EQ(WEXITSTATUS(rc), 0);
+    ASSERT_TRUE(e2e::RunScene("DuelYard", input, 240, dir));
 
     std::vector<std::string> wanted{"<color=#6AFF00>[DuelKnight] Execute strike: thrust </color>",
                                     "<color=magenta>Animation complete event, set strike delay</color>"};
-    std::ifstream in(log);
-    std::string line;
-    size_t next = 0;
-    while (std::getline(in, line) && next < wanted.size())
-        if (line.find(wanted[next]) != std::string::npos) ++next;
-    EXPECT_EQ(next, wanted.size()) << "missing, in order: " << (next < wanted.size() ? wanted[next] : "");
+    const std::string missing = e2e::MissingInOrder(dir + "/run.log", wanted);
+    EXPECT_EQ(missing, "") << "missing, in order";
 
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* s = e2e::LoadShot(dir + "/shot.png");
     ASSERT_NE(s, nullptr);
     // The knight well ahead of his start (x 141 on screen): tabard blue and plate steel.
     EXPECT_GT(CountNear(s, {0x2f, 0x6d, 0xb5}, 300, 580, 430, 710), 20);
