@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/AnimatorShared.h"
 #include "actors/LogText.h"
 #include "actors/MovableCreature.h"
 #include "engine/kernel/archive.h"
@@ -17,9 +18,6 @@ using engine::Log;
 namespace {
 const char* FadeName(CreatureSkeletonAnimator::EFade f) {
     return f == CreatureSkeletonAnimator::EFade::White ? "White" : "Black";
-}
-engine::Color FadeColor(CreatureSkeletonAnimator::EFade f) {
-    return f == CreatureSkeletonAnimator::EFade::White ? engine::Color::White() : engine::Color::Black();
 }
 }  // namespace
 
@@ -50,7 +48,8 @@ void CreatureSkeletonAnimator::OnCreate() {
     if (idleCombat.path().empty()) idleCombat = idle;
 }
 
-std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTargetAnimation(const MovableCreature* mc) const {
+std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTargetAnimation(
+    const MovableCreature* mc) const {
     if (mc->GetState() == CreatureBase::ECreatureState::DEAD) return {die.get(), false};
     if (!mc->isGrounded) return {fall.get(), true};
     if (std::fabs(mc->motionDirrection.x) > 0.3f) return {run.get(), true};
@@ -63,7 +62,8 @@ void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature
     if (!st || !creature || creature->t_motionDelay > 0) return;
     const float now = static_cast<float>(engine::Time::time);  // in the time lock's precision
     if (now < t_unlockAnimation) {
-        animationVelocityDebug = "Time " + actors::Num(now) + " < " + actors::Num(t_unlockAnimation) + " cant play";
+        animationVelocityDebug =
+            "Time " + actors::Num(now) + " < " + actors::Num(t_unlockAnimation) + " cant play";
         return;
     }
     if (creature->motionDirrection.x != 0) FlipByDirrection(creature->motionDirrection.x);
@@ -113,51 +113,15 @@ engine::SkeletonMeshRenderer* CreatureSkeletonAnimator::Renderer() const {
 
 void CreatureSkeletonAnimator::SetFade(EFade fade) {
     Log::Info(gameObject()->name() + " go to fade: [" + FadeName(fade) + "]");
-    if (engine::SkeletonMeshRenderer* r = Renderer()) r->material().SetColor("_Color", FadeColor(fade));
+    actors::SetFadeColor(Renderer(), fade == EFade::White);
 }
 
 engine::Sequence CreatureSkeletonAnimator::FadeRoutineTo(EFade fade, float duration) {
     Log::Info(std::string("Fade to:") + FadeName(fade) + " duration: " + actors::Num(duration));
-    engine::SkeletonMeshRenderer* r = Renderer();
-    if (!r) co_return;
-    engine::MaterialRef copy = r->material().Instantiate(gameObject()->name() + "_fade");
-    const engine::Color end = FadeColor(fade);
-    const engine::Color start = fade == EFade::White ? engine::Color::Black() : engine::Color::White();
-    copy->SetColor("_Color", start);
-    r->SetMaterial(copy);
-    lateUpdateMaterial = copy;
-    float t = 0;
-    for (;;) {
-        if (!(r = Renderer())) co_return;  // the skeleton went away
-        if (t >= 1) {
-            r->SetMaterial(copy);
-            co_return;
-        }
-        t = duration > 0 ? std::clamp(t + engine::Time::deltaTime / duration, 0.0f, 1.0f) : 1.0f;
-        copy->SetColor("_Color", engine::Color::Lerp(start, end, t));
-        r->SetMaterial(copy);
-        if (duration <= 0) co_return;  // nothing to fade over: the end colour at once
-        co_await engine::NextFrame();
-    }
+    return actors::FadeRenderer([this] { return Renderer(); }, lateUpdateMaterial,
+                                gameObject()->name() + "_fade", fade == EFade::White, duration);
 }
 
 engine::Sequence CreatureSkeletonAnimator::ScaleRoutineTo(float from, float to, float duration) {
-    engine::Transform& t = transform();
-    const engine::Vec3 base = t.localScale();
-    const engine::Vec3 start = base * from, end = base * to;
-    t.SetLocalScale(start);
-    if (duration <= 0) {
-        t.SetLocalScale(end);
-        co_return;
-    }
-    float timer = 0;
-    for (;;) {
-        if (timer >= 1) {
-            t.SetLocalScale(end);
-            co_return;
-        }
-        timer += engine::Time::deltaTime / duration;
-        t.SetLocalScale(engine::Vec3::Lerp(start, end, engine::mathf::Clamp01(timer)));
-        co_await engine::NextFrame();
-    }
+    return actors::ScaleTransform(transform(), from, to, duration);
 }

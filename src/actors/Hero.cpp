@@ -1,5 +1,7 @@
 #include "actors/Hero.h"
 
+#include "actors/UI_MoveJoystick.h"
+
 #include <cmath>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "actors/CreatureSkeletonAnimator.h"
 #include "actors/KnightPathPoint.h"
 #include "actors/TagController.h"
+#include "actors/UI_MoveJoystick.h"
 #include "core/flow/EventsController.h"
 #include "core/flow/LevelsManager.h"
 #include "core/rig/Core.h"
@@ -174,19 +177,10 @@ void Hero::OnLooseGround() {
 }
 
 // ---------------------------------------------------------------- physics step
-float Hero::ManualAxis() {
-    using engine::Input;
-    using engine::KeyCode;
-    float x = 0;
-    if (Input::GetKey(KeyCode::Left) || Input::GetKey(KeyCode::A)) x -= 1;
-    if (Input::GetKey(KeyCode::Right) || Input::GetKey(KeyCode::D)) x += 1;
-    return x;
-}
-
 void Hero::CreateureBehaviourFixed() {
     FightingCreature::CreateureBehaviourFixed();
     if (!Level()) return;
-    if (manualMovement) SetMotionVector(Vec3{ManualAxis(), 0, 0}, nullptr);
+    if (manualMovement) SetMotionVector(Vec3{UI_MoveJoystick::GetDirrection("move").x, 0, 0}, nullptr);
     if (DevKeyDown(engine::KeyCode::W)) transform().SetPosition(transform().position() + kUp * 4.0f);
 }
 

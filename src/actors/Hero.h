@@ -102,8 +102,6 @@ public:
     void OnTriggerExit2D(engine::Collider2D* other) override;
 
 private:
-    // The horizontal steering of manual movement: the arrow keys and A/D.
-    static float ManualAxis();
     void BreakRockAhead();
     engine::Sequence RemoveRock(engine::Ref<engine::GameObject> rock);
     engine::Sequence StuckCountdown();

@@ -5,6 +5,7 @@
 #include "actors/CreatureSkeletonAnimator.h"
 #include "actors/KnightPathPoint.h"
 #include "actors/LayerController.h"
+#include "actors/MotionLock.h"
 #include "core/flow/GameplayController.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
@@ -217,33 +218,11 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
 
 // ---------------------------------------------------------------- motion lock
 void MovableCreature::SetControllOwner(engine::GameObject* newOwner) {
-    const std::string& name = gameObject()->name();
-    engine::GameObject* current = controllOwner.get();
-    if (current == gameObject())
-        Log::Error("[" + name + "] НЕ МОЖЕТ КОНТРОЛИРОВАТЬ САМ СЕБЯ !!! Установите null в таком случае");
-    if (current && current != newOwner) {
-        Log::Error("[" + name + "] не может перейти под контроль [" + NameOf(newOwner) + "], так как уже под контролем [" +
-                   current->name() + "]");
-        return;
-    }
-    if (newOwner)
-        Log::Info("<color=red>[" + name + "] перешёл под управление объекта [" + newOwner->name() +
-                  "] и двигается по его логике</color>");
-    else
-        Log::Info("<color=green>[" + name + "] Установлен базовый контроль</color>");
-    controllOwner = newOwner;
+    actors::SetControllOwner(controllOwner, *gameObject(), newOwner);
 }
 
 void MovableCreature::RemoveOwner(engine::GameObject* from) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && current != from) {
-        Log::Error("[" + NameOf(from) + "] не может снять контроль с [" + gameObject()->name() + "] так как он под контролем у [" +
-                   current->name() + "]");
-        return;
-    }
-    if (!from) return;
-    controllOwner.reset();
-    SetMotionVector(kZero, nullptr);
+    if (actors::RemoveOwner(controllOwner, *gameObject(), from)) SetMotionVector(kZero, nullptr);
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {

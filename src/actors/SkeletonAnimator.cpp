@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/anim/bone_follower.h"
+#include "actors/AnimatorShared.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/random.h"
@@ -279,45 +279,10 @@ TrackEntry* SkeletonAnimator::GetEntry() const {
     return st ? st->GetCurrent(0) : nullptr;
 }
 
-namespace {
-// How many times a track entry's animation passed `at` while its track time went from `before`
-// (exclusive) to `now` (inclusive): once at most for a single play, once per loop for a loop.
-int Passes(float at, float before, float now, float end, bool loop) {
-    if (!loop || end <= 0) {
-        const float a = std::min(before, end), b = std::min(now, end);
-        return a < at && at <= b ? 1 : 0;
-    }
-    if (at > end) return 0;  // a looping animation never gets there
-    // The track times at + k x end (k >= 0) in (before, now].
-    const double lastBefore = std::max(std::floor((static_cast<double>(before) - at) / end), -1.0);
-    const double lastNow = std::floor((static_cast<double>(now) - at) / end);
-    return lastNow > lastBefore ? static_cast<int>(lastNow - lastBefore) : 0;
-}
-}  // namespace
 
 void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
     if (!holder || !holder->state()) return;
-    TrackEntry* cur = holder->state()->GetCurrent(0);
-    if (!cur) return;
-    const float now = cur->trackTime;
-    float before = -1;  // a new entry starts before 0
-    if (cur == checkedEntry_ && cur->animation == checkedAnimation_ && now >= checkedTrackTime_) before = checkedTrackTime_;
-    checkedEntry_ = cur;
-    checkedAnimation_ = cur->animation;
-    checkedTrackTime_ = now;
-    const float end = cur->AnimationEnd();
-    // Actions may register more events: walk by index over what is there now.
-    const size_t n = animationEvents.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!animationEvents[i].asset || animationEvents[i].asset->GetAnimation() != cur->animation) continue;
-        trackTime = cur->AnimationTime();
-        const size_t m = animationEvents[i].eventsAtTime.size();
-        for (size_t k = 0; k < m; ++k) {
-            EventAtTime ev = animationEvents[i].eventsAtTime[k];
-            if (!ev.actionsAtTime) continue;
-            for (int p = Passes(ev.time, before, now, end, cur->loop); p > 0; --p) ev.actionsAtTime();
-        }
-    }
+    checked_.Fire(holder->state()->GetCurrent(0), animationEvents, trackTime);
 }
 
 void SkeletonAnimator::DebugSkeletonState() {
@@ -352,25 +317,7 @@ void SkeletonAnimator::UpdateManual() {
 // ---------------------------------------------------------------- bone attachment
 void SkeletonAnimator::Slot_AttachObject(engine::Transform* target, const std::string& boneName) {
     engine::SkeletonAnimation* world = skeletonAnimation.get();
-    if (!world || !target) return;
-    engine::Slot* slot = nullptr;
-    for (engine::Slot* s : world->separatorSlots())
-        if (s->name() == boneName) {
-            slot = s;
-            break;
-        }
-    if (!slot) return;
-    engine::Vec2 p = slot->bone().SkeletonPosition();
-    engine::Vec3 at = transform().TransformPoint(engine::Vec3{p.x, p.y, 0});
-    at.z = 0;
-    engine::GameObject* holder = engine::GameObject::Create("BoneFollower_" + target->gameObject()->name());
-    holder->transform().SetPosition(at);
-    auto* follower = holder->AddComponent<engine::BoneFollower>();
-    follower->followBoneRotation = false;
-    follower->followSkeletonFlip = false;
-    target->SetParent(&holder->transform());
-    follower->SetBone(world, boneName);
-    target->SetLocalPosition(engine::Vec3{});
+    if (world && target) actors::AttachToSeparatorSlot(world, transform(), target, boneName);
 }
 
 void SkeletonAnimator::Void_PlayAnimationByPath(const std::string& referencePath) {

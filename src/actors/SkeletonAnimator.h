@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimatorShared.h"
 #include "engine/anim/animation_reference.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/kernel/event.h"
@@ -144,8 +145,5 @@ protected:
 
 private:
     static std::string NameOf(Ref* r);
-    // CheckEvent's memory: the entry checked last and its track time then.
-    engine::TrackEntry* checkedEntry_ = nullptr;
-    engine::Animation* checkedAnimation_ = nullptr;
-    float checkedTrackTime_ = 0;
+    actors::TimedEventCursor checked_;  // CheckEvent's memory
 };

@@ -118,6 +118,8 @@ KeyCode FromSdl(SDL_Keycode sym) {
             return KeyCode::KeypadDivide;
         case SDLK_KP_PERIOD:
             return KeyCode::KeypadPeriod;
+        case SDLK_NUMLOCKCLEAR:
+            return KeyCode::NumLock;
         case SDLK_KP_ENTER:
             return KeyCode::KeypadEnter;
         case SDLK_LSHIFT:
@@ -364,6 +366,39 @@ Touch Input::GetTouch(int index) {
         t.phase = t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved;
     }
     return t;
+}
+
+namespace {
+// The keys of a named axis: negative pair, positive pair. False for an unknown name.
+bool AxisKeys(std::string_view name, std::array<KeyCode, 2>& minus, std::array<KeyCode, 2>& plus) {
+    if (name == "Horizontal") {
+        minus = {KeyCode::Left, KeyCode::A};
+        plus = {KeyCode::Right, KeyCode::D};
+        return true;
+    }
+    if (name == "Vertical") {
+        minus = {KeyCode::Down, KeyCode::Down};
+        plus = {KeyCode::Up, KeyCode::Up};
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+float Input::GetAxisRaw(std::string_view axisName) {
+    std::array<KeyCode, 2> minus{}, plus{};
+    if (!AxisKeys(axisName, minus, plus)) return 0;
+    const bool neg = GetKey(minus[0]) || GetKey(minus[1]);
+    const bool pos = GetKey(plus[0]) || GetKey(plus[1]);
+    return static_cast<float>(pos) - static_cast<float>(neg);
+}
+
+bool Input::GetButtonDown(std::string_view axisName) {
+    std::array<KeyCode, 2> minus{}, plus{};
+    if (!AxisKeys(axisName, minus, plus)) return false;
+    for (KeyCode k : {minus[0], minus[1], plus[0], plus[1]})
+        if (GetKeyDown(k)) return true;
+    return false;
 }
 
 bool Input::QuitRequested() { return S().quit; }

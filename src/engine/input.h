@@ -35,7 +35,7 @@ namespace engine {
     KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12)                          \
     KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt) KEY(RightAlt)                    \
     KEY(BackQuote) KEY(Minus) KEY(Equals) KEY(LeftBracket) KEY(RightBracket) KEY(Backslash) KEY(Semicolon) KEY(Quote)   \
-    KEY(Comma) KEY(Period) KEY(Slash)
+    KEY(Comma) KEY(Period) KEY(Slash) KEY(NumLock)
 
 enum class KeyCode {
 #define LORNFIELD_KEYCODE_ENUM(name) name,
@@ -78,6 +78,14 @@ public:
     // The left button as one touch: present while held and in the frame it is released.
     static int TouchCount();
     static Touch GetTouch(int index);  // index 0; another index is logged and gives a default touch
+
+    // Named axes of the keyboard, raw (-1, 0 or 1; opposite keys held together cancel out):
+    // "Horizontal" Left/Right and A/D, "Vertical" Down/Up. An unknown name gives 0.
+    static float GetAxisRaw(std::string_view axisName);
+    static float GetAxis(std::string_view axisName) { return GetAxisRaw(axisName); }
+    // An axis's button went down this frame: one of its keys (either direction) was pressed. False
+    // for an unknown name.
+    static bool GetButtonDown(std::string_view axisName);
 
     static bool QuitRequested();
     static void RequestQuit();

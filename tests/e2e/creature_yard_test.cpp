@@ -2,7 +2,6 @@
 // along his path, and the screenshot shows the knight and the skeleton warrior drawn from their parts.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,7 @@ TEST(CreatureYardRun, TheTapSendsTheKnightAlongHisPathAndTheShotShowsBothCreatur
 
     std::vector<std::string> wanted{"Next point: A", "<color=green> Point A passed </color>", "Next point: Finish",
                                     "<color=green> Point Finish passed </color>"};
-    std::ifstream in(run.log);
-    std::string line;
-    size_t next = 0;
-    while (std::getline(in, line) && next < wanted.size())
-        if (line.find(wanted[next]) != std::string::npos) ++next;
-    EXPECT_EQ(next, wanted.size()) << "missing, in order: " << (next < wanted.size() ? wanted[next] : "");
+    EXPECT_EQ(yard_run::MissingInOrder(run.log, wanted), "") << "missing, in order";
 
     ASSERT_NE(run.shot, nullptr);
     SDL_Surface* s = run.shot;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace yard_run {
@@ -33,6 +34,15 @@ void RunScene(Run& run, const std::string& scene, const std::string& input, int 
         run.shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
+}
+
+std::string MissingInOrder(const std::string& log, const std::vector<std::string>& wanted) {
+    std::ifstream in(log);
+    std::string line;
+    size_t next = 0;
+    while (next < wanted.size() && std::getline(in, line))
+        if (line.find(wanted[next]) != std::string::npos) ++next;
+    return next < wanted.size() ? wanted[next] : std::string();
 }
 
 int CountNear(SDL_Surface* s, Rgb c, int x0, int y0, int x1, int y1, int tol) {

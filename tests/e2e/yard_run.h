@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace yard_run {
 
@@ -21,6 +22,10 @@ struct Run {
 // `lornfield --headless --scene <scene> --input tests/actors/<input> --frames <frames>` in a fresh
 // data folder, with its screenshot loaded.
 void RunScene(Run& run, const std::string& scene, const std::string& input, int frames);
+
+// The first of `wanted` that the log does not hold after the ones before it; "" when all are there
+// in order.
+std::string MissingInOrder(const std::string& log, const std::vector<std::string>& wanted);
 
 // Pixels within `tol` of a colour inside a box of the screenshot (top-left origin, pixels).
 int CountNear(SDL_Surface* s, Rgb c, int x0, int y0, int x1, int y1, int tol = 8);

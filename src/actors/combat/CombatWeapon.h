@@ -1,0 +1,42 @@
+#pragma once
+// The collider that carries a duel strike onto the opponent, and the weapon that fires a
+// projectile instead. The fighter hands each strike to its weapons; the strike animation's events
+// switch the main weapon's collider on and off.
+#include "engine/kernel/object.h"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+}  // namespace engine
+
+namespace KnightCombat {
+
+class CombatCharacter;
+struct Strike;
+
+class CombatWeapon : public engine::Component {
+public:
+    // --- fields, in declaration order ---
+    engine::Ref<CombatCharacter> m_owner;
+    Strike* currentStrike = nullptr;  // the strike in progress, none between strikes
+    engine::Ref<engine::Collider2D> m_collider;
+    engine::Ref<engine::Rigidbody2D> m_body;
+
+    void SetStrike(Strike* strike);
+    Strike* GetStrike() const { return currentStrike; }
+    void SetWeaponActive(bool active);
+    virtual void ExecuteWeapon() {}
+
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+};
+
+// Fires one shot per weapon event of its strike. The projectile itself belongs to the level
+// mechanics; until it is there a shot is counted and logged.
+class CombatWeaponShoot : public CombatWeapon {
+public:
+    int shots = 0;
+    void ExecuteWeapon() override;
+};
+
+}  // namespace KnightCombat

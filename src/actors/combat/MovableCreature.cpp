@@ -1,0 +1,285 @@
+#include "actors/combat/MovableCreature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "actors/LogText.h"
+#include "actors/MotionLock.h"
+#include "actors/combat/CreatureSkeletonAnimator.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/time.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+
+using engine::Log;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace KnightCombat {
+namespace {
+constexpr Vec3 kUp{0, 1, 0};
+constexpr Vec3 kZero{};
+float StepTime() { return engine::Time::fixedDeltaTime; }
+Vec3 Gravity() { return Vec3(engine::Physics2D::gravity(), 0); }
+}  // namespace
+
+void MovableCreature::Serialize(engine::Archive& ar) {
+    CreatureBase::Serialize(ar);
+    ar("m_rigidbody", m_rigidbody);
+    ar("m_capsuleCollider", m_capsuleCollider);
+    ar("accelerationSpeed", accelerationSpeed);
+    ar("motionSpeed", motionSpeed);
+    ar("lookDirrection", lookDirrection);
+    ar("rootMotionBones", rootMotionBones);
+    ar("rootMotionAnims", rootMotionAnims);
+    ar("timeToStuck", timeToStuck);
+    ar("debugContact", debugContact);
+}
+
+void MovableCreature::Start() {
+    t_recheckGroundFixedSeconds = 4 * StepTime();
+    if (!m_rigidbody || !m_capsuleCollider || !m_creatureAnimator)
+        Log::Error("[" + gameObject()->name() + "] duel creature without its body, capsule or animation set");
+    if (engine::Rigidbody2D* rb = m_rigidbody.get()) {
+        rb->SetFixedRotation(true);
+        rb->SetSleepingAllowed(false);
+        rb->SetGravityScale(1);
+        rb->moveMode = engine::MoveMode2D::KeepVelocity;
+    }
+    if (engine::CapsuleCollider2D* c = m_capsuleCollider.get()) gripFriction_ = c->friction();
+}
+
+void MovableCreature::ApplyGrip(bool freeMove) {
+    engine::CapsuleCollider2D* c = m_capsuleCollider.get();
+    if (!c || gripMoving_ == static_cast<int>(freeMove)) return;
+    gripMoving_ = freeMove;
+    c->SetFriction(freeMove ? 0.0f : gripFriction_);
+}
+
+float MovableCreature::CapsuleWidth() const {
+    const engine::CapsuleCollider2D* c = m_capsuleCollider.get();
+    if (!c) return 0;
+    Vec3 s = c->transform().lossyScale();
+    float across = c->direction() == engine::CapsuleDirection2D::Vertical ? s.x : s.y;
+    return c->width() * std::fabs(across);
+}
+
+// ---------------------------------------------------------------- frame and physics step
+void MovableCreature::CreateureBehaviour() {
+    CreatureBase::CreateureBehaviour();
+    if (CreatureSkeletonAnimator* a = GetAnimator()) a->UpdateAnimationVelocity(this, 0);
+}
+
+void MovableCreature::CreateureBehaviourFixed() {
+    CreatureBase::CreateureBehaviourFixed();
+    GroundTest();
+    MoveDirrectionFixed();
+    StuckDetectionLogic();
+}
+
+void MovableCreature::GroundTest() {
+    engine::Rigidbody2D* rb = m_rigidbody.get();
+    if (!rb || !rb->simulated()) return;
+    if (t_recheckGroundFixedSeconds <= 0 && isGrounded) {
+        isGrounded = false;
+        OnLooseGround();
+        gravityMotion = Gravity() * StepTime();
+    }
+    t_recheckGroundFixedSeconds -= StepTime();
+    prioritizedNormal = false;
+}
+
+void MovableCreature::OnGrounded() {
+    isGrounded = true;
+    inertVelocity.y = 0;
+}
+
+void MovableCreature::MoveDirrectionFixed() {
+    engine::Rigidbody2D* rb = m_rigidbody.get();
+    if (!rb) return;
+    const float dt = StepTime();
+    if (creatureState == ECreatureState::DEAD || t_motionDelay > 0) motionDirrectionRaw = kZero;
+    CreatureSkeletonAnimator* anim = GetAnimator();
+    if (anim && anim->WorldSkeletonDisabled()) return;
+    Vec3& desired = motionDirrectionRaw;
+    if (t_ragdollDelay > 0) {
+        t_ragdollDelay -= dt;
+    } else if (collisionNormal != kZero && collisionNormal != kUp && desired != kZero &&
+               motionDirrectionNormal != collisionNormal) {
+        desired = engine::Quat::FromToRotation(kUp, collisionNormal) * desired;
+        motionDirrectionNormal = collisionNormal;
+    }
+    if (isGrounded)
+        motionDirrection = Vec3::MoveTowards(motionDirrection, desired, dt * accelerationSpeed);
+    else
+        motionDirrection += (kZero - motionDirrection) * engine::mathf::Clamp01(dt * accelerationSpeed);
+    if (t_motionDelay > 0) {
+        motionDirrection = kZero;
+        t_motionDelay -= dt;
+    }
+    if (isGrounded)
+        gravityMotion = Gravity() * dt * 3;
+    else
+        gravityMotion += Gravity() * dt;
+    float speed = motionSpeed;
+    if (!(anim && anim->IsMoveForward(this))) speed *= 0.8f;
+    if (inertVelocity.SqrLength() >= 1e-10f) {
+        inertVelocity.x = engine::mathf::MoveTowards(inertVelocity.x, 0.0f, dt * 7);
+        inertVelocity.y = std::clamp(inertVelocity.y + Gravity().y * dt, 0.0f, 99.0f);
+    }
+    engine::Animation* current = anim ? anim->GetCurrentAnimation() : nullptr;
+    bool rootMotion = false;
+    if (current)
+        for (auto& r : rootMotionAnims)
+            if (r.get() && r->GetAnimation() == current) rootMotion = true;
+    if (rootMotion) {
+        ApplyGrip(false);
+        RootMotionMove();
+    } else if (std::fabs(rb->velocity().x) < 0.8f) {
+        ApplyGrip(motionDirrection != kZero || inertVelocity != Vec2{});
+        Vec2 step = inertVelocity * dt + (motionDirrection * speed + gravityMotion).xy() * dt;
+        rb->MovePosition(rb->position() + step);
+    } else {
+        ApplyGrip(false);
+    }
+    debug_rigidbodyVelocity = Vec3(rb->velocity(), 0);
+}
+
+void MovableCreature::RootMotionMove() {
+    CreatureSkeletonAnimator* anim = GetAnimator();
+    if (engine::SkeletonMeshRenderer* r = anim ? anim->Renderer() : nullptr; r && !r->enabled) return;
+    const float now = static_cast<float>(engine::Time::fixedTime);
+    auto local = [](const engine::Ref<engine::BoneTransform>& b) {
+        return b ? b->transform().localPosition() : kZero;
+    };
+    if (lastRootMotionTime < now - 3 * StepTime() || prevPosition.size() != rootMotionBones.size()) {
+        prevPosition.clear();
+        for (auto& b : rootMotionBones) prevPosition.push_back(local(b));
+        Log::Info("Root motion data to old");
+        lastRootMotionTime = now;
+        return;
+    }
+    const Vec3 dir = motionDirrection != kZero ? motionDirrection : GetLookDirrection();
+    for (size_t i = 0; i < rootMotionBones.size(); ++i) {
+        if (!rootMotionBones[i]) continue;  // a missing bone is skipped
+        boneDif = local(rootMotionBones[i]) - prevPosition[i];
+        difDirDot = dir.x * boneDif.x + dir.y * boneDif.y;
+        if (difDirDot > 0 && boneDif.Length() > 1e-5f) {
+            boneDif.y = 0;
+            transform().Translate(boneDif * transform().localScale().x);
+            break;
+        }
+    }
+    for (size_t i = 0; i < rootMotionBones.size(); ++i)
+        if (rootMotionBones[i] && prevPosition[i] != local(rootMotionBones[i]))
+            prevPosition[i] = local(rootMotionBones[i]);
+    lastRootMotionTime = now;
+}
+
+void MovableCreature::StuckDetectionLogic() {
+    stuckInPlaceToLong = false;
+    if (motionDirrectionRaw == kZero) return;
+    Vec3 p = transform().position();
+    if (Vec2::Distance(p.xy(), lastPosition.xy()) < 0.05f) {
+        t_stuckTime += StepTime();
+        if (t_stuckTime > timeToStuck) stuckInPlaceToLong = true;
+    } else {
+        t_stuckTime = 0;
+        lastPosition = p;
+    }
+}
+
+// ---------------------------------------------------------------- contacts
+void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
+    contactDot = 0;
+    collisionNormal = kUp;
+    const float dt = StepTime();
+    const Vec3 pos = transform().position();
+    for (const engine::ContactPoint2D& cp : c.contacts()) {
+        contactDot = Vec2::Dot(motionDirrectionRaw.xy(), (cp.point - pos.xy()) + Vec2{0, 0.4f});
+        if (cp.normal.y > 0.5f) {  // ground: no landing animation, no hold
+            if (!isGrounded) OnGrounded();
+            isGrounded = true;
+            if (contactDot > 0 && !prioritizedNormal) {
+                collisionNormal = Vec3(cp.normal, 0);
+                prioritizedNormal = true;
+            }
+            t_recheckGroundFixedSeconds = 2 * dt;
+            continue;
+        }
+        // A low step at the feet: climbed at once, whatever stands above it.
+        const bool lowStep = cp.point.y > pos.y && cp.point.y < pos.y + CapsuleWidth() * 0.5f - 0.01f;
+        if (isGrounded && motionDirrectionRaw != kZero && c.contactCount() <= 2 && lowStep) {
+            gravityMotion = kUp * 25.0f;
+            if (contactDot >= 0) collisionNormal = Vec3(cp.normal, 0);
+            if (!debugContact) prioritizedNormal = true;
+            t_recheckGroundFixedSeconds = 2 * dt;
+            break;
+        }
+    }
+    M_OnCollisionStay(c);
+}
+
+// ---------------------------------------------------------------- motion lock and holds
+void MovableCreature::SetControllOwner(engine::GameObject* newOwner) {
+    actors::SetControllOwner(controllOwner, *gameObject(), newOwner);
+}
+
+void MovableCreature::RemoveOwner(engine::GameObject* from) {
+    if (actors::RemoveOwner(controllOwner, *gameObject(), from)) SetMotionVector(kZero, nullptr);
+}
+
+bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
+    engine::GameObject* current = controllOwner.get();
+    if (current && owner != current) {
+        Log::Error(gameObject()->name() +
+                   " не может установить движение от неизвестного овнера, так как есть конкретный овнер " +
+                   current->name());
+        return false;
+    }
+    motionDirrectionNormal = kUp;
+    motionDirrectionRaw = motion.Normalized();
+    return true;
+}
+
+void MovableCreature::ExitFromStuck(float newStuckTime) {
+    stuckInPlaceToLong = false;
+    t_stuckTime = newStuckTime;
+}
+
+void MovableCreature::FlipByDirrection(float x) {
+    if (t_motionDelay > 0) return;
+    if (CreatureSkeletonAnimator* a = GetAnimator()) a->FlipByDirrection(x);
+}
+
+void MovableCreature::FlipTo(Vec3 point) {
+    FlipByDirrection((point.x - transform().position().x) * static_cast<float>(lookDirrection));
+}
+
+void MovableCreature::StopCharacter(float delay, bool ragdollToo) {
+    t_motionDelay = delay;
+    motionDirrection = kZero;
+    if (ragdollToo) t_ragdollDelay = delay;
+}
+
+void MovableCreature::SetRagdollDelay(float delay) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", static_cast<double>(delay));
+    Log::Info(gameObject()->name() + " Set ragdoll delay: " + b);
+    t_ragdollDelay = delay;
+}
+
+Vec3 MovableCreature::GetLookDirrection() const {
+    CreatureSkeletonAnimator* a = GetAnimator();
+    return a ? a->GetLookDirrection() : Vec3{-1, 0, 0};
+}
+
+float MovableCreature::GetRigidbodyX() const {
+    const engine::Rigidbody2D* rb = m_rigidbody.get();
+    return rb ? rb->velocity().x : 0;
+}
+
+}  // namespace KnightCombat
