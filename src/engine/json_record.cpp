@@ -1,5 +1,6 @@
 #include "engine/json_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -31,16 +32,53 @@ struct ErrorFinder : nlohmann::json_sax<Json> {
 };
 
 template <class J>
-bool ParseInto(std::string_view text, J& out) {
-    J value = J::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+ParseStatus ParseInto(std::string_view text, J& out, std::string* error) {
+    bool tooDeep = false;
+    // The parser itself keeps its own stack and reports the depth of every container it opens;
+    // one deeper than the limit is dropped with everything inside it.
+    typename J::parser_callback_t limit = [&tooDeep](int depth, typename J::parse_event_t event, J&) {
+        if ((event == J::parse_event_t::object_start || event == J::parse_event_t::array_start) &&
+            depth >= kMaxNesting) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    J value = J::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
     if (value.is_discarded()) {
-        ErrorFinder finder;
-        Json::sax_parse(text.begin(), text.end(), &finder);
-        Log::Error("JSON: cannot parse text (" + std::to_string(text.size()) + " bytes): " + finder.message);
+        if (error) {
+            ErrorFinder finder;
+            Json::sax_parse(text.begin(), text.end(), &finder);
+            *error = finder.message;
+        }
+        return ParseStatus::Broken;
+    }
+    out = std::move(value);
+    if (tooDeep) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
+        return ParseStatus::TooDeep;
+    }
+    return ParseStatus::Ok;
+}
+
+template <class J>
+bool ParseLogged(std::string_view text, J& out) {
+    std::string error;
+    J value;
+    if (ParseInto(text, value, &error) != ParseStatus::Ok) {
+        Log::Error("JSON: cannot parse text (" + std::to_string(text.size()) + " bytes): " + error);
         return false;
     }
     out = std::move(value);
     return true;
+}
+
+template <class J>
+int DepthOf(const J& value) {
+    if (!value.is_structured()) return 0;
+    int deepest = 0;
+    for (const auto& e : value) deepest = std::max(deepest, DepthOf(e));
+    return deepest + 1;
 }
 
 template <class J>
@@ -55,8 +93,15 @@ std::string DumpValue(const J& value) {
 }
 }  // namespace
 
-bool Parse(std::string_view text, Json& out) { return ParseInto(text, out); }
-bool Parse(std::string_view text, OrderedJson& out) { return ParseInto(text, out); }
+ParseStatus ParseText(std::string_view text, Json& out, std::string* error) { return ParseInto(text, out, error); }
+ParseStatus ParseText(std::string_view text, OrderedJson& out, std::string* error) {
+    return ParseInto(text, out, error);
+}
+int NestingDepth(const Json& value) { return DepthOf(value); }
+int NestingDepth(const OrderedJson& value) { return DepthOf(value); }
+
+bool Parse(std::string_view text, Json& out) { return ParseLogged(text, out); }
+bool Parse(std::string_view text, OrderedJson& out) { return ParseLogged(text, out); }
 
 bool LoadFile(const std::string& path, Json& out) {
     std::ifstream in(path, std::ios::binary);
