@@ -4,57 +4,97 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/kernel/log.h"
 
 namespace engine::json {
 namespace {
 
-// Keeps the message of the first syntax error; the value itself is built by a second, DOM parse.
-struct ErrorFinder : nlohmann::json_sax<Json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+// Builds the value from the parser's events, keeping its own stack of open containers: a container
+// opened deeper than the limit is skipped with everything inside it, and the first syntax error is
+// kept as the reason. (The library's parser callback could drop deep containers too, but it looks
+// for the dropped value among all of its parent's members at every close, which makes a list of
+// 100,000 objects take seconds.)
+template <class J>
+class LimitedBuilder : public nlohmann::json_sax<J> {
+public:
+    using Base = nlohmann::json_sax<J>;
+    explicit LimitedBuilder(J& root) : root_(root) {}
+    bool tooDeep = false;
+    std::string error;
+
+    bool null() override { return Put(J(nullptr)); }
+    bool boolean(bool v) override { return Put(J(v)); }
+    bool number_integer(typename Base::number_integer_t v) override { return Put(J(v)); }
+    bool number_unsigned(typename Base::number_unsigned_t v) override { return Put(J(v)); }
+    bool number_float(typename Base::number_float_t v, const typename Base::string_t&) override { return Put(J(v)); }
+    bool string(typename Base::string_t& v) override { return Put(J(std::move(v))); }
+    bool binary(typename Base::binary_t& v) override { return Put(J::binary(std::move(v))); }
+    bool start_object(std::size_t) override { return Open(J::object()); }
+    bool key(typename Base::string_t& k) override {
+        if (skipped_ == 0) key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(J::array()); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
+        error = ex.what();
         return false;
     }
+
+private:
+    // Adds to the innermost open container (whose earlier members are all closed, so the addresses
+    // on the stack stay valid); a repeated key keeps its last value, as the library's parser does.
+    J* Add(J&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        J& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        J& slot = top[key_];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Put(J&& v) {
+        if (skipped_ == 0) Add(std::move(v));
+        return true;
+    }
+    bool Open(J&& container) {
+        if (skipped_ > 0 || static_cast<int>(open_.size()) >= kMaxNesting) {
+            tooDeep = true;
+            ++skipped_;
+            return true;
+        }
+        open_.push_back(Add(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        if (skipped_ > 0) --skipped_;
+        else open_.pop_back();
+        return true;
+    }
+    J& root_;
+    std::vector<J*> open_;
+    size_t skipped_ = 0;  // depth inside a skipped container
+    typename Base::string_t key_;
 };
 
 template <class J>
 ParseStatus ParseInto(std::string_view text, J& out, std::string* error) {
-    bool tooDeep = false;
-    // The parser itself keeps its own stack and reports the depth of every container it opens;
-    // one deeper than the limit is dropped with everything inside it.
-    typename J::parser_callback_t limit = [&tooDeep](int depth, typename J::parse_event_t event, J&) {
-        if ((event == J::parse_event_t::object_start || event == J::parse_event_t::array_start) &&
-            depth >= kMaxNesting) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
-    J value = J::parse(text.begin(), text.end(), limit, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        if (error) {
-            ErrorFinder finder;
-            Json::sax_parse(text.begin(), text.end(), &finder);
-            *error = finder.message;
-        }
+    J value;
+    LimitedBuilder<J> builder(value);
+    if (!J::sax_parse(text.begin(), text.end(), &builder)) {
+        if (error) *error = builder.error;
         return ParseStatus::Broken;
     }
     out = std::move(value);
-    if (tooDeep) {
+    if (builder.tooDeep) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         return ParseStatus::TooDeep;
     }
