@@ -143,11 +143,23 @@ void InstallHandlers() {
 #endif
 }
 
-long ResidentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+// The most memory the process has held at once.
+long PeakResidentMb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Without the sanitizer, the address space is bounded so that a runaway allocation fails (and is
+// reported) instead of taking the machine's memory; the sanitizer's own limits do it otherwise.
+void LimitMemory(long memMb) {
+#ifndef LORNFIELD_FUZZ_ASAN
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(memMb) * 2 * 1024 * 1024;
+    setrlimit(RLIMIT_AS, &limit);
+#else
+    (void)memMb;
+#endif
 }
 
 // ---------------------------------------------------------------- targets
@@ -266,10 +278,18 @@ std::vector<Target> Fuzzer::Targets() {
         const std::string type = AssetType(j);
         return !type.empty() && type != "SkeletonData" && type != "GlobalConfigs";
     };
-    t.push_back({"asset", Files("resources", isAsset), [this](const Seed& s, const std::string& in) {
+    // An asset is loaded, then put to use by a template that names it (a blueprint by its emitter).
+    std::vector<Seed> templates = Files("resources", isTemplate);
+    t.push_back({"asset", Files("resources", isAsset), [this, templates](const Seed& s, const std::string& in) {
                      WithFile(s, in, [&] {
-                         engine::Resources::LoadAsset(ResourcePathOf(s.file));
-                         engine::Resources::LoadAllAssets(fs::path(ResourcePathOf(s.file)).parent_path().string());
+                         const std::string path = ResourcePathOf(s.file);
+                         engine::Resources::LoadAsset(path);
+                         engine::Resources::LoadAllAssets(fs::path(path).parent_path().string());
+                         for (const Seed& user : templates) {
+                             if (user.text.find("\"" + path + "\"") == std::string::npos) continue;
+                             if (engine::Instantiate(engine::TemplateRef{ResourcePathOf(user.file)})) Frames(2);
+                             break;
+                         }
                      });
                  }});
     auto isSkeleton = [](const std::string&, const nlohmann::json& j) { return AssetType(j) == "SkeletonData"; };
@@ -349,7 +369,7 @@ std::vector<Target> Fuzzer::Targets() {
 struct Options {
     double seconds = 1;
     std::uint64_t seed = 1;
-    long memMb = 3072;
+    long memMb = 2048;
     double keepSlow = 0;  // inputs slower than this many seconds are kept in the output folder
     fs::path out;
     std::vector<std::string> only;
@@ -394,9 +414,20 @@ void SetCurrent(const std::string& target, const Seed& seed, std::uint64_t seedV
     g_current.size = input.size();
 }
 
+// The loaders catch what their readers and creation steps throw, and log it ("... threw: ..."): a
+// fault of the code all the same, so the run counts it.
+std::string g_thrown;
+void WatchLog() {
+    engine::Log::AddSink([](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error && g_thrown.empty() && e.message.find(" threw: ") != std::string::npos)
+            g_thrown = e.message.substr(0, 500);
+    });
+}
+
 // One input through one target; false (reported) on an exception or a process grown too large.
 bool RunOne(const Target& target, const Seed& seed, const std::string& input, long memMb) {
     alarm(kHangSeconds);
+    g_thrown.clear();
     bool ok = true;
     try {
         target.run(seed, input);
@@ -408,8 +439,12 @@ bool RunOne(const Target& target, const Seed& seed, const std::string& input, lo
         ok = false;
     }
     alarm(0);
-    if (ok && ResidentMb() > memMb) {
-        ReportCurrent(("memory: the process holds " + std::to_string(ResidentMb()) + " MB").c_str());
+    if (ok && !g_thrown.empty()) {
+        ReportCurrent(("exception caught by a loader: " + g_thrown).c_str());
+        ok = false;
+    }
+    if (ok && PeakResidentMb() > memMb) {
+        ReportCurrent(("memory: the process grew to " + std::to_string(PeakResidentMb()) + " MB").c_str());
         ok = false;
     }
     return ok;
@@ -441,6 +476,8 @@ int main(int argc, char** argv) {
     engine::Resources::SetContentRoot(content.string());
     engine::Prefs::OpenInMemory();
     InstallHandlers();
+    LimitMemory(o.memMb);
+    WatchLog();
 
     Fuzzer fuzzer(content, o.out);
     std::vector<Target> targets = fuzzer.Targets();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -151,6 +152,19 @@ std::string Mutator::MutateTree(const std::string& text) {
     for (size_t i = 0; i < nodes.size() && nodes.size() < 200000; ++i)
         if (nodes[i]->is_structured())
             for (auto& child : *nodes[i]) nodes.push_back(&child);
+    // Numbers are where sizes and counts hide: a third of the mutations pick one of them.
+    std::vector<Json*> numbers;
+    for (Json* n : nodes)
+        if (n->is_number()) numbers.push_back(n);
+    if (!numbers.empty() && Chance(33)) {
+        static const double kExtremes[] = {2147483647.0, -2147483648.0, 1e9, -1e9, 1e30, -1e30, 1e-30, 0, -1,
+                                           65536, 1e6, 4294967295.0, 0.5};
+        Json& n = *numbers[Below(numbers.size())];
+        const double v = kExtremes[Below(std::size(kExtremes))];
+        if (v == static_cast<double>(static_cast<long long>(v)) && std::abs(v) < 1e18) n = static_cast<long long>(v);
+        else n = v;
+        return root.dump(1, ' ', false, Json::error_handler_t::replace);
+    }
     Json& node = *nodes[Below(nodes.size())];
 
     std::vector<std::string> raw;  // marker n -> raw text

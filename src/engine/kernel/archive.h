@@ -62,6 +62,24 @@ public:
         }
     }
 
+    // A number that sizes or counts something: a value outside [lo, hi] keeps the field as it was,
+    // with one error, as a value of the wrong type does.
+    template <class T>
+    void operator()(const char* key, T& value, T lo, T hi) {
+        static_assert(std::is_arithmetic_v<T>);
+        if (!reading_) {
+            Write(data_[key], value);
+            return;
+        }
+        if (!data_.is_object()) return;
+        auto it = data_.find(key);
+        if (it == data_.end() || it->is_null()) return;
+        T v{};
+        if (!ReadAt(*it, v, prefix_ + key)) WrongType(key, *it);
+        else if (v < lo || v > hi) OutOfRange(key, *it, std::to_string(lo), std::to_string(hi));
+        else value = v;
+    }
+
     // Value conversions, also used by plain records and the level editor. A value of the wrong
     // type, or a number outside the field's range, reads as false and leaves `v` as it was.
     template <class T>
@@ -72,6 +90,7 @@ public:
     // Logs the one error of a field (`key` of this archive) that keeps its default: the file, the
     // object and the field.
     void WrongType(const std::string& key, const json& found) const;
+    void OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const;
 
 private:
     template <class T>

@@ -143,6 +143,14 @@ void FieldError(const std::string& source, const std::string& object, const std:
 }
 }  // namespace
 
+void Archive::OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const {
+    std::string where;
+    if (ctx_ && !ctx_->source.empty()) where += ctx_->source + ": ";
+    if (ctx_ && !ctx_->object.empty()) where += ctx_->object + ": ";
+    Log::Error(where + "field '" + prefix_ + key + "' is " + found.dump().substr(0, 40) + ", outside " + lo + " to " +
+               hi + "; default kept");
+}
+
 void Archive::WrongType(const std::string& key, const json& found) const {
     if (ctx_) FieldError(ctx_->source, ctx_->object, prefix_ + key, found);
     else FieldError(std::string(), std::string(), prefix_ + key, found);
@@ -307,7 +315,8 @@ void ReadFields(std::vector<Pending>& pending, LoadContext& ctx) {
             Archive ar(true, const_cast<json&>(*p.fields), &ctx);
             p.component->Serialize(ar);
         } catch (const std::exception& e) {
-            Log::Error(ctx.source + ": " + p.object + ": fields not read past a fault: " + e.what());
+            Log::Error(ctx.source + ": " + p.object + ": reading its fields threw: " + e.what() +
+                       "; the fields read before are kept");
         }
     }
     ctx.object.clear();
@@ -358,13 +367,13 @@ std::vector<GameObject*> DataLoader::Build(const json& nodes, const std::string&
         }
         ReadFields(pending, ctx);
     } catch (const std::exception& e) {
-        Log::Error("Loading " + source + " stopped at a fault: " + e.what());
+        Log::Error("Loading " + source + " threw: " + e.what() + "; the objects made before are kept");
     }
     // The batch is closed whatever happened above; a creation step that throws ends the others.
     try {
         World::EndBatch();
     } catch (const std::exception& e) {
-        Log::Error("A creation step of an object from " + source + " failed: " + e.what());
+        Log::Error("A creation step of an object from " + source + " threw: " + e.what());
     }
     return roots;
 }

@@ -99,7 +99,8 @@ Asset* Resources::LoadAsset(const std::string& path) {
         Archive ar(true, const_cast<Json&>(*data), &ctx);
         asset->Serialize(ar);
     } catch (const std::exception& e) {
-        Log::Error(ctx.source + ": " + type + ": fields not read past a fault: " + e.what());
+        Log::Error(ctx.source + ": " + type + ": reading its fields threw: " + e.what() +
+                   "; the fields read before are kept");
     }
     asset->OnLoaded();
     return (s.assets[path] = std::move(asset)).get();
