@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/anim/skeleton_data.h"
+#include "engine/fluid/fluid_assets.h"
 #include "engine/json_record.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/asset.h"
@@ -117,6 +118,7 @@ TEST_F(DataFiles, AFieldOfTheWrongTypeKeepsItsDefaultWithOneErrorNamingFileObjec
     GameObject* g = nullptr;
     std::unique_ptr<SkeletonData> skeleton;
     FieldAsset* asset = nullptr;
+    FluidBlueprint* blueprint = nullptr;
     auto scene = [this, &g](std::string node) { return [this, &g, node] { g = LoadScene(node); }; };
     const BadField cases[] = {
         {"position with a text", scene(Box(R"("position": [0, "1", 0], )")),
@@ -164,6 +166,13 @@ TEST_F(DataFiles, AFieldOfTheWrongTypeKeepsItsDefaultWithOneErrorNamingFileObjec
              asset = Resources::Load<FieldAsset>("Assets/Bad");
          },
          [&] { return asset && asset->rate == 3; }, "resources/Assets/Bad.json", "FieldAsset", "'rate'"},
+        {"size out of range",
+         [this, &blueprint] {
+             WriteContent("resources/Blueprints/Huge.json", R"({"type": "FluidBlueprint", "capacity": 2147483647})");
+             blueprint = Resources::Load<FluidBlueprint>("Blueprints/Huge");
+         },
+         [&] { return blueprint && blueprint->capacity == FluidBlueprint{}.capacity; }, "resources/Blueprints/Huge.json",
+         "FluidBlueprint", "'capacity'"},
         {"skeleton bone",
          [&skeleton] {
              skeleton = SkeletonData::FromJsonText(R"({"bones": [{"name": "root", "x": "1"}]})", "Skeletons/Bad");
@@ -203,6 +212,7 @@ TEST_F(DataFiles, AFieldOfTheWrongTypeKeepsItsDefaultWithOneErrorNamingFileObjec
         g = nullptr;
         skeleton.reset();
         asset = nullptr;
+        blueprint = nullptr;
         ASSERT_NO_THROW(c.load());
         EXPECT_TRUE(c.keptDefault());
         const auto errors = Errors(c.field);
