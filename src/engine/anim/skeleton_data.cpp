@@ -17,23 +17,16 @@ namespace {
 
 // A present field of the wrong type is one error naming the file, the object and the field, and
 // keeps the default. `what` is "Skeleton data <file>: <object>".
-void WrongType(const std::string& what, const char* key, const Json& found) {
-    Log::Error(what + ": field '" + key + "' has a value of the wrong type (" + found.type_name() + "); default kept");
-}
-float Num(const Json& j, const char* key, float def, const std::string& what) {
+void WrongType(const std::string& what, const char* key, const Json& found) { detail::FieldError(what, {}, key, found); }
+template <class T>
+T Number(const Json& j, const char* key, T def, const std::string& what) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return def;
-    float v = def;
+    T v = def;
     if (!detail::NumberFrom(*it, v)) WrongType(what, key, *it);
     return v;
 }
-int Int(const Json& j, const char* key, int def, const std::string& what) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return def;
-    int v = def;
-    if (!detail::NumberFrom(*it, v)) WrongType(what, key, *it);
-    return v;
-}
+float Num(const Json& j, const char* key, float def, const std::string& what) { return Number(j, key, def, what); }
 bool Bool(const Json& j, const char* key, bool def, const std::string& what) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return def;
@@ -316,7 +309,7 @@ bool SkeletonData::Parse(const Json& j, const std::string& source) {
                         continue;
                     }
                     const std::string named = what + " " + k.name;
-                    k.intValue = Int(e, "int", 0, named);
+                    k.intValue = Number(e, "int", 0, named);
                     k.floatValue = Num(e, "float", 0, named);
                     k.stringValue = Str(e, "string", named);
                     lastKey = std::max(lastKey, k.time);

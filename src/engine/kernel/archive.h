@@ -126,6 +126,9 @@ bool ReadNamedFloats(const nlohmann::json& j, std::initializer_list<std::pair<co
 bool ReadColor(const nlohmann::json& j, Color& c);
 bool ReadQuat(const nlohmann::json& j, Quat& q);
 Object* AdaptRef(Object* o, const std::type_info& want, bool (*accept)(Object*));
+// "<source>: <object>: field '<field>' has a value of the wrong type (<type>); default kept"
+void FieldError(const std::string& source, const std::string& object, const std::string& field,
+                const nlohmann::json& found);
 }  // namespace detail
 
 template <class T>

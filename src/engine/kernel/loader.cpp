@@ -133,15 +133,15 @@ void WritePersistentCalls(json& j, LoadContext* ctx, const std::vector<Persisten
 }
 }  // namespace detail
 
-namespace {
-// "<file>: <object>: field '<field>' has a value of the wrong type (<type>); default kept"
+namespace detail {
 void FieldError(const std::string& source, const std::string& object, const std::string& field, const json& found) {
     std::string where;
     if (!source.empty()) where += source + ": ";
     if (!object.empty()) where += object + ": ";
     Log::Error(where + "field '" + field + "' has a value of the wrong type (" + found.type_name() + "); default kept");
 }
-}  // namespace
+}  // namespace detail
+using detail::FieldError;
 
 void Archive::OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const {
     std::string where;
