@@ -1,6 +1,6 @@
 // Parsing JSON text from outside through the nesting-limited parser, on the shapes that make a
-// parser slow or deep: a list of many objects, and text nested past the limit. Each should take
-// time in proportion to its length.
+// parser slow or deep: a list of many objects, an ordered object of many members, and text nested
+// past the limit. Each should take time in proportion to its length.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +24,18 @@ void BM_ParseListOfObjects(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseListOfObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An ordered object (as the saved game is read) of many members.
+void BM_ParseOrderedObject(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    text += "}";
+    for (auto _ : state) {
+        engine::json::OrderedJson value;
+        benchmark::DoNotOptimize(engine::json::ParseText(text, value));
+    }
+}
+BENCHMARK(BM_ParseOrderedObject)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseNestedPastTheLimit(benchmark::State& state) {
     const size_t depth = static_cast<size_t>(state.range(0));

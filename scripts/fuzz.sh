@@ -19,10 +19,11 @@ if [ ! -x "$bin" ]; then
   echo "fuzz: $bin is not built (cmake --build $build)" >&2
   exit 2
 fi
-# A sanitizer report ends the process (UBSan too); a process past 4 GB is stopped by the sanitizer
-# and by the fuzz program's own check.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:hard_rss_limit_mb=4096:max_allocation_size_mb=2048:allocator_may_return_null=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+# The caller's sanitizer options first, then ours: a report ends the process (UBSan's by abort, so
+# that the program can print the input), and a process past 4 GB is stopped by the sanitizer as by
+# the fuzz program's own check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:hard_rss_limit_mb=4096:max_allocation_size_mb=2048:allocator_may_return_null=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 echo "fuzz: $bin, $seconds s per target, seed $seed"
 # The program stops a single input after 60 s itself; this bounds the whole run.
 timeout --signal=KILL $((seconds * 9 + 600)) "$bin" "$seconds" "$seed" --mem-mb 4096

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/kernel/log.h"
@@ -16,6 +18,37 @@ namespace {
 // kept as the reason. (The library's parser callback could drop deep containers too, but it looks
 // for the dropped value among all of its parent's members at every close, which makes a list of
 // 100,000 objects take seconds.)
+// An ordered object looks for a key among all of its members at each insertion, which makes
+// building one of many members quadratic: members are appended, and repeated keys folded once.
+template <class J>
+constexpr bool kOrdered = requires { typename J::object_t::Container; };
+
+// Keeps the first place of a repeated key and its last value, as insertion one by one would.
+template <class Members>
+void FoldRepeats(Members& members) {
+    using Container = typename Members::Container;
+    Container& all = members;
+    if (all.size() < 2) return;
+    std::unordered_map<std::string_view, size_t> first;  // key -> index of its first member
+    first.reserve(all.size());
+    bool repeated = false;
+    for (size_t i = 0; i < all.size(); ++i) repeated |= !first.emplace(all[i].first, i).second;
+    if (!repeated) return;
+    Members folded;
+    Container& out = folded;
+    std::vector<size_t> placed(all.size());  // index of a first member -> its index in `out`
+    for (size_t i = 0; i < all.size(); ++i) {
+        const size_t f = first[all[i].first];
+        if (f == i) {
+            placed[i] = out.size();
+            out.emplace_back(all[i].first, std::move(all[i].second));
+        } else {
+            out[placed[f]].second = std::move(all[i].second);
+        }
+    }
+    members = std::move(folded);
+}
+
 template <class J>
 class LimitedBuilder : public nlohmann::json_sax<J> {
 public:
@@ -57,9 +90,15 @@ private:
             top.push_back(std::move(v));
             return &top.back();
         }
-        J& slot = top[key_];
-        slot = std::move(v);
-        return &slot;
+        if constexpr (kOrdered<J>) {
+            typename J::object_t::Container& members = top.template get_ref<typename J::object_t&>();
+            members.emplace_back(key_, std::move(v));  // a repeated key is folded when the object closes
+            return &members.back().second;
+        } else {
+            J& slot = top[key_];
+            slot = std::move(v);
+            return &slot;
+        }
     }
     bool Put(J&& v) {
         if (skipped_ == 0) Add(std::move(v));
@@ -75,8 +114,13 @@ private:
         return true;
     }
     bool Close() {
-        if (skipped_ > 0) --skipped_;
-        else open_.pop_back();
+        if (skipped_ > 0) {
+            --skipped_;
+            return true;
+        }
+        if constexpr (kOrdered<J>)
+            if (open_.back()->is_object()) FoldRepeats(open_.back()->template get_ref<typename J::object_t&>());
+        open_.pop_back();
         return true;
     }
     J& root_;
@@ -137,6 +181,12 @@ ParseStatus ParseText(std::string_view text, Json& out, std::string* error) { re
 ParseStatus ParseText(std::string_view text, OrderedJson& out, std::string* error) {
     return ParseInto(text, out, error);
 }
+void AppendNew(OrderedJson& object, std::string key, OrderedJson value) {
+    if (!object.is_object()) object = OrderedJson::object();
+    OrderedJson::object_t::Container& members = object.get_ref<OrderedJson::object_t&>();
+    members.emplace_back(std::move(key), std::move(value));
+}
+
 int NestingDepth(const Json& value) { return DepthOf(value); }
 int NestingDepth(const OrderedJson& value) { return DepthOf(value); }
 

@@ -46,6 +46,9 @@ enum class ParseStatus {
 // Parses without throwing or logging; `error` (when given) receives the reason of a failure.
 ParseStatus ParseText(std::string_view text, Json& out, std::string* error = nullptr);
 ParseStatus ParseText(std::string_view text, OrderedJson& out, std::string* error = nullptr);
+// Adds a member that `object` does not hold yet, without looking for it (an ordered object looks
+// through all of its members at each `[]`, which makes filling a large one quadratic).
+void AppendNew(OrderedJson& object, std::string key, OrderedJson value);
 // The number of nested levels of a value: 0 for a scalar, 1 for a flat array or object.
 int NestingDepth(const Json& value);
 int NestingDepth(const OrderedJson& value);

@@ -130,6 +130,8 @@ void InstallHandlers() {
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGALRM, &sa, nullptr);
+    // UBSan stops by abort() (UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1), without the callback.
+    sigaction(SIGABRT, &sa, nullptr);
 #ifndef LORNFIELD_FUZZ_ASAN
     // The sanitizer reports faults itself; without it, a handler on a stack of its own does, so
     // that a stack overflow is reported too.

@@ -229,7 +229,7 @@ void SaveLoad::ReadPreferences() {
                     engine::Log::Error("saveGame: the key \"" + it.key() + "\" is nested too deep and is left out");
                     continue;
                 }
-                s.unknownKeys[it.key()] = it.value();
+                engine::json::AppendNew(s.unknownKeys, it.key(), it.value());
             }
         }
     }
@@ -319,7 +319,9 @@ void SaveLoad::WritePreferences() {
     }
     SaveInfoPS ps = BuildRecord();
     OrderedJson out = engine::json::ToJson(ps);
-    for (auto it = s.unknownKeys.begin(); it != s.unknownKeys.end(); ++it) out[it.key()] = it.value();
+    // Unknown keys are none of the record's own, and each is there once.
+    for (auto it = s.unknownKeys.begin(); it != s.unknownKeys.end(); ++it)
+        engine::json::AppendNew(out, it.key(), it.value());
     engine::Prefs::SetString(saveGameName, engine::json::Dump(out));
     engine::Prefs::Save();
     s.last = std::move(ps);
