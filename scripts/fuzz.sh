@@ -25,5 +25,5 @@ fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:hard_rss_limit_mb=4096:max_allocation_size_mb=2048:allocator_may_return_null=0"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 echo "fuzz: $bin, $seconds s per target, seed $seed"
-# The program stops a single input after 60 s itself; this bounds the whole run.
+# The program stops a single input after 30 s itself; this bounds the whole run.
 timeout --signal=KILL $((seconds * 9 + 600)) "$bin" "$seconds" "$seed" --mem-mb 4096

@@ -59,7 +59,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kHangSeconds = 60;  // one input, under the sanitizers
+constexpr unsigned kHangSeconds = 30;  // one input, under the sanitizers (the slowest take a few seconds)
 
 // ---------------------------------------------------------------- what is running, for the report
 // Kept in plain buffers so that a signal handler can write them out.

@@ -131,29 +131,29 @@ void WritePersistentCalls(json& j, LoadContext* ctx, const std::vector<Persisten
         j.push_back(std::move(e));
     }
 }
-}  // namespace detail
 
-namespace detail {
-void FieldError(const std::string& source, const std::string& object, const std::string& field, const json& found) {
+// "<source>: <object>: " for the parts that are known.
+std::string Where(const std::string& source, const std::string& object) {
     std::string where;
     if (!source.empty()) where += source + ": ";
     if (!object.empty()) where += object + ": ";
-    Log::Error(where + "field '" + field + "' has a value of the wrong type (" + found.type_name() + "); default kept");
+    return where;
+}
+
+void FieldError(const std::string& source, const std::string& object, const std::string& field, const json& found) {
+    Log::Error(Where(source, object) + "field '" + field + "' has a value of the wrong type (" + found.type_name() +
+               "); default kept");
 }
 }  // namespace detail
 using detail::FieldError;
 
 void Archive::OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const {
-    std::string where;
-    if (ctx_ && !ctx_->source.empty()) where += ctx_->source + ": ";
-    if (ctx_ && !ctx_->object.empty()) where += ctx_->object + ": ";
-    Log::Error(where + "field '" + prefix_ + key + "' is " + found.dump().substr(0, 40) + ", outside " + lo + " to " +
-               hi + "; default kept");
+    Log::Error(detail::Where(ctx_ ? ctx_->source : std::string(), ctx_ ? ctx_->object : std::string()) + "field '" +
+               prefix_ + key + "' is " + found.dump() + ", outside " + lo + " to " + hi + "; default kept");
 }
 
 void Archive::WrongType(const std::string& key, const json& found) const {
-    if (ctx_) FieldError(ctx_->source, ctx_->object, prefix_ + key, found);
-    else FieldError(std::string(), std::string(), prefix_ + key, found);
+    FieldError(ctx_ ? ctx_->source : std::string(), ctx_ ? ctx_->object : std::string(), prefix_ + key, found);
 }
 
 namespace {
@@ -205,7 +205,7 @@ void ReadLayer(GameObject* g, const json& j, const LoadContext& ctx) {
             return;
         }
     }
-    Log::Error(ctx.source + ": " + g->name() + ": unknown layer " + j.dump() + "; layer 0 kept");
+    Log::Error(ctx.source + ": " + g->name() + ": unknown layer " + j.dump().substr(0, 80) + "; layer 0 kept");
     g->SetLayer(0);
 }
 
