@@ -33,7 +33,28 @@ namespace engine::json {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// Parse without throwing; on bad text logs an error naming the fault and returns false.
+// Every JSON text from outside the program (data files, the store's records, remote values,
+// payloads) is parsed through ParseText. Containers nested deeper than kMaxNesting levels are left
+// out of the value: every recursive copy, comparison, dump and reader of a value would otherwise
+// run out of stack on text such as 100,000 opening brackets.
+inline constexpr int kMaxNesting = 128;
+enum class ParseStatus {
+    Ok,
+    Broken,   // not JSON; `out` is untouched
+    TooDeep,  // JSON, but nested too deep; `out` holds what reads, without the too-deep containers
+};
+// Parses without throwing or logging; `error` (when given) receives the reason of a failure.
+ParseStatus ParseText(std::string_view text, Json& out, std::string* error = nullptr);
+ParseStatus ParseText(std::string_view text, OrderedJson& out, std::string* error = nullptr);
+// Adds a member that `object` does not hold yet, without looking for it (an ordered object looks
+// through all of its members at each `[]`, which makes filling a large one quadratic).
+void AppendNew(OrderedJson& object, std::string key, OrderedJson value);
+// The number of nested levels of a value: 0 for a scalar, 1 for a flat array or object.
+int NestingDepth(const Json& value);
+int NestingDepth(const OrderedJson& value);
+
+// Parse without throwing; on bad or too deeply nested text logs an error naming the fault and
+// returns false, leaving `out` untouched.
 bool Parse(std::string_view text, Json& out);
 bool Parse(std::string_view text, OrderedJson& out);
 // Reads and parses a whole file; false (logged) if it cannot be read or does not parse.

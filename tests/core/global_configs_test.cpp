@@ -85,6 +85,27 @@ TEST_F(GlobalConfigsTest, MissingResourceGivesNone) {
     EXPECT_EQ(GlobalConfigs::Get(), nullptr);
 }
 
+TEST_F(GlobalConfigsTest, AFieldOfTheWrongTypeKeepsItsDefaultWithOneError) {
+    WriteContent("resources/GlobalConfigs.json", R"({"type": "GlobalConfigs", "castleAppearOffset": "15",
+        "lavaDPS": 25, "adSettings": {"firstBannerLevel": [3]}, "excludeScenes": {"Castle": 1}})");
+    GlobalConfigs* c = GlobalConfigs::Get();
+    ASSERT_NE(c, nullptr);
+    GlobalConfigs fresh;
+    EXPECT_EQ(c->castleAppearOffset, fresh.castleAppearOffset);
+    EXPECT_EQ(c->adSettings.firstBannerLevel, fresh.adSettings.firstBannerLevel);
+    EXPECT_EQ(c->excludeScenes, fresh.excludeScenes);
+    EXPECT_FLOAT_EQ(c->lavaDPS, 25);  // the other fields are read
+    for (const char* field : {"'castleAppearOffset'", "'adSettings.firstBannerLevel'", "'excludeScenes'"}) {
+        size_t errors = 0;
+        for (const engine::LogEntry& e : engine::Log::Captured()) {
+            if (e.type != engine::LogType::Error || e.message.find(field) == std::string::npos) continue;
+            ++errors;
+            EXPECT_NE(e.message.find("resources/GlobalConfigs.json: GlobalConfigs: field"), std::string::npos) << e.message;
+        }
+        EXPECT_EQ(errors, 1u) << field;
+    }
+}
+
 struct StoreCase {
     StoreType type;
     const char* name;

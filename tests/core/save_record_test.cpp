@@ -243,6 +243,57 @@ TEST_F(SaveRecord, UnreadableRecordIsBackedUpAndTheGameStarts) {
     }
 }
 
+TEST_F(SaveRecord, ARecordNestedPastTheLimitIsKeptAsideAndWhatReadsIsKept) {
+    // A key of a newer version holding 100,000 levels of nesting, next to the player's progress.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string text = R"({"bQ":7,"rC":"{\"r\":[\"{\\\"t\\\":1,\\\"q\\\":250}\"]}","zNewer":{"kept":true},"zDeep":)" +
+                             deep + "}";
+    Prefs::SetString("saveGame", text);
+    Boot();
+    ASSERT_NE(SaveLoad::saveInfo(), nullptr);
+    EXPECT_EQ(SaveLoad::saveInfo()->bugsQuantity, 7);
+    EXPECT_EQ(CoreSingleton<ResourcesController>::Get()->Coins(), 250);
+    EXPECT_EQ(Prefs::GetString("saveGame_corrupt"), text);
+    EXPECT_TRUE(Logged("saveGame: the stored record is nested deeper than"));
+    EXPECT_TRUE(StepUntilInited());
+    SaveLoad::Save();
+    OrderedJson saved = Stored();
+    EXPECT_EQ(saved["bQ"], 7);
+    EXPECT_EQ(saved["zNewer"], (OrderedJson{{"kept", true}}));  // an unknown key that reads is kept
+    EXPECT_FALSE(saved.contains("zDeep"));                      // the one cut short is only in the backup
+    // The next start reads the saved record as it is.
+    const std::string written = Prefs::GetString("saveGame");
+    engine::World::Reset();
+    engine::Log::StartCapture();
+    Prefs::SetString("saveGame", written);
+    Boot();
+    EXPECT_EQ(SaveLoad::saveInfo()->bugsQuantity, 7);
+    EXPECT_FALSE(Logged("saveGame: the stored record"));
+}
+
+TEST_F(SaveRecord, APartThatDoesNotReadIsKeptAsideBeforeItsServiceResetsIt) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"wallet", R"({"bQ":2,"rC":"{garbage"})"},
+        {"wallet entry", R"({"bQ":2,"rC":"{\"r\":[\"{garbage\"]}"})"},
+        {"wallet entries not a list", R"({"bQ":2,"rC":"{\"r\":5}"})"},
+        {"skips", R"({"bQ":2,"sC":"[1,2]"})"},
+        {"level progress", R"({"bQ":2,"lM":["{\"lT\":1,\"lC\":3}","{garbage"]})"},
+        {"castle chest", R"({"bQ":2,"rM":"{\"dCCD\":\"{garbage\"}"})"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        engine::World::Reset();
+        engine::Log::StartCapture();
+        Prefs::DeleteAll();
+        Prefs::SetString("saveGame", text);
+        Boot();
+        ASSERT_NE(SaveLoad::saveInfo(), nullptr);
+        EXPECT_EQ(SaveLoad::saveInfo()->bugsQuantity, 2);  // the rest of the record is read
+        EXPECT_TRUE(Logged("saveGame: parts that do not read"));
+        EXPECT_EQ(Prefs::GetString("saveGame_corrupt"), text);
+    }
+}
+
 TEST_F(SaveRecord, AnEarlierBackupIsNeverOverwritten) {
     Prefs::SetString("saveGame_corrupt", "older damage");
     Prefs::SetString("saveGame", "newer damage");

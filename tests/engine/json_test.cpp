@@ -232,5 +232,27 @@ TEST_F(JsonTest, ParseAndLoadFile) {
     EXPECT_TRUE(Log::Contains(std::string("JSON: cannot open file ") + path));
 }
 
+// The parser builds values itself (for its nesting limit): it must read as the library's would.
+TEST_F(JsonTest, ParsedValuesMatchTheLibrarysParser) {
+    const char* texts[] = {R"({"b":1,"a":[true,null,"x",{"c":-2.5}],"z":{}})", R"([[],[[]],{"k":[1e3,18446744073709551615]}])",
+                           R"("top")", R"({"k":1,"j":2,"k":3})", "-0"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        json::OrderedJson ordered;
+        json::Json plain;
+        ASSERT_EQ(json::ParseText(text, ordered), json::ParseStatus::Ok);
+        ASSERT_EQ(json::ParseText(text, plain), json::ParseStatus::Ok);
+        EXPECT_EQ(ordered.dump(), json::OrderedJson::parse(text).dump());  // key order and repeated keys too
+        EXPECT_EQ(plain, json::Json::parse(text));
+    }
+    json::OrderedJson repeated;
+    ASSERT_EQ(json::ParseText(R"({"k":1,"j":2,"k":3})", repeated), json::ParseStatus::Ok);
+    EXPECT_EQ(repeated.dump(), R"({"k":3,"j":2})");
+    std::string error;
+    EXPECT_EQ(json::ParseText(R"({"a":1,})", repeated, &error), json::ParseStatus::Broken);
+    EXPECT_NE(error.find("syntax error"), std::string::npos) << error;
+    EXPECT_EQ(repeated.dump(), R"({"k":3,"j":2})");  // untouched on failure
+}
+
 }  // namespace
 }  // namespace engine

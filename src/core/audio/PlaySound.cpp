@@ -32,6 +32,8 @@ void PlaySound::Serialize(engine::Archive& ar) {
     ar("MultiplyVolume", MultiplyVolume);
     auto& j = ar.data();
     if (ar.reading()) {
+        if (j.is_object() && j.contains("Sounds") && !j["Sounds"].is_null() && !j["Sounds"].is_array())
+            ar.WrongType("Sounds", j["Sounds"]);
         if (j.is_object() && j.contains("Sounds") && j["Sounds"].is_array()) {
             Sounds.clear();
             for (auto& item : j["Sounds"]) {
@@ -39,8 +41,9 @@ void PlaySound::Serialize(engine::Archive& ar) {
                     Sounds.push_back(nullptr);
                     continue;
                 }
+                if (!item.is_object()) ar.WrongType("Sounds", item);  // an entry of defaults, in its place
                 auto s = std::make_unique<Sound>();
-                engine::Archive sub(true, item, ar.context());
+                engine::Archive sub(true, item, ar.context(), "Sounds.");
                 s->Serialize(sub);
                 Sounds.push_back(std::move(s));
             }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/json_record.h"
 #include "engine/kernel/log.h"
 
 namespace {
@@ -43,8 +44,8 @@ GameSecrets Read() {
         std::stringstream text;
         text << in.rdbuf();
         // The parser's own message may quote the file, so only the path is logged.
-        nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) {
+        nlohmann::json parsed;
+        if (engine::json::ParseText(text.str(), parsed) != engine::json::ParseStatus::Ok || !parsed.is_object()) {
             engine::Log::Error("Secrets file " + path + " is not a JSON object; its keys stay empty");
         } else {
             file = std::move(parsed);

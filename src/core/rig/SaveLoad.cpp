@@ -107,6 +107,42 @@ struct KeyLister {
     }
 };
 
+// A part of the record that is a JSON text of its own reads when it is empty or a JSON object.
+bool PartReads(const std::string& text) {
+    OrderedJson value;
+    return text.empty() ||
+           (engine::json::ParseText(text, value) == engine::json::ParseStatus::Ok && value.is_object());
+}
+
+// The parts (and the texts nested in them) that the services would fail to read and reset.
+std::vector<std::string> UnreadableParts(const SaveLoad::SaveInfoPS& r) {
+    std::vector<std::string> out;
+    const std::pair<const char*, const std::string*> parts[] = {
+        {"rC", &r.rC}, {"sC", &r.sC}, {"lC", &r.lC}, {"hC", &r.hC}, {"aTC", &r.aTC},
+        {"pM", &r.pM}, {"tC", &r.tC}, {"rM", &r.rM}, {"aC", &r.aC}};
+    for (auto [name, text] : parts)
+        if (!PartReads(*text)) out.emplace_back(name);
+    for (size_t i = 0; i < r.lM.size(); ++i)
+        if (!PartReads(r.lM[i])) out.push_back("lM[" + std::to_string(i) + "]");
+    // The wallet holds its entries as texts, the castle economy its chest.
+    OrderedJson part;
+    if (engine::json::ParseText(r.rC, part) == engine::json::ParseStatus::Ok && part.is_object()) {
+        if (auto it = part.find("r"); it != part.end() && it->is_array()) {
+            for (size_t i = 0; i < it->size(); ++i) {
+                const OrderedJson& e = (*it)[i];
+                if (!e.is_string() || !PartReads(e.get<std::string>())) out.push_back("rC.r[" + std::to_string(i) + "]");
+            }
+        } else if (it != part.end()) {
+            out.emplace_back("rC.r");
+        }
+    }
+    if (engine::json::ParseText(r.rM, part) == engine::json::ParseStatus::Ok && part.is_object()) {
+        if (auto it = part.find("dCCD"); it != part.end() && (!it->is_string() || !PartReads(it->get<std::string>())))
+            out.emplace_back("rM.dCCD");
+    }
+    return out;
+}
+
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& s : items) out += (out.empty() ? "" : ", ") + s;
@@ -159,26 +195,48 @@ void SaveLoad::ReadPreferences() {
 
     if (Prefs::HasKey(saveGameName)) {
         const std::string text = Prefs::GetString(saveGameName);
-        OrderedJson parsed = OrderedJson::parse(text, nullptr, false);
-        if (parsed.is_discarded() || !parsed.is_object()) {
+        OrderedJson parsed;
+        const engine::json::ParseStatus status = engine::json::ParseText(text, parsed);
+        const bool tooDeep = status == engine::json::ParseStatus::TooDeep;
+        if (status == engine::json::ParseStatus::Broken || !parsed.is_object()) {
             engine::Log::Error(std::string("saveGame: the stored record is ") +
-                               (text.empty() ? "empty" : parsed.is_discarded() ? "not JSON" : "not a JSON object") +
+                               (text.empty()                                     ? "empty"
+                                : status == engine::json::ParseStatus::Broken ? "not JSON"
+                                                                                 : "not a JSON object") +
                                "; the game starts from a new save");
             BackUpCorrupt(text);
         } else {
             stored = true;
+            bool damaged = false;
+            if (tooDeep) {
+                engine::Log::Error("saveGame: the stored record is nested deeper than " +
+                                   std::to_string(engine::json::kMaxNesting) +
+                                   " levels; what lies deeper is left out and the rest is read");
+                damaged = true;
+            }
             TolerantReader reader(parsed);
             record.Fields(reader);
             if (!reader.faulty.empty()) {
                 engine::Log::Error("saveGame: fields of the wrong type read as missing: " + Join(reader.faulty));
-                BackUpCorrupt(text);
+                damaged = true;
             }
+            if (const std::vector<std::string> parts = UnreadableParts(record); !parts.empty()) {
+                engine::Log::Error("saveGame: parts that do not read, which their services start anew: " + Join(parts));
+                damaged = true;
+            }
+            if (damaged) BackUpCorrupt(text);
             KeyLister own;
             record.Fields(own);
             for (auto it = parsed.begin(); it != parsed.end(); ++it) {
                 bool known = false;
                 for (const auto& k : own.keys) known = known || k == it.key();
-                if (!known) s.unknownKeys[it.key()] = it.value();
+                if (known) continue;
+                // A key that reached the nesting limit was cut short: it is kept only in the backup.
+                if (tooDeep && 1 + engine::json::NestingDepth(it.value()) >= engine::json::kMaxNesting) {
+                    engine::Log::Error("saveGame: the key \"" + it.key() + "\" is nested too deep and is left out");
+                    continue;
+                }
+                engine::json::AppendNew(s.unknownKeys, it.key(), it.value());
             }
         }
     }
@@ -267,7 +325,9 @@ void SaveLoad::WritePreferences() {
     }
     SaveInfoPS ps = BuildRecord();
     OrderedJson out = engine::json::ToJson(ps);
-    for (auto it = s.unknownKeys.begin(); it != s.unknownKeys.end(); ++it) out[it.key()] = it.value();
+    // Unknown keys are none of the record's own, and each is there once.
+    for (auto it = s.unknownKeys.begin(); it != s.unknownKeys.end(); ++it)
+        engine::json::AppendNew(out, it.key(), it.value());
     engine::Prefs::SetString(saveGameName, engine::json::Dump(out));
     engine::Prefs::Save();
     s.last = std::move(ps);

@@ -5,10 +5,12 @@
 // The record gathers the parts of the services (each owns its part and its format) and SaveLoad's
 // own values: beetles, the pending Sofia reward, levels played, flags and the start version.
 //
-// A stored text that cannot be read as the record (not JSON, not an object, a field of the wrong
-// type or out of range) is logged as an error and kept under a backup key ("saveGame_corrupt", or
+// A stored text that cannot be read as the record (not JSON, not an object, nested deeper than the
+// JSON limit, a field of the wrong type or out of range, a service's part that is not a readable JSON
+// object) is logged as an error and kept under a backup key ("saveGame_corrupt", or
 // "saveGame_corrupt_2" and so on when that one holds other text); fields that do not read are taken
-// as missing. Keys this version does not know are kept and written back after its own.
+// as missing, and what lies past the nesting limit is left out. Keys this version does not know are
+// kept and written back after its own.
 #include <cstdint>
 #include <memory>
 #include <string>

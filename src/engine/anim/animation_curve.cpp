@@ -89,29 +89,29 @@ void AnimationCurve::Serialize(Archive& ar) {
     if (!d.is_object() || !d.contains("keys")) return;
     const auto& arr = d["keys"];
     if (!arr.is_array()) {
-        Log::Error("Animation curve: keys is not a list");
+        ar.WrongType("keys", arr);
         return;
     }
-    keys.clear();
+    // A key is [time, value] (tangents made linear), [time, value, in, out] or an object of those.
     bool needLinear = false;
+    auto readKey = [&needLinear](const nlohmann::json& k, CurveKey& key) {
+        if (k.is_array()) {
+            if (k.size() < 2 || !detail::NumberFrom(k[0], key.time) || !detail::NumberFrom(k[1], key.value)) return false;
+            if (k.size() < 4 || !detail::NumberFrom(k[2], key.inTangent) || !detail::NumberFrom(k[3], key.outTangent))
+                needLinear = true;
+            return true;
+        }
+        if (!k.is_object() || !k.contains("time") || !k.contains("value")) return false;
+        for (auto [name, field] : {std::pair<const char*, float*>{"time", &key.time}, {"value", &key.value},
+                                   {"inTangent", &key.inTangent}, {"outTangent", &key.outTangent}})
+            if (auto it = k.find(name); it != k.end() && !detail::NumberFrom(*it, *field)) return false;
+        return true;
+    };
+    keys.clear();
     for (const auto& k : arr) {
         CurveKey key;
-        if (k.is_array() && k.size() >= 2 && k[0].is_number() && k[1].is_number()) {
-            key.time = k[0].get<float>();
-            key.value = k[1].get<float>();
-            if (k.size() >= 4 && k[2].is_number() && k[3].is_number()) {
-                key.inTangent = k[2].get<float>();
-                key.outTangent = k[3].get<float>();
-            } else {
-                needLinear = true;
-            }
-        } else if (k.is_object() && k.contains("time") && k.contains("value")) {
-            key.time = k.value("time", 0.0f);
-            key.value = k.value("value", 0.0f);
-            key.inTangent = k.value("inTangent", 0.0f);
-            key.outTangent = k.value("outTangent", 0.0f);
-        } else {
-            Log::Error("Animation curve: bad key " + k.dump());
+        if (!readKey(k, key)) {
+            ar.WrongType("keys", k);  // the bad key is skipped, the others are kept
             continue;
         }
         keys.push_back(key);

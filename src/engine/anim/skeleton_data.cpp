@@ -4,60 +4,75 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_record.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 
 namespace engine {
 
-using json = nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 
-float Num(const json& j, const char* key, float def) {
+// A present field of the wrong type is one error naming the file, the object and the field, and
+// keeps the default. `what` is "Skeleton data <file>: <object>".
+void WrongType(const std::string& what, const char* key, const Json& found) { detail::FieldError(what, {}, key, found); }
+template <class T>
+T Number(const Json& j, const char* key, T def, const std::string& what) {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : def;
+    if (it == j.end() || it->is_null()) return def;
+    T v = def;
+    if (!detail::NumberFrom(*it, v)) WrongType(what, key, *it);
+    return v;
 }
-std::string Str(const json& j, const char* key) {
+float Num(const Json& j, const char* key, float def, const std::string& what) { return Number(j, key, def, what); }
+bool Bool(const Json& j, const char* key, bool def, const std::string& what) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == j.end() || it->is_null()) return def;
+    if (it->is_boolean()) return it->get<bool>();
+    WrongType(what, key, *it);
+    return def;
 }
-bool ReadVec2(const json& j, Vec2& v) {
-    if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) {
-        v = {j[0].get<float>(), j[1].get<float>()};
-        return true;
-    }
-    return false;
+std::string Str(const Json& j, const char* key, const std::string& what) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return std::string();
+    if (it->is_string()) return it->get<std::string>();
+    WrongType(what, key, *it);
+    return std::string();
 }
+bool ReadVec2(const Json& j, Vec2& v) { return detail::ReadFloats(j, &v.x, 2); }
+// A timeline key's number at `i`.
+bool KeyNumber(const Json& k, size_t i, float& v) { return k.size() > i && detail::NumberFrom(k[i], v); }
 
 // Keys are arrays [time, values...]; bad keys are logged and skipped.
 template <class V, class F>
-std::vector<Key<V>> ReadKeys(const json& keys, const std::string& where, F readValue) {
+std::vector<Key<V>> ReadKeys(const Json& keys, const std::string& where, F readValue) {
     std::vector<Key<V>> out;
     if (!keys.is_array()) {
         Log::Error("Skeleton data " + where + ": timeline is not a list");
         return out;
     }
-    for (const json& k : keys) {
+    for (const Json& k : keys) {
         Key<V> key;
-        if (!k.is_array() || k.empty() || !k[0].is_number() || !readValue(k, key.value)) {
-            Log::Error("Skeleton data " + where + ": bad key " + k.dump());
+        if (!k.is_array() || !KeyNumber(k, 0, key.time) || !readValue(k, key.value)) {
+            Log::Error("Skeleton data " + where + ": bad key " + k.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 200));
             continue;
         }
-        key.time = k[0].get<float>();
         out.push_back(std::move(key));
     }
     std::stable_sort(out.begin(), out.end(), [](const Key<V>& a, const Key<V>& b) { return a.time < b.time; });
     return out;
 }
 
-bool ReadAttachment(const json& j, const std::string& name, const std::string& where, Attachment& a) {
+bool ReadAttachment(const Json& j, const std::string& name, const std::string& where, Attachment& a) {
     if (!j.is_object()) {
         Log::Error("Skeleton data " + where + ": attachment " + name + " is not an object");
         return false;
     }
     a.name = name;
-    std::string shape = Str(j, "shape");
+    const std::string what = "Skeleton data " + where + ": attachment " + name;
+    std::string shape = Str(j, "shape", what);
     if (shape.empty() || shape == "rect") a.shape = AttachmentShape::Rect;
     else if (shape == "circle") a.shape = AttachmentShape::Circle;
     else if (shape == "polygon") a.shape = AttachmentShape::Polygon;
@@ -66,17 +81,21 @@ bool ReadAttachment(const json& j, const std::string& name, const std::string& w
         Log::Error("Skeleton data " + where + ": unknown attachment shape " + shape);
         return false;
     }
-    if (auto it = j.find("size"); it != j.end()) ReadVec2(*it, a.size);
-    if (auto it = j.find("offset"); it != j.end()) ReadVec2(*it, a.offset);
-    a.rotation = Num(j, "rotation", 0);
+    if (auto it = j.find("size"); it != j.end() && !ReadVec2(*it, a.size)) WrongType(what, "size", *it);
+    if (auto it = j.find("offset"); it != j.end() && !ReadVec2(*it, a.offset)) WrongType(what, "offset", *it);
+    a.rotation = Num(j, "rotation", 0, what);
     if (auto it = j.find("color"); it != j.end() && !detail::ReadColor(*it, a.color))
         Log::Error("Skeleton data " + where + ": bad colour of " + name);
-    if (auto it = j.find("points"); it != j.end() && it->is_array())
-        for (const json& p : *it) {
+    if (auto it = j.find("points"); it != j.end() && it->is_array()) {
+        for (const Json& p : *it) {
             Vec2 v;
             if (ReadVec2(p, v)) a.points.push_back(v);
+            else WrongType(what, "points", p);
         }
-    a.image = Str(j, "image");
+    } else if (it != j.end()) {
+        WrongType(what, "points", *it);
+    }
+    a.image = Str(j, "image", what);
     if (a.shape == AttachmentShape::Polygon && a.points.size() < 3) {
         Log::Error("Skeleton data " + where + ": polygon " + name + " needs three points");
         return false;
@@ -106,7 +125,7 @@ void SkeletonData::Serialize(Archive& ar) {
     if (ar.reading()) Parse(ar.data(), path().empty() ? name() : path());
 }
 
-bool SkeletonData::Parse(const json& j, const std::string& source) {
+bool SkeletonData::Parse(const Json& j, const std::string& source) {
     bones.clear();
     slots.clear();
     skins.clear();
@@ -116,18 +135,20 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
         Log::Error("Skeleton data " + source + " is not an object");
         return false;
     }
-    defaultMix = Num(j, "defaultMix", 0.1f);
+    const std::string top = "Skeleton data " + source;
+    defaultMix = Num(j, "defaultMix", 0.1f, top);
 
     // Bones: a parent must come before its children.
     if (auto it = j.find("bones"); it != j.end() && it->is_array()) {
-        for (const json& b : *it) {
+        for (const Json& b : *it) {
             BoneData d;
-            d.name = Str(b, "name");
+            d.name = Str(b, "name", top + ": bone " + std::to_string(bones.size()));
+            const std::string what = top + ": bone " + d.name;
             if (d.name.empty() || FindBoneIndex(d.name) >= 0) {
                 Log::Error("Skeleton data " + source + ": bone without a unique name skipped");
                 continue;
             }
-            std::string parent = Str(b, "parent");
+            std::string parent = Str(b, "parent", what);
             if (!parent.empty()) {
                 d.parent = FindBoneIndex(parent);
                 if (d.parent < 0) {
@@ -136,12 +157,12 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
                 }
             }
             d.index = static_cast<int>(bones.size());
-            d.x = Num(b, "x", 0);
-            d.y = Num(b, "y", 0);
-            d.rotation = Num(b, "rotation", 0);
-            d.scaleX = Num(b, "scaleX", 1);
-            d.scaleY = Num(b, "scaleY", 1);
-            d.length = Num(b, "length", 0);
+            d.x = Num(b, "x", 0, what);
+            d.y = Num(b, "y", 0, what);
+            d.rotation = Num(b, "rotation", 0, what);
+            d.scaleX = Num(b, "scaleX", 1, what);
+            d.scaleY = Num(b, "scaleY", 1, what);
+            d.length = Num(b, "length", 0, what);
             bones.push_back(std::move(d));
         }
     }
@@ -151,17 +172,18 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
     }
 
     if (auto it = j.find("slots"); it != j.end() && it->is_array()) {
-        for (const json& s : *it) {
+        for (const Json& s : *it) {
             SlotData d;
-            d.name = Str(s, "name");
-            d.bone = FindBoneIndex(Str(s, "bone"));
+            d.name = Str(s, "name", top + ": slot " + std::to_string(slots.size()));
+            const std::string what = top + ": slot " + d.name;
+            d.bone = FindBoneIndex(Str(s, "bone", what));
             if (d.name.empty() || d.bone < 0 || FindSlotIndex(d.name) >= 0) {
                 Log::Error("Skeleton data " + source + ": slot " + d.name + " skipped (no unique name or unknown bone)");
                 continue;
             }
             d.index = static_cast<int>(slots.size());
-            d.attachment = Str(s, "attachment");
-            if (auto c = s.find("color"); c != s.end()) detail::ReadColor(*c, d.color);
+            d.attachment = Str(s, "attachment", what);
+            if (auto c = s.find("color"); c != s.end() && !detail::ReadColor(*c, d.color)) WrongType(what, "color", *c);
             slots.push_back(std::move(d));
         }
     }
@@ -179,7 +201,7 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
                     continue;
                 }
                 // Either one attachment named after the slot's setup attachment, or a map of them.
-                const json& v = sl.value();
+                const Json& v = sl.value();
                 if (v.is_object() && v.contains("shape")) {
                     Attachment a;
                     std::string an = slots[static_cast<size_t>(slot)].attachment;
@@ -198,14 +220,15 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
     }
 
     if (auto it = j.find("ik"); it != j.end() && it->is_array()) {
-        for (const json& c : *it) {
+        for (const Json& c : *it) {
             IkConstraintData d;
-            d.name = Str(c, "name");
-            d.target = FindBoneIndex(Str(c, "target"));
-            d.bendPositive = c.value("bendPositive", true);
-            d.mix = Num(c, "mix", 1);
+            d.name = Str(c, "name", top + ": IK constraint " + std::to_string(ik.size()));
+            const std::string what = top + ": IK constraint " + d.name;
+            d.target = FindBoneIndex(Str(c, "target", what));
+            d.bendPositive = Bool(c, "bendPositive", true, what);
+            d.mix = Num(c, "mix", 1, what);
             if (auto b = c.find("bones"); b != c.end() && b->is_array())
-                for (const json& n : *b)
+                for (const Json& n : *b)
                     if (n.is_string()) d.bones.push_back(FindBoneIndex(n.get<std::string>()));
             bool ok = d.target >= 0 && (d.bones.size() == 1 || d.bones.size() == 2) &&
                       std::none_of(d.bones.begin(), d.bones.end(), [](int b) { return b < 0; });
@@ -220,7 +243,7 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
 
     if (auto it = j.find("animations"); it != j.end() && it->is_object()) {
         for (auto an = it->begin(); an != it->end(); ++an) {
-            const json& a = an.value();
+            const Json& a = an.value();
             std::string where = source + " animation " + an.key();
             if (!a.is_object()) {
                 Log::Error("Skeleton data " + where + " is not an object");
@@ -238,18 +261,10 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
                         Log::Error("Skeleton data " + where + ": unknown bone " + b.key());
                         continue;
                     }
-                    const json& t = b.value();
+                    const Json& t = b.value();
                     if (auto r = t.find("rotate"); r != t.end())
-                        tl.rotate = ReadKeys<float>(*r, where, [](const json& k, float& v) {
-                            if (k.size() < 2 || !k[1].is_number()) return false;
-                            v = k[1].get<float>();
-                            return true;
-                        });
-                    auto vec = [](const json& k, Vec2& v) {
-                        if (k.size() < 3 || !k[1].is_number() || !k[2].is_number()) return false;
-                        v = {k[1].get<float>(), k[2].get<float>()};
-                        return true;
-                    };
+                        tl.rotate = ReadKeys<float>(*r, where, [](const Json& k, float& v) { return KeyNumber(k, 1, v); });
+                    auto vec = [](const Json& k, Vec2& v) { return KeyNumber(k, 1, v.x) && KeyNumber(k, 2, v.y); };
                     if (auto r = t.find("translate"); r != t.end()) tl.translate = ReadKeys<Vec2>(*r, where, vec);
                     if (auto r = t.find("scale"); r != t.end()) tl.scale = ReadKeys<Vec2>(*r, where, vec);
                     for (auto* keys : {&tl.rotate})
@@ -267,9 +282,9 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
                         Log::Error("Skeleton data " + where + ": unknown slot " + s.key());
                         continue;
                     }
-                    const json& t = s.value();
+                    const Json& t = s.value();
                     if (auto r = t.find("attachment"); r != t.end())
-                        tl.attachment = ReadKeys<std::string>(*r, where, [](const json& k, std::string& v) {
+                        tl.attachment = ReadKeys<std::string>(*r, where, [](const Json& k, std::string& v) {
                             if (k.size() < 2) return false;
                             if (k[1].is_null()) { v.clear(); return true; }
                             if (!k[1].is_string()) return false;
@@ -277,31 +292,33 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
                             return true;
                         });
                     if (auto r = t.find("color"); r != t.end())
-                        tl.color = ReadKeys<Color>(*r, where, [](const json& k, Color& v) {
+                        tl.color = ReadKeys<Color>(*r, where, [](const Json& k, Color& v) {
                             return k.size() >= 2 && detail::ReadColor(k[1], v);
                         });
                     anim->slots.push_back(std::move(tl));
                 }
             }
             if (auto ev = a.find("events"); ev != a.end() && ev->is_array()) {
-                for (const json& e : *ev) {
+                for (const Json& e : *ev) {
                     EventKey k;
-                    k.name = Str(e, "name");
-                    if (k.name.empty() || !e.contains("time") || !e["time"].is_number()) {
+                    const std::string what = "Skeleton data " + where + ": event";
+                    k.name = Str(e, "name", what);
+                    auto time = e.find("time");
+                    if (k.name.empty() || time == e.end() || !detail::NumberFrom(*time, k.time)) {
                         Log::Error("Skeleton data " + where + ": event without name or time skipped");
                         continue;
                     }
-                    k.time = e["time"].get<float>();
-                    k.intValue = static_cast<int>(Num(e, "int", 0));
-                    k.floatValue = Num(e, "float", 0);
-                    k.stringValue = Str(e, "string");
+                    const std::string named = what + " " + k.name;
+                    k.intValue = Number(e, "int", 0, named);
+                    k.floatValue = Num(e, "float", 0, named);
+                    k.stringValue = Str(e, "string", named);
                     lastKey = std::max(lastKey, k.time);
                     anim->events.push_back(std::move(k));
                 }
                 std::stable_sort(anim->events.begin(), anim->events.end(),
                                  [](const EventKey& x, const EventKey& y) { return x.time < y.time; });
             }
-            anim->duration = Num(a, "duration", lastKey);
+            anim->duration = Num(a, "duration", lastKey, "Skeleton data " + where);
             if (anim->duration < 0) anim->duration = 0;
             animations.push_back(std::move(anim));
         }
@@ -310,9 +327,10 @@ bool SkeletonData::Parse(const json& j, const std::string& source) {
 }
 
 std::unique_ptr<SkeletonData> SkeletonData::FromJsonText(const std::string& text, const std::string& source) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("Skeleton data " + source + " is not valid JSON");
+    Json j;
+    std::string error;
+    if (engine::json::ParseText(text, j, &error) != engine::json::ParseStatus::Ok) {
+        Log::Error("Skeleton data " + source + " is not valid JSON: " + error);
         return nullptr;
     }
     auto data = std::make_unique<SkeletonData>();

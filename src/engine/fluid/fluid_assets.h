@@ -38,6 +38,7 @@ public:
 // An emitter's particle budget and how its particles start.
 class FluidBlueprint : public Asset {
 public:
+    static constexpr int kMaxCapacity = 1 << 16;  // far above any level's, far below the memory's
     int capacity = 120;         // slots, each with a fixed solver index
     int columns = 0;            // width of the starting block in particles; 0: about square
     bool startFilled = true;    // the slots start live, as a block around the emitter
@@ -46,12 +47,12 @@ public:
     int emitWidth = 3;          // particles per emitted row, across the emitter's axis
 
     void Serialize(Archive& ar) override {
-        ar("capacity", capacity);
-        ar("columns", columns);
+        ar("capacity", capacity, 0, kMaxCapacity);
+        ar("columns", columns, 0, kMaxCapacity);
         ar("startFilled", startFilled);
         ar("lifetime", lifetime);
         ar("ages", ages);
-        ar("emitWidth", emitWidth);
+        ar("emitWidth", emitWidth, 1, kMaxCapacity);
     }
 };
 

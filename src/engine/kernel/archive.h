@@ -9,9 +9,10 @@
 //       ar("onOpen", onOpen);        // PersistentEvent: [{"target": {"ref": 4}, "method": "Open"}]
 //   }
 //
-// Reads are tolerant: a missing key keeps the default, a value of the wrong type keeps it too and is
-// logged. Plain records used as fields declare `void Serialize(engine::Archive&)` the same way.
+// Reads are tolerant: a missing key keeps the default; a value of the wrong type, or a number outside
+// the field's range, keeps it too and is logged once, naming the file, the object and the field. Plain records used as fields declare `void Serialize(engine::Archive&)` the same way.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/kernel/asset.h"
+#include "engine/kernel/json_number.h"
 #include "engine/math.h"
 #include "engine/kernel/object.h"
 
@@ -34,13 +36,15 @@ struct LoadContext {
     std::unordered_map<std::int64_t, Object*> byFileId;
     std::unordered_map<std::uint64_t, std::int64_t> fileIdOf;  // live id -> file id (writing)
     std::string source;                                         // file name, for messages
+    std::string object;                                         // what is being read, for messages
     Object* Resolve(const nlohmann::json& j) const;
 };
 
 class Archive {
 public:
     using json = nlohmann::json;
-    Archive(bool reading, json& data, LoadContext* ctx) : reading_(reading), data_(data), ctx_(ctx) {}
+    Archive(bool reading, json& data, LoadContext* ctx, std::string prefix = {})
+        : reading_(reading), data_(data), ctx_(ctx), prefix_(std::move(prefix)) {}
     bool reading() const { return reading_; }
     bool writing() const { return !reading_; }
     json& data() { return data_; }
@@ -52,23 +56,49 @@ public:
             if (!data_.is_object()) return;
             auto it = data_.find(key);
             if (it == data_.end() || it->is_null()) return;
-            if (!Read(*it, value)) Warn(key);
+            if (!ReadAt(*it, value, prefix_ + key)) WrongType(key, *it);
         } else {
             Write(data_[key], value);
         }
     }
 
-    // Value conversions, also used by plain records and the level editor.
+    // A number that sizes or counts something: a value outside [lo, hi] keeps the field as it was,
+    // with one error, as a value of the wrong type does.
     template <class T>
-    bool Read(const json& j, T& v);
+    void operator()(const char* key, T& value, T lo, T hi) {
+        static_assert(std::is_arithmetic_v<T>);
+        if (!reading_) {
+            Write(data_[key], value);
+            return;
+        }
+        if (!data_.is_object()) return;
+        auto it = data_.find(key);
+        if (it == data_.end() || it->is_null()) return;
+        T v{};
+        if (!ReadAt(*it, v, prefix_ + key)) WrongType(key, *it);
+        else if (v < lo || v > hi) OutOfRange(key, *it, std::to_string(lo), std::to_string(hi));
+        else value = v;
+    }
+
+    // Value conversions, also used by plain records and the level editor. A value of the wrong
+    // type, or a number outside the field's range, reads as false and leaves `v` as it was.
+    template <class T>
+    bool Read(const json& j, T& v) { return ReadAt(j, v, prefix_); }
     template <class T>
     void Write(json& j, const T& v);
 
+    // Logs the one error of a field (`key` of this archive) that keeps its default: the file, the
+    // object and the field.
+    void WrongType(const std::string& key, const json& found) const;
+    void OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const;
+
 private:
-    void Warn(const char* key);
+    template <class T>
+    bool ReadAt(const json& j, T& v, const std::string& path);
     bool reading_;
     json& data_;
     LoadContext* ctx_;
+    std::string prefix_;  // "outer." inside a nested record, for messages
 };
 
 namespace detail {
@@ -88,50 +118,60 @@ template <class T> struct IsMap<std::map<std::string, T>> : std::true_type {};
 template <class T> struct IsPersistentEvent : std::false_type {};
 template <class... A> struct IsPersistentEvent<PersistentEvent<A...>> : std::true_type {};
 
+// `count` numbers from the start of an array of at least `count` entries (more are ignored).
+bool ReadFloats(const nlohmann::json& j, float* out, size_t count);
+// The named numbers of an object; a missing one keeps its value, a present one must be a number
+// (on false some may have been written).
+bool ReadNamedFloats(const nlohmann::json& j, std::initializer_list<std::pair<const char*, float*>> fields);
 bool ReadColor(const nlohmann::json& j, Color& c);
 bool ReadQuat(const nlohmann::json& j, Quat& q);
 Object* AdaptRef(Object* o, const std::type_info& want, bool (*accept)(Object*));
+// "<source>: <object>: field '<field>' has a value of the wrong type (<type>); default kept"
+void FieldError(const std::string& source, const std::string& object, const std::string& field,
+                const nlohmann::json& found);
 }  // namespace detail
 
 template <class T>
-bool Archive::Read(const json& j, T& v) {
+bool Archive::ReadAt(const json& j, T& v, const std::string& path) {
     if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        if (j.is_number_integer()) { v = j.get<std::int64_t>() != 0; return true; }
         return false;
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) return false;
-        v = static_cast<T>(j.get<std::int64_t>());
+        std::underlying_type_t<T> raw{};
+        if (!j.is_number_integer() || !detail::NumberFrom(j, raw)) return false;
+        v = static_cast<T>(raw);
         return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (!j.is_number()) return false;
-        v = j.get<T>();
-        return true;
+        return detail::NumberFrom(j, v);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return false;
         v = j.get<std::string>();
         return true;
     } else if constexpr (std::is_same_v<T, Vec2>) {
-        if (j.is_array() && j.size() >= 2 && j[0].is_number() && j[1].is_number()) { v = {j[0].get<float>(), j[1].get<float>()}; return true; }
-        if (j.is_object()) { v = {j.value("x", 0.0f), j.value("y", 0.0f)}; return true; }
-        return false;
+        Vec2 out = j.is_object() ? Vec2{} : v;
+        bool ok = j.is_array() ? detail::ReadFloats(j, &out.x, 2) : detail::ReadNamedFloats(j, {{"x", &out.x}, {"y", &out.y}});
+        if (ok) v = out;
+        return ok;
     } else if constexpr (std::is_same_v<T, Vec3>) {
-        if (j.is_array() && j.size() >= 2) {
-            v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
-            return true;
-        }
-        if (j.is_object()) { v = {j.value("x", 0.0f), j.value("y", 0.0f), j.value("z", 0.0f)}; return true; }
-        return false;
+        Vec3 out{};
+        bool ok = j.is_array() ? detail::ReadFloats(j, &out.x, j.size() > 2 ? 3 : 2)
+                               : detail::ReadNamedFloats(j, {{"x", &out.x}, {"y", &out.y}, {"z", &out.z}});
+        if (ok) v = out;
+        return ok;
     } else if constexpr (std::is_same_v<T, Vec4>) {
-        if (j.is_array() && j.size() == 4) { v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()}; return true; }
-        return false;
+        float f[4];
+        if (!j.is_array() || j.size() != 4 || !detail::ReadFloats(j, f, 4)) return false;
+        v = {f[0], f[1], f[2], f[3]};
+        return true;
     } else if constexpr (std::is_same_v<T, Color>) {
         return detail::ReadColor(j, v);
     } else if constexpr (std::is_same_v<T, Quat>) {
         return detail::ReadQuat(j, v);
     } else if constexpr (std::is_same_v<T, Rect>) {
-        if (!j.is_array() || j.size() != 4) return false;
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        float f[4];
+        if (!j.is_array() || j.size() != 4 || !detail::ReadFloats(j, f, 4)) return false;
+        v = {f[0], f[1], f[2], f[3]};
         return true;
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (!j.is_string()) return false;
@@ -153,9 +193,14 @@ bool Archive::Read(const json& j, T& v) {
         if (!j.is_array()) return false;
         T out;
         out.reserve(j.size());
-        for (auto& e : j) {
+        for (size_t i = 0; i < j.size(); ++i) {
             typename T::value_type item{};
-            if (!Read(e, item)) return false;
+            bool ok;
+            if constexpr (detail::HasSerialize<typename T::value_type>::value)
+                ok = ReadAt(j[i], item, path + "[" + std::to_string(i) + "]");
+            else
+                ok = ReadAt(j[i], item, path);
+            if (!ok) return false;
             out.push_back(std::move(item));
         }
         v = std::move(out);
@@ -165,7 +210,7 @@ bool Archive::Read(const json& j, T& v) {
         T out;
         for (auto it = j.begin(); it != j.end(); ++it) {
             typename T::mapped_type item{};
-            if (!Read(it.value(), item)) return false;
+            if (!ReadAt(it.value(), item, path + "." + it.key())) return false;
             out.emplace(it.key(), std::move(item));
         }
         v = std::move(out);
@@ -174,7 +219,7 @@ bool Archive::Read(const json& j, T& v) {
         return v.ReadFrom(j, ctx_);
     } else if constexpr (detail::HasSerialize<T>::value) {
         if (!j.is_object()) return false;
-        Archive sub(true, const_cast<json&>(j), ctx_);
+        Archive sub(true, const_cast<json&>(j), ctx_, path.empty() ? std::string() : path + ".");
         v.Serialize(sub);
         return true;
     } else {

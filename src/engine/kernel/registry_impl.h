@@ -3,13 +3,15 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/kernel/json_number.h"
+
 namespace engine::detail {
 template <class A>
 bool ArgFrom(const nlohmann::json* arg, A& out) {
     using D = std::decay_t<A>;
     if (!arg) { out = D{}; return true; }
     if constexpr (std::is_same_v<D, bool>) { if (!arg->is_boolean()) return false; out = arg->get<bool>(); }
-    else if constexpr (std::is_arithmetic_v<D>) { if (!arg->is_number()) return false; out = arg->get<D>(); }
+    else if constexpr (std::is_arithmetic_v<D>) { if (!NumberFrom(*arg, out)) return false; }
     else if constexpr (std::is_same_v<D, std::string>) { if (!arg->is_string()) return false; out = arg->get<std::string>(); }
     else return false;
     return true;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/kernel/archive.h"
+#include "engine/json_record.h"
 #include "engine/kernel/asset.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -14,12 +15,12 @@
 
 namespace engine {
 namespace fs = std::filesystem;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 namespace {
 struct ResState {
     std::string root = LORNFIELD_CONTENT_DIR;
-    std::map<std::string, std::unique_ptr<json>> data;          // parsed files (null: failed)
+    std::map<std::string, std::unique_ptr<Json>> data;          // parsed files (null: failed)
     std::map<std::string, std::unique_ptr<Asset>> assets;
 };
 ResState& RS() {
@@ -27,14 +28,14 @@ ResState& RS() {
     return s;
 }
 
-bool ReadJsonFile(const std::string& file, json& out, const std::string& what) {
+bool ReadJsonFile(const std::string& file, Json& out, const std::string& what) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::stringstream ss;
     ss << in.rdbuf();
-    out = json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded()) {
-        Log::Error("Broken data file " + what + " (" + file + "): not valid JSON");
+    std::string error;
+    if (json::ParseText(ss.str(), out, &error) != json::ParseStatus::Ok) {
+        Log::Error("Broken data file " + what + " (" + file + "): not valid JSON: " + error);
         return false;
     }
     return true;
@@ -51,16 +52,18 @@ std::string Resources::ResourcePath(const std::string& path) {
     return (fs::path(RS().root) / "resources" / (path + ".json")).string();
 }
 
+std::string Resources::FileName(const std::string& path) { return "resources/" + path + ".json"; }
+
 bool Resources::Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(ResourcePath(path), ec);
 }
 
-const json* Resources::LoadData(const std::string& path) {
+const Json* Resources::LoadData(const std::string& path) {
     auto& s = RS();
     auto it = s.data.find(path);
     if (it != s.data.end()) return it->second.get();
-    auto j = std::make_unique<json>();
+    auto j = std::make_unique<Json>();
     const std::string file = ResourcePath(path);
     if (!ReadJsonFile(file, *j, path)) {
         std::error_code ec;
@@ -74,7 +77,7 @@ const json* Resources::LoadData(const std::string& path) {
 Asset* Resources::LoadAsset(const std::string& path) {
     auto& s = RS();
     if (auto it = s.assets.find(path); it != s.assets.end()) return it->second.get();
-    const json* data = LoadData(path);
+    const Json* data = LoadData(path);
     if (!data) return nullptr;
     if (!data->is_object() || !data->contains("type") || !(*data)["type"].is_string()) {
         Log::Error("Resource " + path + " has no asset type");
@@ -89,9 +92,16 @@ Asset* Resources::LoadAsset(const std::string& path) {
     asset->path_ = path;
     asset->SetName(fs::path(path).filename().string());
     LoadContext ctx;
-    ctx.source = path;
-    Archive ar(true, const_cast<json&>(*data), &ctx);
-    asset->Serialize(ar);
+    ctx.source = FileName(path);
+    ctx.object = type;
+    // An asset whose own reading code throws keeps the fields it had read.
+    try {
+        Archive ar(true, const_cast<Json&>(*data), &ctx);
+        asset->Serialize(ar);
+    } catch (const std::exception& e) {
+        Log::Error(ctx.source + ": " + type + ": reading its fields threw: " + e.what() +
+                   "; the fields read before are kept");
+    }
     asset->OnLoaded();
     return (s.assets[path] = std::move(asset)).get();
 }
@@ -111,7 +121,7 @@ std::vector<Asset*> Resources::LoadAllAssets(const std::string& folder) {
     std::sort(paths.begin(), paths.end());
     std::vector<Asset*> out;
     for (auto& p : paths) {
-        const json* d = LoadData(p);
+        const Json* d = LoadData(p);
         if (!d || !d->contains("type") || !(*d)["type"].is_string()) continue;
         if (!TypeRegistry::CreateAsset((*d)["type"].get<std::string>())) continue;  // a template, not an asset
         if (Asset* a = LoadAsset(p)) out.push_back(a);

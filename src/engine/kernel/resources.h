@@ -21,6 +21,7 @@ public:
     static void SetContentRoot(std::string dir);   // the content/ folder
     static const std::string& ContentRoot();
     static std::string ResourcePath(const std::string& path);  // file path of a resource
+    static std::string FileName(const std::string& path);      // "resources/<path>.json", for messages
 
     // Data asset by path; null (with a logged error) when missing, unreadable or of another type.
     static Asset* LoadAsset(const std::string& path);

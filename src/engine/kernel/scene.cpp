@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_record.h"
 #include "engine/kernel/loader.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/resources.h"
@@ -14,7 +15,7 @@
 
 namespace engine {
 namespace fs = std::filesystem;
-using nlohmann::json;
+using Json = nlohmann::json;
 
 Event<const SceneInfo&> SceneManager::sceneLoaded;
 
@@ -40,14 +41,20 @@ bool SceneManager::LoadBuildList(const std::string& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    json j = json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-        Log::Error("Broken build list " + p.string());
+    Json j;
+    std::string error = "no \"scenes\" list";
+    if (json::ParseText(ss.str(), j, &error) != json::ParseStatus::Ok || !j.is_object() || !j.contains("scenes") ||
+        !j["scenes"].is_array()) {
+        Log::Error("Broken build list " + p.string() + ": " + error);
         return false;
     }
     std::vector<SceneInfo> list;
     for (auto& e : j["scenes"]) {
-        if (!e.is_string()) continue;
+        if (!e.is_string()) {
+            Log::Error("Build list " + p.string() + ": entry " + std::to_string(list.size()) + " of \"scenes\" is a " +
+                       e.type_name() + ", not a scene path; skipped");
+            continue;
+        }
         SceneInfo info;
         info.buildIndex = static_cast<int>(list.size());
         info.path = e.get<std::string>();
@@ -122,21 +129,23 @@ bool SceneManager::Activate(int buildIndex) {
     SceneInfo info = GetSceneByBuildIndex(buildIndex);
     fs::path p = fs::path(Resources::ContentRoot()) / info.path;
     std::ifstream in(p);
-    json j;
+    Json j;
+    std::string error = "missing";
     if (in) {
         std::stringstream ss;
         ss << in.rdbuf();
-        j = json::parse(ss.str(), nullptr, false);
+        error = "not a JSON object";
+        if (json::ParseText(ss.str(), j, &error) != json::ParseStatus::Ok) j = nullptr;
     }
-    if (!in || j.is_discarded() || !j.is_object()) {
-        Log::Error("Scene file " + p.string() + " is missing or broken; the current scene stays");
+    if (!j.is_object()) {
+        Log::Error("Scene file " + p.string() + " is missing or broken (" + error + "); the current scene stays");
         return false;
     }
     World::UnloadSceneObjects();
     World::activeSceneIndex = buildIndex;
     SS().active = info;
     DataLoader::Options opt;
-    DataLoader::Build(j.value("objects", json::array()), info.path, opt);
+    DataLoader::Build(j.contains("objects") ? j["objects"] : Json::array(), info.path, opt);
     sceneLoaded.Invoke(info);
     return true;
 }

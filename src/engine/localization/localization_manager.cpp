@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_record.h"
 #include "engine/kernel/log.h"
 #include "engine/prefs.h"
 #include "engine/kernel/resources.h"
@@ -66,8 +67,12 @@ bool ReadJson(const std::string& path, nlohmann::json& out) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    out = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
+    std::string error;
+    if (json::ParseText(ss.str(), out, &error) != json::ParseStatus::Ok) {
+        Log::Error("Localization: " + path + " is not a JSON object: " + error);
+        return false;
+    }
+    if (!out.is_object()) {
         Log::Error("Localization: " + path + " is not a JSON object");
         return false;
     }
@@ -104,7 +109,7 @@ bool LocalizationManager::Load() {
         } else {
             for (const auto& entry : *it) {
                 if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
-                    Log::Error("Localization: a language entry without a code is skipped");
+                    Log::Error("Localization: " + dir + "languages.json: a language entry without a code is skipped");
                     continue;
                 }
                 Language lang;
@@ -117,8 +122,15 @@ bool LocalizationManager::Load() {
                     Log::Error("Localization: language " + lang.code + " listed twice");
                     continue;
                 }
-                lang.name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : lang.code;
-                lang.enabled = !entry.contains("enabled") || !entry["enabled"].is_boolean() || entry["enabled"].get<bool>();
+                lang.name = lang.code;
+                if (auto n = entry.find("name"); n != entry.end() && n->is_string()) lang.name = n->get<std::string>();
+                else if (n != entry.end())
+                    Log::Error("Localization: " + dir + "languages.json: language " + lang.code +
+                               ": field 'name' is not a text; the code is its name");
+                if (auto e = entry.find("enabled"); e != entry.end() && e->is_boolean()) lang.enabled = e->get<bool>();
+                else if (e != entry.end())
+                    Log::Error("Localization: " + dir + "languages.json: language " + lang.code +
+                               ": field 'enabled' is not true or false; it stays enabled");
                 nlohmann::json terms;
                 if (ReadJson(dir + lang.code + ".json", terms)) {
                     auto t = terms.find("terms");
@@ -127,7 +139,7 @@ bool LocalizationManager::Load() {
                     } else {
                         for (auto e = t->begin(); e != t->end(); ++e) {
                             if (!e.value().is_string()) {
-                                Log::Error("Localization: term " + e.key() + " in " + lang.code + " is not a text");
+                                Log::Error("Localization: " + dir + lang.code + ".json: term " + e.key() + " is not a text");
                                 continue;
                             }
                             lang.terms.emplace(e.key(), e.value().get<std::string>());
