@@ -58,7 +58,7 @@ TEST_F(EmittersTest, PlaceholderBecomesAnEmitterUnderTheSolverAndRemovesItself) 
     EmitFromTemplate* water = Place("Water", {1.0f, 2.0f}, 0);
     ASSERT_NE(water, nullptr);
     EXPECT_EQ(water->Tm->text, "");  // the editor label is emptied at creation
-    GameObject* placeholder = water->gameObject();
+    Ref<GameObject> placeholder(water->gameObject());  // read after the placeholder is freed
     FluidInteraction* hub = Rig();
     ASSERT_NE(hub, nullptr);
     ASSERT_EQ(hub->Water.size(), 1u);
@@ -82,9 +82,9 @@ TEST_F(EmittersTest, PlaceholderBecomesAnEmitterUnderTheSolverAndRemovesItself) 
     EXPECT_EQ(companion->MaxVaporCount, 30);
     EXPECT_EQ(water->interactEventTemp.get(), companion);
     Frames(4);  // 0.08 s: still there
-    EXPECT_NE(Ref<GameObject>(placeholder).get(), nullptr);
+    EXPECT_NE(placeholder.get(), nullptr);
     Frames(2);
-    EXPECT_EQ(Ref<GameObject>(placeholder).get(), nullptr);
+    EXPECT_EQ(placeholder.get(), nullptr);
 }
 
 TEST_F(EmittersTest, CompanionsCarryWhatTheirKindNeeds) {

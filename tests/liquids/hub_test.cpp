@@ -37,6 +37,7 @@ TEST_F(HubTest, EmittersAreListedByKindAndAnnounced) {
     GameObject* stray = GameObject::Create("Stray");
     stray->SetLayer(10);
     stray->AddComponent<FluidEmitter>();
+    Ref<GameObject> strayRef(stray);  // read after the stray is freed
     Place("Water", {-2, 0}, 0);
     Place("Water", {2, 0}, 9);
     Place("Lava", {0, 2});
@@ -56,7 +57,7 @@ TEST_F(HubTest, EmittersAreListedByKindAndAnnounced) {
     EXPECT_EQ(hub->isStartSequenceOil.size(), 1u);
     EXPECT_EQ(hub->isOilDamage, std::vector<bool>{false});
     Frames(1);
-    EXPECT_EQ(Ref<GameObject>(stray).get(), nullptr);
+    EXPECT_EQ(strayRef.get(), nullptr);
     // First frame: one table row per emitter, one record per slot, naming that slot.
     ASSERT_EQ(hub->paWaterList.size(), 2u);
     ASSERT_EQ(hub->paWaterList[1].size(), 240u);
