@@ -2,9 +2,15 @@
 
 #include "engine/anim/bone_follower.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/kernel/archive.h"
 #include "engine/kernel/time.h"
 
 namespace actors {
+
+void SpeedByAnimation::Serialize(engine::Archive& ar) {
+    ar("animation", animation);
+    ar("timeScale", timeScale);
+}
 
 bool AttachToSeparatorSlot(engine::SkeletonAnimation* world, const engine::Transform& owner,
                            engine::Transform* target, const std::string& boneName) {

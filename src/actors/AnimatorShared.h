@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/animation_reference.h"
 #include "engine/anim/animation_state.h"
 #include "engine/anim/material.h"
+#include "engine/kernel/archive.h"
 #include "engine/kernel/sequence.h"
 
 namespace engine {
@@ -18,6 +20,13 @@ class Transform;
 }  // namespace engine
 
 namespace actors {
+
+// A play speed for one animation, as the level and duel animators both list them.
+struct SpeedByAnimation {
+    engine::AssetRef<engine::AnimationReference> animation;
+    float timeScale = 1;
+    void Serialize(engine::Archive& ar);
+};
 
 // How many times a track entry's animation passed time `at` while its track time went from
 // `before` (exclusive) to `now` (inclusive): once at most for a single play, once per loop for a

@@ -52,11 +52,6 @@ float AnimationReferenceChain::GetChainDuration() {
     return duration;
 }
 
-void SpeedByAnimation::Serialize(engine::Archive& ar) {
-    ar("animation", animation);
-    ar("timeScale", timeScale);
-}
-
 // ---------------------------------------------------------------- component
 void SkeletonAnimator::Serialize(engine::Archive& ar) {
     ar("skeletonAnimation", skeletonAnimation);

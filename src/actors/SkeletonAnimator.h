@@ -45,11 +45,7 @@ struct AnimationReferenceChain {
     void Serialize(engine::Archive& ar);
 };
 
-struct SpeedByAnimation {
-    engine::AssetRef<engine::AnimationReference> animation;
-    float timeScale = 1;
-    void Serialize(engine::Archive& ar);
-};
+using actors::SpeedByAnimation;
 
 class SkeletonAnimator : public engine::Component {
 public:

@@ -40,11 +40,6 @@ float AnimationReferenceChain::GetChainDuration() {
     return duration;
 }
 
-void SpeedByAnimation::Serialize(engine::Archive& ar) {
-    ar("animation", animation);
-    ar("timeScale", timeScale);
-}
-
 void SkeletonAnimator::Serialize(engine::Archive& ar) {
     ar("skeletonAnimation", skeletonAnimation);
     ar("ui_SkeletonAnimation", ui_SkeletonAnimation);
