@@ -69,6 +69,20 @@ protected:
         return path;
     }
 
+    // A 2 x 1 image: red on the left, blue on the right. Returns its path.
+    std::string TwoColourPng() const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_NE(s, nullptr);
+        if (!s) return "";
+        auto* px = static_cast<Uint32*>(s->pixels);
+        px[0] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
+        px[1] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
+        std::string path = Temp("two.png");
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return path;
+    }
+
     // Ends the frame and reads it back through a PNG, as a screenshot would be.
     void EndFrameAndRead() {
         R().EndFrame();
@@ -449,16 +463,7 @@ TEST_F(RenderTest, ChineseJapaneseAndKoreanTextUseTheWideFont) {
 }
 
 TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
-    // A 2 x 1 image: red on the left, blue on the right.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    auto* px = static_cast<Uint32*>(s->pixels);
-    px[0] = SDL_MapRGBA(s->format, 255, 0, 0, 255);
-    px[1] = SDL_MapRGBA(s->format, 0, 0, 255, 255);
-    std::string path = Temp("two.png");
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-
+    std::string path = TwoColourPng();
     ImageRef image = R().LoadImage(path);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 2);
@@ -488,6 +493,51 @@ TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
     R().Submit(plain);
     EndFrameAndRead();
     EXPECT_TRUE(Near(At(200, 700), Color::Red(), 4));
+}
+
+// Meshes: textured triangles take their texels from their uvs, plain ones are filled, and a mesh
+// whose indices run past its points is refused. The same in the headless and the window back end.
+TEST_F(RenderTest, MeshesDrawTexturedAndPlainTrianglesInBothBackEnds) {
+    auto quad = [](const ImageRef& image, Rect box, bool mirrored) {
+        DrawCommand c;
+        c.kind = DrawKind::Mesh;
+        c.space = DrawSpace::Screen;
+        c.image = image;
+        c.points = {{box.x, box.y}, {box.x + box.width, box.y}, {box.x, box.y + box.height},
+                    {box.x + box.width, box.y + box.height}};
+        c.uvs = mirrored ? std::vector<Vec2>{{1, 0}, {0, 0}, {1, 1}, {0, 1}} : std::vector<Vec2>{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        c.indices = {0, 2, 1, 1, 2, 3};
+        c.owner = "quad";
+        return c;
+    };
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        R().Shutdown();
+        ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");  // the window back end without a display
+        ASSERT_TRUE(R().Init(!window));
+        if (window && R().IsHeadless()) GTEST_SKIP() << "SDL has no offscreen video driver here";
+        ImageRef image = R().LoadImage(TwoColourPng());
+        ASSERT_NE(image, nullptr);
+        R().BeginFrame();
+        R().Submit(quad(image, {100, 600, 200, 200}, false));
+        R().Submit(quad(image, {100, 300, 200, 200}, true));
+        DrawCommand plain = quad(nullptr, {100, 50, 200, 200}, false);
+        plain.uvs.clear();
+        plain.color = Color::Green();
+        R().Submit(plain);
+        DrawCommand broken = quad(image, {350, 600, 150, 150}, false);
+        broken.color = Color::Green();
+        broken.indices.back() = 4;
+        R().Submit(broken);
+        EndFrameAndRead();
+        EXPECT_TRUE(Near(At(130, 700), Color::Red(), 4));
+        EXPECT_TRUE(Near(At(270, 700), Color::Blue(), 4));
+        EXPECT_TRUE(Near(At(130, 400), Color::Blue(), 4));
+        EXPECT_TRUE(Near(At(270, 400), Color::Red(), 4));
+        EXPECT_TRUE(Near(At(200, 150), Color::Green()));
+        EXPECT_TRUE(Near(At(420, 670), Background()));
+        EXPECT_TRUE(Log::Contains("Mesh of quad not drawn"));
+    }
 }
 
 // An SVG is rasterised at the size it takes on screen: one texture per size, kept while drawn.

@@ -364,6 +364,9 @@ void Renderer::Draw(const DrawCommand& cmd) {
         case DrawKind::Text:
             DrawText(cmd);
             return;
+        case DrawKind::Mesh:
+            DrawMesh(cmd);
+            return;
         case DrawKind::Image: {
             if (!cmd.image) return;
             // The whole image's size on screen: the drawn box is the uv part of it.
@@ -423,6 +426,38 @@ void Renderer::DrawTriangles(const std::vector<Vec2>& pts, const std::vector<int
     for (Vec2 p : pts) v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
     SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),
                        static_cast<int>(indices.size()));
+}
+
+void Renderer::DrawMesh(const DrawCommand& cmd) {
+    const int n = static_cast<int>(cmd.points.size());
+    bool fits = cmd.indices.size() % 3 == 0 && (!cmd.image || static_cast<int>(cmd.uvs.size()) == n);
+    for (int i : cmd.indices) fits = fits && i >= 0 && i < n;
+    if (!fits) {
+        Log::Error("Mesh of " + cmd.owner + " not drawn: its indices or uvs do not fit its " + std::to_string(n) +
+                   " points");
+        return;
+    }
+    if (cmd.indices.empty()) return;
+    SDL_Color c = ToSdl(cmd.color);
+    if (c.a == 0) return;
+    auto& v = scratchVertices;
+    v.clear();
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (int k = 0; k < n; ++k) {
+        Vec2 p = ToPixels(cmd.space, cmd.points[k]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        // uv has its origin bottom-left; texture rows run top down.
+        SDL_FPoint uv = cmd.image ? SDL_FPoint{cmd.uvs[k].x, 1.0f - cmd.uvs[k].y} : SDL_FPoint{0, 0};
+        v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, uv});
+    }
+    SDL_Texture* tex = nullptr;
+    if (cmd.image) {
+        // An SVG is rasterised at the size the mesh covers on screen.
+        tex = TextureFor(cmd.image, Vec2{std::max(1.0f, hi.x - lo.x), std::max(1.0f, hi.y - lo.y)});
+        if (!tex) return;
+    }
+    SDL_RenderGeometry(sdl_, tex, v.data(), n, cmd.indices.data(), static_cast<int>(cmd.indices.size()));
 }
 
 void Renderer::DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 half, float rotationDeg, Rect uv,

@@ -82,7 +82,7 @@ private:
 using ImageRef = std::shared_ptr<ImageData>;
 
 enum class DrawSpace { World, Screen };  // Screen: logical pixels, origin bottom-left
-enum class DrawKind { Rect, Circle, Polygon, Line, Text, Image };
+enum class DrawKind { Rect, Circle, Polygon, Line, Text, Image, Mesh };
 enum class TextAlign { Left, Center, Right };
 
 // One thing to draw. Lengths (size, lineWidth, fontSize, wrapWidth) are in the units of the
@@ -109,6 +109,12 @@ struct DrawCommand {
     Color lift{0, 0, 0, 0};
     Rect uv{0, 0, 1, 1};
     bool flipX = false;
+    // Mesh: triangles over `points` (absolute, in the command's space), three entries of `indices`
+    // per triangle. With an image, `uvs` gives each point's place in it (0..1, origin bottom-left,
+    // one per point) and color tints it; without one the triangles are filled with color. A mesh
+    // whose indices or uvs do not fit its points is logged and not drawn.
+    std::vector<Vec2> uvs;
+    std::vector<int> indices;
     // Ordering: see Renderer::EndFrame.
     int sortingLayer = 0;
     int sortingOrder = 0;
@@ -177,6 +183,7 @@ private:
     void Draw(const DrawCommand& cmd);
     void DrawText(const DrawCommand& cmd);
     void DrawTriangles(const std::vector<Vec2>& pts, const std::vector<int>& indices, Color color);
+    void DrawMesh(const DrawCommand& cmd);
     void DrawTexturedQuad(SDL_Texture* tex, Vec2 center, Vec2 halfSize, float rotationDeg, Rect uv,
                           bool flipX, Color color);
     // The texture of an image for drawing it whole at `pixelSize` (render pixels).
