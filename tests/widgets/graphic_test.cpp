@@ -1,8 +1,13 @@
 // What images and texts draw.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ui_fixture.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_data.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rich_text.h"
@@ -199,6 +204,33 @@ TEST_F(GraphicTest, TextPreferredSizeDrivesAFitter) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     EXPECT_NEAR(rt->size().x, Renderer::Get().MeasureText("Collect", 40).x, 0.5f);
     EXPECT_GT(rt->size().y, 30);
+}
+
+// A canvas skeleton under a canvas is drawn by it: between the widgets before and after it, in the
+// canvas's sorting and under its groups' alpha; the animation system leaves it to the canvas.
+TEST_F(GraphicTest, CanvasSkeletonDrawsInItsPlaceAmongTheWidgets) {
+    std::unique_ptr<SkeletonData> data = SkeletonData::FromJsonText(
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "dot", "bone": "root", "attachment": "dot"}],
+            "skins": {"default": {"dot": {"dot": {"shape": "rect", "size": [1, 1]}}}}})",
+        "dot");
+    ASSERT_NE(data, nullptr);
+    Canvas* canvas = MakeCanvas("Canvas", 7);
+    Add<Image>(Widget("Below", canvas->gameObject(), {0, 0}, {200, 200}));
+    RectTransform* holder = Widget("Holder", canvas->gameObject(), {0, 0}, {100, 100});
+    Add<CanvasGroup>(holder)->alpha = 0.5f;
+    auto* skeleton = Add<CanvasSkeletonAnimation>(holder);
+    skeleton->sortingOrder = 99;  // the canvas's sorting wins
+    skeleton->SetSkeletonData(data.get());
+    Add<Image>(Widget("Above", canvas->gameObject(), {0, 0}, {50, 50}));
+    Step();
+    std::vector<std::string> order;
+    for (const DrawCommand& c : Renderer::Get().LastFrame()) order.push_back(c.owner);
+    EXPECT_EQ(order, (std::vector<std::string>{"Below", "Holder/dot", "Above"}));
+    std::vector<DrawCommand> dot = Owned("Holder/dot");
+    ASSERT_EQ(dot.size(), 1u);
+    EXPECT_EQ(dot[0].sortingOrder, 7);
+    EXPECT_EQ(dot[0].space, DrawSpace::Screen);
+    EXPECT_NEAR(dot[0].color.a, 0.5f, 1e-5);
 }
 
 }  // namespace

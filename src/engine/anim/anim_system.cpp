@@ -40,7 +40,8 @@ void AnimSystem::Frame() {
 
 void AnimSystem::Render() {
     for (const auto& r : skeletons_)
-        if (SkeletonComponent* s = r.get(); s && s->gameObject()->activeInHierarchy() && !s->IsDestroyPending()) s->Draw();
+        if (SkeletonComponent* s = r.get(); s && s->gameObject()->activeInHierarchy() && !s->IsDestroyPending() && !s->DrawnByCanvas())
+            s->Draw();
 }
 
 void AnimSystem::Reset() {

@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/time.h"
+#include "engine/widgets/canvas.h"
 
 namespace engine {
 
@@ -143,8 +144,11 @@ void SkeletonComponent::ApplyPose() {
     UpdateComplete.Invoke(this);
 }
 
-void SkeletonComponent::Draw() {
+void SkeletonComponent::Draw() { DrawPass(nullptr); }
+
+void SkeletonComponent::DrawPass(const CanvasPass* pass) {
     if (!skeleton_ || !renderer_.enabled) return;
+    pass_ = pass;
     const Material& mat = renderer_.current();
     for (const Slot& slot : skeleton_->slots()) {
         const Attachment* a = slot.attachment();
@@ -153,9 +157,11 @@ void SkeletonComponent::Draw() {
         c = {c.r * slot.color.r * a->color.r, c.g * slot.color.g * a->color.g, c.b * slot.color.b * a->color.b,
              c.a * slot.color.a * a->color.a};
         c = mat.Tint(c);
+        if (pass_) c.a *= pass_->alpha;
         if (c.a <= 0) continue;
         EmitAttachment(slot, *a, c, mat.GetColor("_Black"));
     }
+    pass_ = nullptr;
 }
 
 void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Color tint, Color lift) {
@@ -172,6 +178,13 @@ void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Co
     cmd.sortingLayer = sortingLayer;
     cmd.sortingOrder = sortingOrder;
     cmd.z = transform().position().z;
+    if (pass_) {
+        cmd.sortingLayer = pass_->sortingLayer;
+        cmd.sortingOrder = pass_->sortingOrder;
+        cmd.z = 0;  // drawn in the canvas's submission order
+        cmd.clipped = pass_->clipped;
+        cmd.clip = pass_->clip;
+    }
     cmd.owner = gameObject()->name() + "/" + slot.name();
     Vec2 h = a.size * 0.5f;
     switch (a.shape) {
@@ -224,6 +237,13 @@ Vec3 CanvasSkeletonAnimation::SkeletonToWorld(Vec2 p) const {
     float rz = transform().eulerAngles().z;
     Vec2 q = Vec2::Rotate({p.x * s.x * pixelsPerUnit, p.y * s.y * pixelsPerUnit}, rz);
     return {o.x + q.x, o.y + q.y, o.z};
+}
+
+bool CanvasSkeletonAnimation::DrawnByCanvas() const { return gameObject()->GetComponentInParent<Canvas>() != nullptr; }
+
+void CanvasSkeletonAnimation::DrawOnCanvas(int layer, int order, float alpha, bool clipped, Rect clip) {
+    CanvasPass pass{layer, order, alpha, clipped, clip};
+    DrawPass(&pass);
 }
 
 LF_REGISTER_COMPONENT(SkeletonAnimation)

@@ -102,7 +102,18 @@ public:
     engine::Event<SkeletonComponent*> UpdateLocal;     // bone overrides: write bones' local pose
     engine::Event<SkeletonComponent*> UpdateComplete;  // the pose of this frame is final
 
+    // Drawn by the canvas it sits under, in the canvas's order (see CanvasSkeletonAnimation).
+    virtual bool DrawnByCanvas() const { return false; }
+
 protected:
+    // How a canvas draws the skeleton: its sorting, its groups' alpha and its masks' clip.
+    struct CanvasPass {
+        int sortingLayer = 0, sortingOrder = 0;
+        float alpha = 1;
+        bool clipped = false;
+        Rect clip{};
+    };
+    void DrawPass(const CanvasPass* pass);
     virtual bool ScreenSpace() const { return false; }
     // `tint` is the colour drawn (the material applied); `lift` the material's "_Black", which an
     // image attachment hands to the renderer to lift its pixels with.
@@ -114,18 +125,23 @@ protected:
     std::unique_ptr<AnimationState> state_;
     SkeletonMeshRenderer renderer_;
     std::vector<Slot*> separatorSlots_;
+    const CanvasPass* pass_ = nullptr;  // set while a canvas draws the skeleton
 };
 
 // The world skeleton component.
 class SkeletonAnimation : public SkeletonComponent {};
 
 // The canvas (screen) skeleton component: its owner's position is in logical screen pixels and one
-// skeleton unit is `pixelsPerUnit` pixels.
+// skeleton unit is `pixelsPerUnit` pixels. Under a canvas it is drawn by the canvas, between the
+// widgets before and after it in the hierarchy, with the canvas's sorting, its groups' alpha and
+// its masks; elsewhere the animation system draws it with its own sorting.
 class CanvasSkeletonAnimation : public SkeletonComponent {
 public:
     float pixelsPerUnit = 100;
     void Serialize(Archive& ar) override;
     Vec3 SkeletonToWorld(Vec2 skeletonPoint) const override;
+    bool DrawnByCanvas() const override;
+    void DrawOnCanvas(int sortingLayer, int sortingOrder, float alpha, bool clipped, Rect clip);
 
 protected:
     bool ScreenSpace() const override { return true; }

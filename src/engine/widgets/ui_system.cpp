@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/input.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/physics/collider2d.h"
@@ -191,6 +192,9 @@ void UISystem::Draw() {
             ctx.sortingOrder = st.order;
             for (auto* g : go->GetComponents<Graphic>())
                 if (g->enabled()) g->Draw(ctx);
+            // Skeletons draw while their object is active, enabled or not (their pose freezes).
+            for (auto* s : go->GetComponents<CanvasSkeletonAnimation>())
+                if (!s->IsDestroyPending()) s->DrawOnCanvas(st.layer, st.order, st.alpha, st.clipped, st.clip);
         };
         Walk(&root->transform(), RootState(root), visit);
     }
