@@ -23,6 +23,16 @@ void UIDrawContext::Submit(DrawCommand cmd) const {
     Renderer::Get().Submit(std::move(cmd));
 }
 
+ImageRef LoadContentImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    // Sprite paths come from data files: stay inside the content folder.
+    if (path.find("..") != std::string::npos || path.front() == '/') {
+        Log::Error("Image sprite path refused: " + path);
+        return nullptr;
+    }
+    return Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + path);
+}
+
 // ---------------------------------------------------------------- Graphic
 
 void Graphic::Serialize(Archive& ar) {
@@ -79,14 +89,7 @@ void Image::Serialize(Archive& ar) {
 ImageRef Image::image() const {
     if (loadedPath_ != sprite) {
         loadedPath_ = sprite;
-        image_ = nullptr;
-        if (!sprite.empty()) {
-            // Sprite paths come from data files: stay inside the content folder.
-            if (sprite.find("..") != std::string::npos || sprite.front() == '/')
-                Log::Error("Image sprite path refused: " + sprite);
-            else
-                image_ = Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
-        }
+        image_ = LoadContentImage(sprite);
     }
     return image_;
 }

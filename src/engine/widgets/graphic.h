@@ -24,6 +24,10 @@ struct UIDrawContext {
     void Submit(DrawCommand cmd) const;
 };
 
+// An image under the content folder by its path there, for a widget's sprite: a path that leaves
+// the folder is refused (logged), an empty one gives none.
+ImageRef LoadContentImage(const std::string& path);
+
 class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};

@@ -1,9 +1,11 @@
 #include "ui/controls/LevelNavigation.h"
 
+#include "actors/CameraController.h"
 #include "core/flow/EventsController.h"
 #include "core/flow/SceneLoader.h"
 #include "engine/input.h"
 #include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "services/AdController.h"
 #include "services/PartnerSdk.h"
@@ -19,6 +21,7 @@ LF_REGISTER_METHOD(UI_ObjetivePanel, SendClosedEvent)
 LF_REGISTER_COMPONENT(UI_LosePanel)
 LF_REGISTER_METHOD(UI_LosePanel, TryAgainWithAd)
 LF_REGISTER_METHOD(UI_LosePanel, LoadCastle)
+LF_REGISTER_COMPONENT(UI_LoseBuble)
 
 namespace {
 SceneLoader* Loader() { return CoreSingleton<SceneLoader>::Get(); }
@@ -63,4 +66,32 @@ void UI_LosePanel::TryAgainWithAd() {
 
 void UI_LosePanel::LoadCastle() {
     if (SceneLoader* l = Loader()) l->LoadCastle(false);
+}
+
+void UI_LoseBuble::Serialize(engine::Archive& ar) { ar("animator", animator); }
+
+void UI_LoseBuble::OnEnable() {
+    CameraController::LookAtTemporaryTarget.Add(this, &UI_LoseBuble::Hide);
+    CameraController::LookAtMainTarget.Add(this, &UI_LoseBuble::Show);
+}
+
+void UI_LoseBuble::OnDisable() {
+    CameraController::LookAtTemporaryTarget.Remove(this, &UI_LoseBuble::Hide);
+    CameraController::LookAtMainTarget.Remove(this, &UI_LoseBuble::Show);
+}
+
+void UI_LoseBuble::Start() {
+    CameraController* level = CameraController::instance();
+    engine::Animator* a = animator.get();
+    if (level && a) a->SetBool("Hide", level->TemporaryTarget() != nullptr);
+}
+
+void UI_LoseBuble::Hide() {
+    if (engine::Animator* a = animator.get()) a->SetBool("Hide", true);
+    engine::Log::Info("UI_LoseBuble_HIDE");
+}
+
+void UI_LoseBuble::Show() {
+    if (engine::Animator* a = animator.get()) a->SetBool("Hide", false);
+    engine::Log::Info("UI_LoseBuble_SHOW");
 }

@@ -1,5 +1,7 @@
 #include "ui/tutorials/LevelTutorials.h"
 
+#include "actors/CameraController.h"
+#include "actors/Hero.h"
 #include "core/economy/HintController.h"
 #include "core/economy/OfflineTimeController.h"
 #include "core/flow/EventsController.h"
@@ -15,6 +17,7 @@
 
 LF_REGISTER_COMPONENT(UI_FocusOnUIObject)
 LF_REGISTER_COMPONENT(UI_FocusOnSceneObject)
+LF_REGISTER_COMPONENT(UI_FocusOnHero)
 LF_REGISTER_COMPONENT(UI_HintTutor)
 LF_REGISTER_COMPONENT(UI_Level3HintTutor)
 LF_REGISTER_COMPONENT(UI_AddHintScreen)
@@ -99,6 +102,24 @@ void UI_FocusOnSceneObject::Update() {
     engine::Camera* cam = engine::Camera::main();
     if (!own || !target || !cam) return;
     const engine::Vec3 screen = cam->WorldToScreenPoint(target->transform().position() + addVector);
+    PlaceAtScreenPoint(own, {screen.x, screen.y});
+}
+
+void UI_FocusOnHero::Serialize(engine::Archive& ar) { ar("addVector", addVector); }
+
+void UI_FocusOnHero::Start() {
+    if (Hero* knight = Hero::instance()) hero = engine::Ref<engine::GameObject>(knight->gameObject());
+    camera = engine::Ref<engine::Camera>(engine::Camera::main());
+    rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+}
+
+void UI_FocusOnHero::Update() {
+    engine::RectTransform* own = rectTransform.get();
+    CameraController* level = CameraController::instance();
+    engine::Camera* cam = camera.get();
+    if (!cam) cam = engine::Camera::main();
+    if (!Hero::instance() || !own || !level || !cam) return;
+    const engine::Vec3 screen = cam->WorldToScreenPoint(level->desiredPosition);
     PlaceAtScreenPoint(own, {screen.x, screen.y});
 }
 

@@ -11,6 +11,7 @@
 // token (the level menu closing) cannot start play under it.
 #include "engine/kernel/object.h"
 #include "engine/kernel/sequence.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/TutorController.h"
 
@@ -31,6 +32,18 @@ public:
     engine::Ref<engine::GameObject> FocusSceneObject;
     engine::Ref<engine::RectTransform> rectTransform;
     engine::Vec3 addVector{0, 0, 0};
+    void Serialize(engine::Archive& ar) override;
+    void Start() override;
+    void Update() override;
+};
+
+// Keeps its rectangle on the point the level camera is heading for, which follows the knight.
+class UI_FocusOnHero : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> hero;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Vec3 addVector{0, 0, 0};  // kept for the scenes; the point is not offset
     void Serialize(engine::Archive& ar) override;
     void Start() override;
     void Update() override;
