@@ -349,13 +349,15 @@ top_bar = node('TopBar', [rect((0, 0), (0, 220), (0, 1), (1, 1), (0.5, 1))], [
         node('CoinsText', [rect((34, 2), (180, 76))] + text('0', 46, GOLD_TEXT, shadow=True, id=coins_text) +
              [{'type': 'Animator', 'controller': 'UI/PulseAnimator', 'id': coins_text + 5000}, pulse_pose(1.3)])]),
     button('Lives', 'blue', (-165, -215), (280, 96), [
-        node('Heart', [rect((-104, 0), (92, 92)), image('heart.svg')], [
+        node('Heart', [rect((-104, 0), (92, 92)),
+                       {'type': 'CanvasSkeletonAnimation', 'id': lives + 9510, 'skeletonData': 'Skeletons/Heart',
+                        'animationName': 'idle_slow', 'loop': True}], [
             node('Count', [rect((0, 2), (80, 70))] + text('5', 40, LIGHT_TEXT, shadow=True, id=life_count))]),
         node('LifeCountdown', [rect((34, 2), (180, 76))], [
             node('LifeTimer', [stretch()] + text('', 40, GOLD_TEXT, shadow=True, id=life_timer))], id=life_timer_panel)],
            sprite='plate_counter', anchor=(1, 1), id=lives,
            on_click=[(lives + 9500, 'ShowHealthBuyPanel')],
-           extra=[{'type': 'LifeUpdater', 'id': lives + 9500, 'currentLifeCountText': ref(life_count),
+           extra=[{'type': 'LifeUpdater', 'id': lives + 9500, 'skeletonGraphic': ref(lives + 9510), 'currentLifeCountText': ref(life_count),
                    'currentLifeCountPanel': ref(life_timer_panel), 'nextLifeTimerText': ref(life_timer),
                    'lifePanel': ref(refill_window)}])])
 
@@ -364,10 +366,31 @@ bottom = [
            sprite='round_blue', anchor=(0, 0), id=reload_button, on_click=[(canvas, 'ShowRestartPanel', 'UI_GameCanvas')],
            extra=[{'type': 'UI_Panel'}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
                {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}]),
-    button('SkipButton', 'green', (-220, 120), (380, 130), caption_with_icon('icon_skip.svg', 'HUD/skip', 'SKIP', 64, 46, (380, 80)),
-           small=True, anchor=(1, 0), id=skip_button,
+    button('SkipButton', 'green', (-220, 120), (380, 130), caption_with_icon('icon_skip.svg', 'HUD/skip', 'SKIP', 64, 46, (380, 80)) + [
+        # The skips left, with a "+" over it while there are none (a press then opens the skip shop).
+        node('Counter', [rect((170, 55), (84, 84)), image('round_blue.svg'),
+                         {'type': 'Animator', 'id': skip_button + 9801, 'defaultState': 'Idle', 'states': [
+                             {'name': 'Idle'}, {'name': 'add', 'duration': 0.3, 'next': 'Idle'},
+                             {'name': 'sub', 'duration': 0.3, 'next': 'Idle'}]},
+                         {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'add', 'fromScale': 1.3, 'toScale': 1},
+                                                           {'state': 'sub', 'fromScale': 0.85, 'toScale': 1}]}], [
+            node('Quantity', [rect((0, 4), (70, 60))] + text('0', 38, LIGHT_TEXT, shadow=True, id=skip_button + 9802)),
+            node('Add', [stretch(), image('round_wood.svg')], [
+                node('Plus', [rect((0, 4), (70, 60))] + text('+', 46, GOLD_TEXT, shadow=True))], active=False,
+                 id=skip_button + 9803)]),
+        # Shown on a level reloaded from the refill window; the next touch hides it.
+        node('SkipReminder', [rect((-40, 190), (460, 150)), image('panel_notice.svg'), {'type': 'UI_Panel'},
+                              {'type': 'Animator', 'controller': 'UI/PanelAnimator', 'id': skip_button + 9804},
+                              {'type': 'AnimatorPose', 'poses': [{'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}], [
+            node('Text', [rect((0, 4), (400, 110))] + text('Stuck? Skip this level!', 36, DARK_TEXT, fit=24, wrap=True,
+                                                          term='HUD/skipReminder'))], active=False)],
+           small=True, anchor=(1, 0), id=skip_button, on_click=[(skip_button + 9800, 'TryToSkip')],
            extra=[{'type': 'UI_Panel'}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
-               {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}])]
+               {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]},
+               {'type': 'UI_SkipButton', 'id': skip_button + 9800, 'T_Quantity': ref(skip_button + 9802),
+                'counterAnim': ref(skip_button + 9801), 'reminderBubble': ref(skip_button + 9804),
+                'addObject': ref(skip_button + 9803)},
+               {'type': 'UI_SkipReminderBubble', 'reminderBubble': ref(skip_button + 9804)}])]
 
 goal_banner = node('GoalBanner', [rect((0, -420), (820, 300), (0.5, 1)), image('panel_goal.svg')], [
     node('GoalHeader', [rect((0, 132), (440, 108)), image('header_small.svg')], [
@@ -537,4 +560,47 @@ write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},
     {'type': 'CanvasScaler', 'uiScaleMode': 1, 'referenceResolution': [1080, 1920], 'matchWidthOrHeight': 0},
     {'type': 'GraphicRaycaster'}, canvas_fields], [hud_node, start, panels], id=canvas)})
+# ---------------------------------------------------------------- the rats level's canvas
+# The princess explains the round while play stands still (her canvas holds a time stop until "PLAY"),
+# and the rats lose panel offers a retry for a watched video or the way back to the castle; the round
+# opens that panel.
+ids.n = 400
+rats_canvas, princess_1, princess_2, rats_lose, rats_reload, rats_castle = ids(), ids(), ids(), ids(), ids(), ids()
+
+
+def princess_panel(name, term, speech, button_name, button_term, button_value, on_click, id):
+    return modal(name, [], 'panel_notice.svg', (860, 760), 'header_blue.svg', 'RatsTutor/title', 'THE RATS!', [
+        node('Princess', [rect((-250, 90), (200, 200)), image('goal_princess.svg')]),
+        node('Speech', [rect((110, 90), (480, 260))] + text(speech, 40, DARK_TEXT, fit=26, wrap=True, term=term)),
+        button(button_name, 'green', (0, -220), (380, 130), [label('Label', button_value, 44, (0, 6), (320, 80), term=button_term,
+                                                                     fit=28)], small=True, on_click=on_click)], id=id)
+
+
+rats_children = [
+    princess_panel('PrincessPanel_1', 'RatsTutor/1', 'Rats are after our gold! Swipe across them to slice them.', 'Next',
+                   'RatsTutor/next', 'NEXT', [(princess_1, 'Hide', 'UI_Panel'), (princess_2, 'Show', 'UI_Panel')], princess_1),
+    princess_panel('PrincessPanel_2', 'RatsTutor/2', 'Keep them from the bag until their boss comes. Good luck!', 'Play',
+                   'RatsTutor/play', 'PLAY', [(princess_2, 'Hide', 'UI_Panel'), (rats_canvas, 'UnpauseTime', 'UI_RatsTutorialCanvas')],
+                   princess_2),
+    modal('RatsLosePanel', [{'type': 'UI_LosePanel', 'reload': ref(rats_reload), 'backToCastle': ref(rats_castle)}],
+          'panel_lose.svg', (860, 820), 'header_red.svg', 'Lose/title', 'LEVEL FAILED', [
+        node('Heart', [rect((0, 180), (170, 170)), image('heart_broken.svg')]),
+        button('TryAgain', 'green', (-200, -250), (380, 130), caption_with_icon('icon_video.svg', 'Lose/tryAgain', 'TRY AGAIN', 64, 40,
+                                                                               (380, 80)),
+               small=True, on_click=[(rats_lose, 'TryAgainWithAd', 'UI_LosePanel')], id=rats_reload),
+        button('Castle', 'blue', (200, -250), (380, 130), [label('Label', 'CASTLE', 44, (0, 6), (320, 80), term='Result/castle', fit=28)],
+               small=True, on_click=[(rats_lose, 'LoadCastle', 'UI_LosePanel')], id=rats_castle)], id=rats_lose)]
+
+# Play stands still under the princess's panels: their fades run on real time.
+for panel in rats_children:
+    for c in panel['components']:
+        if c.get('type') == 'Animator':
+            c['updateMode'] = 2
+
+write('RatsCanvas', {'root': node('RatsCanvas', [
+    {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 20},
+    {'type': 'CanvasScaler', 'uiScaleMode': 1, 'referenceResolution': [1080, 1920], 'matchWidthOrHeight': 0},
+    {'type': 'GraphicRaycaster'},
+    {'type': 'UI_RatsTutorialCanvas', 'id': rats_canvas, 'PrincessPanel_1': ref(princess_1), 'PrincessPanel_2': ref(princess_2)}],
+    rats_children)})
 print('ok')

@@ -1,10 +1,12 @@
 // The level HUD's controls: the restart confirmation, the skip counter and its reminder, the hint
-// reminder, the got-item popup, the level menu with its time stop, switches, badge and partner text.
+// reminder, the got-item popup, the level menu with its time stop, switches, badge and partner text,
+// and the lose bubble that hides while the camera looks elsewhere.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "actors/CameraController.h"
 #include "core/device/SettingsController.h"
 #include "core/economy/LifeController.h"
 #include "core/economy/OfflineTimeController.h"
@@ -21,6 +23,7 @@
 #include "services/PartnerSdk.h"
 #include "services/PurchaseManager.h"
 #include "ui/UI_GetPanelContainer.h"
+#include "ui/controls/LevelNavigation.h"
 #include "ui/controls/UI_MenuPanel.h"
 #include "ui/controls/UI_Restart.h"
 #include "ui/controls/UI_SkipButton.h"
@@ -252,6 +255,61 @@ TEST_F(Controls, PacksBadgeWaitsForTheStarterPackOfferAndHidesForNoAds) {
     menu2->languageOption = GameObject::Create("Language");
     h->SetActive(true);
     EXPECT_FALSE(menu2->languageOption->activeSelf());
+}
+
+TEST_F(Controls, LoseBubbleHidesWhileTheCameraLooksAtATemporaryTarget) {
+    OpenLevel("Level_001");
+    CameraController* camera = CameraController::instance();
+    ASSERT_NE(camera, nullptr);
+    engine::Animator* bubble = NewAnimator("LoseBubble");
+    bubble->SetBool("Hide", true);
+    bubble->gameObject()->AddComponent<UI_LoseBuble>()->animator = bubble;
+    Step();
+    EXPECT_FALSE(bubble->GetBool("Hide"));  // no temporary target on its first frame
+
+    engine::Log::StartCapture();
+    camera->SetTemporaryTarget({1, 1, 0}, 0.5f);
+    EXPECT_TRUE(bubble->GetBool("Hide"));
+    EXPECT_TRUE(Logged("UI_LoseBuble_HIDE"));
+    // A bubble that starts while the camera looks away starts hidden; a disabled one is left alone.
+    engine::Animator* late = NewAnimator("LateBubble");
+    late->gameObject()->AddComponent<UI_LoseBuble>()->animator = late;
+    engine::Animator* off = NewAnimator("OffBubble");
+    off->gameObject()->AddComponent<UI_LoseBuble>()->animator = off;
+    off->gameObject()->SetActive(false);
+    Step();
+    EXPECT_TRUE(late->GetBool("Hide"));
+    Run(2);
+    EXPECT_FALSE(bubble->GetBool("Hide"));
+    EXPECT_FALSE(late->GetBool("Hide"));
+    EXPECT_TRUE(Logged("UI_LoseBuble_SHOW"));
+    EXPECT_FALSE(off->GetBool("Hide"));
+}
+
+// The HUD's skip button: its counter with the "+" while no skips are left, and its reminder on a
+// level reloaded from the refill window, gone at the next touch.
+TEST_F(Controls, HudSkipButtonShowsItsCountAndItsReminderAfterARefillReload) {
+    SkipController* skips = CoreSingleton<SkipController>::Get();
+    skips->quantity = 0;
+    skips->SetNeedShowSkipReminder(true);
+    OpenLevel("Level_002");
+    auto* button = HudChild("SkipButton")->GetComponent<UI_SkipButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->T_Quantity.get(), nullptr);
+    EXPECT_EQ(button->T_Quantity->text, "0");
+    ASSERT_NE(button->addObject.get(), nullptr);
+    EXPECT_TRUE(button->addObject->activeSelf());
+    GameObject* bubble = HudChild("SkipReminder");
+    EXPECT_TRUE(bubble->activeSelf());
+    EXPECT_FALSE(skips->NeedShowSkipReminder());
+    Touch();
+    Run(0.5f);
+    EXPECT_FALSE(bubble->activeSelf());
+
+    int shops = 0;
+    SkipController::ShowSkipShop = [&] { ++shops; };
+    button->TryToSkip();
+    EXPECT_EQ(shops, 1);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // rats canvas's pause and the focus frames.
 #include <gtest/gtest.h>
 
+#include "actors/CameraController.h"
+#include "actors/Hero.h"
 #include "core/economy/HintController.h"
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/TutorController.h"
@@ -113,23 +116,34 @@ TEST_F(LevelTutorials, WinScreenTutorBlocksThenSendsToTheCastle) {
     }
 }
 
+// The rats level's own canvas: the princess explains while play stands still, through the menu
+// opening and closing; her "PLAY" starts it, and a canvas switched off returns its stop.
 TEST_F(LevelTutorials, RatsCanvasStaysPausedAcrossTheMenu) {
     OpenLevel("Level_Rats_01");
-    auto* canvas = GameObject::Create("RatsTutorial")->AddComponent<UI_RatsTutorialCanvas>();
-    canvas->PrincessPanel_1 = ClosedPanel("Princess1");
+    GameObject* root = GameObject::Find("RatsCanvas");
+    ASSERT_NE(root, nullptr);
+    auto* canvas = root->GetComponent<UI_RatsTutorialCanvas>();
+    ASSERT_NE(canvas, nullptr);
     Step();
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     EXPECT_TRUE(Open(canvas->PrincessPanel_1));
+    EXPECT_FALSE(Open(canvas->PrincessPanel_2));
+    EXPECT_FALSE(Child(root, "RatsLosePanel")->activeSelf());
     // The menu opens and closes: its token goes back, the canvas's stays.
     GameObject* menu = GameObject::Create("Menu");
     menu->AddComponent<UI_MenuPanel>();
     Step();
     menu->SetActive(false);
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    canvas->UnpauseTime();
+    Tap(Child(canvas->PrincessPanel_1->gameObject(), "Next"));
+    Run(0.5f);
+    EXPECT_FALSE(Open(canvas->PrincessPanel_1));
+    EXPECT_TRUE(Open(canvas->PrincessPanel_2));
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    Tap(Child(canvas->PrincessPanel_2->gameObject(), "Play"));
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     canvas->PauseTime();
-    canvas->gameObject()->SetActive(false);
+    root->SetActive(false);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
@@ -169,6 +183,27 @@ TEST_F(LevelTutorials, FocusFramesFollowTheirTargetsAndStayWithoutOne) {
     const engine::Rect button = other->screenRect(), pointed = finger->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_NEAR(pointed.Center().x, button.Center().x + 5, 0.5);
     EXPECT_NEAR(pointed.Center().y, button.Center().y - 5, 0.5);
+}
+
+// The frame on the knight sits where the level camera is heading, without the offset.
+TEST_F(LevelTutorials, FocusOnHeroFollowsThePointTheCameraHeadsFor) {
+    OpenLevel("Level_001");
+    Run(1);
+    ASSERT_NE(Hero::instance(), nullptr);
+    CameraController* level = CameraController::instance();
+    ASSERT_NE(level, nullptr);
+    GameObject* canvas = GameObject::Create("FocusCanvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* frame = GameObject::Create("HeroFrame", &canvas->transform());
+    auto* rect = frame->AddComponent<engine::RectTransform>();
+    frame->AddComponent<UI_FocusOnHero>()->addVector = {100, 100, 0};
+    Step();
+    Step();
+    const engine::Vec3 expected = engine::Camera::main()->WorldToScreenPoint(level->desiredPosition);
+    const engine::Vec2 placed = rect->screenRect().Center();
+    EXPECT_NEAR(placed.x, expected.x, 1);
+    EXPECT_NEAR(placed.y, expected.y, 1);
 }
 
 }  // namespace

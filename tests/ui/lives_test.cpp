@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/economy/LifeController.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/render/renderer.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
@@ -270,6 +272,30 @@ TEST_F(Lives, RatePanelIsDueOnceOnItsLevels) {
         EXPECT_EQ(play->showRatePanel, c.later);
     }
     EXPECT_EQ(engine::Prefs::GetInt("RatePanel_20"), 1);
+}
+
+// The HUD's heart is a canvas skeleton: a slow beat, a hit when a life is spent (the count hidden
+// meanwhile), then the slow beat again.
+TEST_F(Lives, HudHeartBeatsSlowlyAndPlaysItsHit) {
+    OpenLevel("Level_002");
+    auto* counter = HudChild("Lives")->GetComponent<LifeUpdater>();
+    ASSERT_NE(counter, nullptr);
+    engine::CanvasSkeletonAnimation* heart = counter->skeletonGraphic.get();
+    ASSERT_NE(heart, nullptr);
+    ASSERT_TRUE(heart->IsValid());
+    auto playing = [heart] { return heart->state()->GetCurrent(0) ? heart->state()->GetCurrent(0)->AnimationName() : ""; };
+    EXPECT_EQ(playing(), "idle_slow");
+    bool drawn = false;
+    for (const engine::DrawCommand& c : engine::Renderer::Get().LastFrame())
+        drawn = drawn || (c.owner == "Heart/heart" && c.kind == engine::DrawKind::Image);
+    EXPECT_TRUE(drawn);
+
+    counter->SpendLifeAnimation();
+    EXPECT_EQ(playing(), "hit");
+    EXPECT_FALSE(counter->currentLifeCountText->gameObject()->activeSelf());
+    Run(0.6f);
+    EXPECT_EQ(playing(), "idle_slow");
+    EXPECT_TRUE(counter->currentLifeCountText->gameObject()->activeSelf());
 }
 
 }  // namespace
