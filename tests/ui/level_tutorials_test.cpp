@@ -129,6 +129,8 @@ TEST_F(LevelTutorials, RatsCanvasStaysPausedAcrossTheMenu) {
     EXPECT_TRUE(Open(canvas->PrincessPanel_1));
     EXPECT_FALSE(Open(canvas->PrincessPanel_2));
     EXPECT_FALSE(Child(root, "RatsLosePanel")->activeSelf());
+    Run(0.5f);
+    SaveShot("rats_tutorial.png");
     // The menu opens and closes: its token goes back, the canvas's stays.
     GameObject* menu = GameObject::Create("Menu");
     menu->AddComponent<UI_MenuPanel>();
