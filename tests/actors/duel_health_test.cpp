@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/combat/Health.h"
-#include "duel_fixture.h"
+#include "duel_arena.h"
 #include "engine/kernel/log.h"
 
 namespace duel {
@@ -14,24 +14,19 @@ using KnightCombat::Health;
 using KnightCombat::Strike;
 using R = Health::EDamageResult;
 
-class DuelHealthTest : public DuelYardTest {
+class DuelHealthTest : public DuelArenaTest {
 protected:
-    // The fighter's health, added when its template has none.
-    static Health* HealthOf(CombatCharacter* c) {
-        Health* h = c->GetComponent<Health>();
-        if (!h) {
-            h = c->gameObject()->AddComponent<Health>();
-            h->creature = c;
-            h->health = h->maxHealth = 4;
-        }
+    // The enemy's health at the default 4 points.
+    static Health* FourPoints(CombatCharacter* c) {
+        Health* h = HealthOf(c);
+        h->health = h->maxHealth = 4;
         return h;
     }
 };
 
 TEST_F(DuelHealthTest, FourPointsDieOnTheSecondTwoPointStrike) {
     CombatCharacter* enemy = Enemy();
-    Health* h = HealthOf(enemy);
-    h->health = 4;
+    Health* h = FourPoints(enemy);
     Strike s(2);
     EXPECT_EQ(h->GetDamageByStrike(&s, {}, false), R::Alowwed);
     EXPECT_FLOAT_EQ(h->GetCurrentHealth(), 2);
@@ -45,7 +40,7 @@ TEST_F(DuelHealthTest, FourPointsDieOnTheSecondTwoPointStrike) {
 }
 
 TEST_F(DuelHealthTest, AResistedHitCostsNothing) {
-    Health* h = HealthOf(Enemy());
+    Health* h = FourPoints(Enemy());
     h->resistTypes = {Health::DamageType::HOT};
     h->Start();
     for (auto type : {Health::DamageType::HOT, Health::DamageType::OMNI}) {
@@ -78,8 +73,7 @@ TEST_F(DuelHealthTest, ResolutionOrder) {
         SCOPED_TRACE(c.name);
         SetUp();  // a fresh yard per case
         CombatCharacter* enemy = Enemy();
-        Health* h = HealthOf(enemy);
-        h->health = 4;
+        Health* h = FourPoints(enemy);
         enemy->isBottomDodge = c.ducking;
         enemy->isBlocked = c.blocking;
         enemy->godMode = c.god;
