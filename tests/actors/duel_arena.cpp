@@ -1,6 +1,9 @@
 #include "duel_arena.h"
 
+#include "actors/UI_MoveButton.h"
 #include "actors/UI_MoveJoystick.h"
+#include "engine/kernel/log.h"
+#include "engine/widgets/event_system.h"
 #include "engine/kernel/time.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
@@ -44,6 +47,45 @@ void DuelArenaTest::StartFight(const std::string& enemy) {
     PlaceAt(e, X(Player()->gameObject()) + 2.5f);
     ASSERT_TRUE(StepUntil([&] { return e->aiState == KnightCombat::CombatCharacter_AI::EAIState::Combat; }, 200, kDt));
     Frames(3);
+}
+
+namespace {
+engine::PointerEventData At(engine::Vec2 screen) {
+    engine::PointerEventData d;
+    d.position = screen;
+    return d;
+}
+}  // namespace
+
+void DuelArenaTest::StickDown(engine::Vec2 dir) {
+    UI_MoveJoystick* s = UI_MoveJoystick::all.at("move");
+    engine::Vec3 local = s->startPos + engine::Vec3{dir.x, dir.y, 0} * s->joyDistance;
+    engine::Vec3 screen = s->transform().parent() ? s->transform().parent()->TransformPoint(local) : local;
+    engine::PointerEventData d = At(screen.xy());
+    s->OnPointerDown(d);
+}
+
+void DuelArenaTest::StickUp() {
+    engine::PointerEventData d = At({});
+    UI_MoveJoystick::all.at("move")->OnPointerUp(d);
+}
+
+void DuelArenaTest::ButtonDown(const std::string& name) {
+    engine::PointerEventData d = At({});
+    for (UI_MoveButton* b : UI_MoveButton::all)
+        if (b->inputKey == name) b->OnPointerDown(d);
+}
+
+void DuelArenaTest::ButtonUp(const std::string& name) {
+    engine::PointerEventData d = At({});
+    for (UI_MoveButton* b : UI_MoveButton::all)
+        if (b->inputKey == name) b->OnPointerUp(d);
+}
+
+int DuelArenaTest::Count(const std::string& fragment) {
+    int n = 0;
+    for (const auto& e : engine::Log::Captured()) n += e.message.find(fragment) != std::string::npos;
+    return n;
 }
 
 }  // namespace duel

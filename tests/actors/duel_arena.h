@@ -32,6 +32,19 @@ protected:
     // Brings the enemy within its start distance and steps until the fight is on.
     void StartFight(const std::string& enemy = "DuelEnemy");
     static float X(engine::GameObject* g) { return g->transform().position().x; }
+    // The player's controls: the stick pressed (and held) towards a direction, released; a button
+    // pressed, released.
+    static void StickDown(engine::Vec2 dir);
+    static void StickUp();
+    static void ButtonDown(const std::string& name);
+    static void ButtonUp(const std::string& name);
+    void Tap(const std::string& name) {
+        ButtonDown(name);
+        Frame();
+        ButtonUp(name);
+    }
+    // Log lines containing `fragment` since the test began.
+    static int Count(const std::string& fragment);
 };
 
 }  // namespace duel
