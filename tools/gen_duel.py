@@ -463,6 +463,8 @@ def duel_arena():
     start distance), two zones, slow motion on."""
     objects = [
         combat_camera(601, 602, 0.6, 5.6),
+        # The controls before the fighters: the stick publishes its direction before they read it.
+        {"name": "DuelControls", "template": "UI/DuelControls"},
         {"name": "TimeController", "components": [{"type": "TimeController", "useSlowMo": True}]},
         box("Floor", 0, FLOOR_TOP - 1.5, 24, 3, "#6B5A4A"),
         {"name": "Knight", "template": "Templates/Knight", "id": 600, "position": [-4, FLOOR_TOP, 0]},
@@ -472,7 +474,6 @@ def duel_arena():
         {"name": "DuelEnemy2", "template": "Templates/DuelEnemy", "position": [3, FLOOR_TOP, 0]},
         zone("Zone1", -7, 5, FLOOR_TOP),
         zone("Zone2", -7, 9, FLOOR_TOP),
-        {"name": "DuelControls", "template": "UI/DuelControls"},
     ]
     return {"name": "DuelArena", "objects": objects}
 

@@ -30,12 +30,13 @@ def level_duel_01():
         {"name": "DuelEnemy", "template": "Templates/DuelEnemy", "id": ENEMY, "position": [1.5, FLOOR_TOP, 0]},
         gd.zone("CombatZone", -6.2, 5.0, FLOOR_TOP),
         {"name": "TimeController", "components": [{"type": "TimeController", "useSlowMo": True}]},
-        {"name": "DuelControls", "template": "UI/DuelControls"},
     ]
     scene = gl.level("Level_Duel_01", ground, points, 10.2, FLOOR_TOP, extra)
     objects = scene["objects"]
     # The duel camera frames the two fighters; there is no level camera.
     objects[0] = gd.combat_camera(FIGHTER, ENEMY, FLOOR_TOP + 2.0, 6)
+    # The controls before the knights: the stick publishes its direction before they read it.
+    objects.insert(1, {"name": "DuelControls", "template": "UI/DuelControls"})
     for o in objects:
         if o.get("name") == "Knight":
             o["id"] = WALK_KNIGHT

@@ -82,6 +82,16 @@ void DuelArenaTest::ButtonUp(const std::string& name) {
         if (b->inputKey == name) b->OnPointerUp(d);
 }
 
+void DuelArenaTest::Key(engine::KeyCode key) {
+    engine::Input::BeginFrame();
+    engine::Input::InjectKeyDown(key);
+    Frame();
+    engine::Input::BeginFrame();
+    engine::Input::InjectKeyUp(key);
+    Frame();
+    engine::Input::BeginFrame();
+}
+
 int DuelArenaTest::Count(const std::string& fragment) {
     int n = 0;
     for (const auto& e : engine::Log::Captured()) n += e.message.find(fragment) != std::string::npos;

@@ -11,6 +11,7 @@
 #include "actors/combat/Health.h"
 #include "actors/combat/KnightDungeonController.h"
 #include "duel_fixture.h"
+#include "engine/input.h"
 
 namespace duel {
 
@@ -43,6 +44,8 @@ protected:
         Frame();
         ButtonUp(name);
     }
+    // A key pressed for one frame and released in the next, as the application's frames see it.
+    void Key(engine::KeyCode key);
     // Log lines containing `fragment` since the test began.
     static int Count(const std::string& fragment);
 };
