@@ -226,6 +226,49 @@ def slider_template():
                  "onUp": [{"target": {"ref": 1}, "component": "EnvironmentSlider", "method": "OnPointerUp"}]}]}]}]}}
 
 
+def wall_door_skeleton():
+    """The wall door: a stone arch over a dark opening closed by two wooden leaves hinged at its
+    sides; opening folds the leaves against the arch (their x scale shrinks), closing unfolds them."""
+    def b(name, parent, x, y):
+        return {"name": name, "parent": parent, "x": x, "y": y, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0.1}
+
+    def img(path, w, h, ox=0.0, oy=0.0):
+        return {"shape": "image", "image": "art/mechanics/" + path, "size": [w, h], "offset": [ox, oy], "rotation": 0}
+
+    bones = [{"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0},
+             b("frame", "root", 0, 0), b("leaf_L", "frame", -0.4, 0), b("leaf_R", "frame", 0.4, 0)]
+    slots = [{"name": n, "bone": bn, "attachment": n} for n, bn in
+             (("dark", "frame"), ("leaf_L", "leaf_L"), ("leaf_R", "leaf_R"), ("frame", "frame"))]
+    skin = {"dark": {"dark": img("wall_door_dark.svg", 0.8, 1.1, 0, 0.55)},
+            "leaf_L": {"leaf_L": img("wall_door_leaf.svg", 0.4, 1.1, 0.2, 0.55)},
+            "leaf_R": {"leaf_R": img("wall_door_leaf_r.svg", 0.4, 1.1, -0.2, 0.55)},
+            "frame": {"frame": img("wall_door_frame.svg", 1.3, 1.7, 0, 0.85)}}
+    shut = [[0, 1, 1]]
+    animations = {
+        "idle": {"duration": 0.1, "bones": {"leaf_L": {"scale": shut}, "leaf_R": {"scale": shut}}},
+        "open": {"duration": 0.4, "bones": {"leaf_L": {"scale": [[0, 1, 1], [0.4, 0.12, 1]]},
+                                            "leaf_R": {"scale": [[0, 1, 1], [0.4, 0.12, 1]]}}},
+        "close": {"duration": 0.4, "bones": {"leaf_L": {"scale": [[0, 0.12, 1], [0.4, 1, 1]]},
+                                             "leaf_R": {"scale": [[0, 0.12, 1], [0.4, 1, 1]]}}}}
+    return {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": slots, "skins": {"default": skin},
+            "ik": [], "animations": animations}
+
+
+def wall_door_template():
+    """The wall door's object: the skeleton behind the actors, the trigger of its opening, the
+    centre at its threshold (the root is at floor level)."""
+    return {"root": {"name": "WallDoor", "id": 1, "components": [
+        {"type": "BoxCollider2D", "size": [0.6, 1.1], "offset": [0, 0.55], "isTrigger": True},
+        {"type": "EnvironmentDoor1", "animator": {"ref": 5}, "openDoor": "Animations/WallDoor/open",
+         "closeDoor": "Animations/WallDoor/close", "doorOpen": "audio/door", "doorClose": "audio/door",
+         "doorCenter": {"ref": 2}}], "children": [
+        {"name": "Center", "id": 2},
+        {"name": "Visual", "position": [0, 0, 1], "components": [
+            {"type": "SkeletonAnimation", "id": 4, "skeletonData": "Skeletons/WallDoor", "animationName": "idle",
+             "sortingOrder": 1},
+            {"type": "SkeletonAnimator", "id": 5, "skeletonAnimation": {"ref": 4}}]}]}}
+
+
 SPARKS = {"root": {"name": "Sparks", "components": [
     {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "duration": 0.2, "burstCount": 10,
      "emissionRate": 0, "startLifetime": 0.35, "startSpeed": 2.2, "startSize": 0.12, "endSizeScale": 0.3,
@@ -306,6 +349,11 @@ def main():
     write("resources/Templates/PinTwoWay.json", pin_template(True))
     write("resources/Templates/Slider.json", slider_template())
     write("resources/Templates/Sparks.json", SPARKS)
+    write("resources/Skeletons/WallDoor.json", wall_door_skeleton())
+    for anim in ("idle", "open", "close"):
+        write("resources/Animations/WallDoor/%s.json" % anim,
+              {"type": "AnimationReference", "skeletonData": "Skeletons/WallDoor", "animationName": anim})
+    write("resources/Templates/WallDoor.json", wall_door_template())
 
     # Level 1: the floor (top -3), a ramp up to a plateau (top -2.5), a step (top -2.34), the gold.
     ramp_len = 1.6
