@@ -257,8 +257,15 @@ def fighter(name, folder, layer, strikes, facing_right, skin, kind="plain", hp=4
         root_components.append(health)
         body_children += [hit_box("Head", 1.0, 0.3, 0.36), hit_box("Body", 0.68, 0.34), hit_box("Legs", 0.25, 0.5)]
     if folder == "DuelKnight":
+        # The arrow is kept hidden: every shot is a copy of it, flying along its x axis.
         children.append({"name": "Bow", "layer": layer, "components": [
-            {"type": "KnightCombat::CombatWeaponShoot", "id": 16, "m_owner": ref(3)}]})
+            {"type": "KnightCombat::CombatWeaponShoot", "id": 16, "m_owner": ref(3), "arrow": ref(17)}], "children": [
+            {"name": "Arrow", "layer": layer, "position": [0.7, 1.3, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": 1},
+                {"type": "BoxCollider2D", "size": [1.0, 0.12], "isTrigger": True},
+                {"type": "SpriteRenderer", "id": 18, "shape": 2, "sprite": "art/props/bow_arrow.svg", "size": [1.1, 0.2],
+                 "sortingOrder": 8},
+                {"type": "EnvironmentProjectile", "id": 17, "speed": 9, "m_renderer": ref(18)}]}]})
         fighter_fields["strikes"] = strikes + [dict(strike("bow", folder, 1), strikeName="Bow", disabled=True,
                                                     customWeapon=ref(16), nextStrikeDelay=0.7)]
     if kind == "player":
@@ -466,7 +473,7 @@ def duel_arena():
         # The controls before the fighters: the stick publishes its direction before they read it.
         {"name": "DuelControls", "template": "UI/DuelControls"},
         {"name": "TimeController", "components": [{"type": "TimeController", "useSlowMo": True}]},
-        box("Floor", 0, FLOOR_TOP - 1.5, 24, 3, "#6B5A4A"),
+        box("Floor", 0, FLOOR_TOP - 1.5, 44, 3, "#6B5A4A"),
         {"name": "Knight", "template": "Templates/Knight", "id": 600, "position": [-4, FLOOR_TOP, 0]},
         {"name": "DuelKnight", "template": "Templates/DuelKnight", "id": 601, "position": [-4, FLOOR_TOP, 0]},
         knight_switch(600, 601),

@@ -137,6 +137,25 @@ TEST_F(DuelPlayerTest, HitBoxOutcomes) {
     EXPECT_FLOAT_EQ(HealthOf(p)->GetCurrentHealth(), hp);
 }
 
+TEST_F(DuelPlayerTest, TheArrowSparesItsShooterAndCutsASitDown) {
+    CombatCharacter* p = Player();
+    auto* e = Enemy();
+    e->isBlocked = false;
+    e->ReactAs(KnightCombat::CombatCharacter_AI::EReactType::SitDown);
+    ASSERT_TRUE(e->isBottomDodge);
+    const float mine = HealthOf(p)->GetCurrentHealth(), theirs = HealthOf(e)->GetCurrentHealth();
+    p->t_strikeDelay = 0;
+    Tap("Bow");
+    EXPECT_TRUE(Logged("[DuelKnight] Execute strike: Bow "));
+    Frames(8);  // the cool-down is set 0.1 s into the strike
+    Tap("Bow");
+    EXPECT_TRUE(Logged("Cant strike by bow, strike timeout"));
+    ASSERT_TRUE(StepUntil([&] { return HealthOf(e)->GetCurrentHealth() < theirs; }, 150, kDt)) << "the arrow lands";
+    EXPECT_FLOAT_EQ(HealthOf(e)->GetCurrentHealth(), theirs - p->FindStrike("Bow")->damage);
+    EXPECT_FLOAT_EQ(HealthOf(p)->GetCurrentHealth(), mine);
+    EXPECT_FALSE(e->isBottomDodge) << "the sit-down is cut short";
+}
+
 TEST_F(DuelPlayerTest, TheLevelIsLostTwoSecondsAfterDeath) {
     int lost = 0;
     auto token = EventsController::OnGameOver.Add([&](WinLooseCondition::Condition c, Core::EGameEvent g) {
