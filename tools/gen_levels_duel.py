@@ -37,9 +37,11 @@ def level_duel_01():
     objects[0] = gd.combat_camera(FIGHTER, ENEMY, FLOOR_TOP + 2.0, 6)
     # The controls before the knights: the stick publishes its direction before they read it.
     objects.insert(1, {"name": "DuelControls", "template": "UI/DuelControls"})
-    for o in objects:
+    for i, o in enumerate(objects):
         if o.get("name") == "Knight":
             o["id"] = WALK_KNIGHT
+        if o.get("name") == "FarWall":  # the whole way, up to where the zoomed-out camera looks
+            objects[i] = gl.far_wall(-9.5, 13.5, -4.5, 6.5)
     return scene
 
 
