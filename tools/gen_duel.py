@@ -371,7 +371,11 @@ def duel_controls():
         "children": [stick,
                      move_button("strike_a", "Space", (-170, 200), "round_blue", "HIT"),
                      move_button("Bow", "B", (-380, 150), "round_wood", "BOW"),
-                     move_button("strike_c", "C", (-170, 420), "round_grey", "C", dev=True)]}}
+                     move_button("strike_c", "C", (-170, 420), "round_grey", "C", dev=True),
+                     {"name": "DuelTimers", "layer": "UI", "components": [
+                         rect((0, 1), (30, -260), (520, 260), (0, 1)),
+                         {"type": "Text", "text": "", "fontSize": 26, "alignment": 0, "color": "#FFF8EA", "raycastTarget": False},
+                         {"type": "DevOnly"}]}]}}
 
 
 # ---------------------------------------------------------------- the fixture scene

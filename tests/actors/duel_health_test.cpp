@@ -4,7 +4,11 @@
 
 #include "actors/combat/Health.h"
 #include "duel_arena.h"
+#include "actors/combat/CombatRagdollController.h"
+#include "engine/anim/skeleton_ragdoll2d.h"
 #include "engine/kernel/log.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace duel {
 namespace {
@@ -87,6 +91,38 @@ TEST_F(DuelHealthTest, ResolutionOrder) {
         }
         EXPECT_EQ(enemy->isBlockBreaked, c.breaks && c.blocking && !(c.dodgeable && c.ducking));
     }
+}
+
+TEST_F(DuelHealthTest, AtDeathTheRagdollsAreThrownAfterDie) {
+    CombatCharacter* p = Player();
+    Switch()->SetState(KnightDungeonController::EKnightState::Combat);
+    Frames(40);
+    Health* h = HealthOf(p);
+    ASSERT_EQ(h->ragdollController.size(), 1u);
+    CombatRagdollController* rag = h->ragdollController.front().get();
+    const size_t from = engine::Log::Captured().size();
+    EXPECT_EQ(h->GetDamage(h->GetCurrentHealth(), p->transform().position() + engine::Vec3{0, 0.6f, 0},
+                           Health::DamageType::MECHANIC),
+              R::Alowwed);
+    std::vector<std::string> order;
+    for (size_t i = from; i < engine::Log::Captured().size(); ++i) {
+        const std::string& m = engine::Log::Captured()[i].message;
+        if (m.find("Creature die DuelKnight") != std::string::npos || m == "Ragdoll") order.push_back(m == "Ragdoll" ? m : "die");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"die", "Ragdoll"}));
+    EXPECT_TRUE(rag->IsRagdollEnabled());
+    EXPECT_FALSE(p->m_capsuleCollider->enabled());
+    Frame();
+    auto& parts = rag->GetComponent<engine::SkeletonRagdoll2D>()->bodies();
+    ASSERT_FALSE(parts.empty());
+    int moving = 0;
+    for (auto& part : parts) {
+        if (!part.object) continue;
+        EXPECT_EQ(part.object->layer(), engine::Layers::NameToLayer("NotCollideWithAlive"));
+        moving += part.body->velocity().Length() > 0.5f;
+    }
+    EXPECT_GT(moving, 0);
+    EXPECT_EQ(p->transform().Find("Head"), nullptr) << "the hit boxes go with the fighter's life";
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ void CombatCharacter_Controller::Serialize(engine::Archive& ar) {
 
 void CombatCharacter_Controller::Awake() { Player() = this; }
 
+void CombatCharacter_Controller::Start() {
+    CombatCharacter::Start();
+    if (!timers)
+        if (engine::GameObject* g = engine::GameObject::Find("DuelTimers")) timers = g->GetComponent<engine::Text>();
+}
+
 void CombatCharacter_Controller::OnDestroy() {
     if (Player().get() == this) Player().reset();
     CombatCharacter::OnDestroy();

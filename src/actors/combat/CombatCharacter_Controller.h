@@ -15,7 +15,8 @@ namespace KnightCombat {
 class CombatCharacter_Controller : public CombatCharacter {
 public:
     // --- fields, in declaration order ---
-    engine::Ref<engine::Text> timers;  // debug read-out, written only in a --dev run
+    // Debug read-out, written only in a --dev run; when unset, the duel controls' "DuelTimers".
+    engine::Ref<engine::Text> timers;
     float t_moveLastDoubleTap = 0;
     float t_last_a_strikeTap = 0;
     engine::Vec2 lastDownDirrection;
@@ -33,6 +34,7 @@ public:
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
