@@ -4,7 +4,9 @@
 
 #include "actors/combat/Health.h"
 #include "duel_arena.h"
+#include "actors/combat/CombatHitBox.h"
 #include "actors/combat/CombatRagdollController.h"
+#include "actors/combat/CombatWeapon.h"
 #include "engine/anim/skeleton_ragdoll2d.h"
 #include "engine/kernel/log.h"
 #include "engine/physics/colliders.h"
@@ -123,6 +125,40 @@ TEST_F(DuelHealthTest, AtDeathTheRagdollsAreThrownAfterDie) {
     }
     EXPECT_GT(moving, 0);
     EXPECT_EQ(p->transform().Find("Head"), nullptr) << "the hit boxes go with the fighter's life";
+}
+
+}  // namespace
+}  // namespace duel
+
+namespace duel {
+namespace {
+
+TEST_F(DuelHealthTest, BadDataIsLoggedAndSkipped) {
+    // A health without a creature only counts its points.
+    auto* alone = engine::GameObject::Create("Alone")->AddComponent<Health>();
+    Frame();
+    EXPECT_EQ(alone->GetDamage(3, {}, Health::DamageType::MECHANIC), R::Alowwed);
+    EXPECT_EQ(alone->GetDamage(3, {}, Health::DamageType::MECHANIC), R::Alowwed);
+    EXPECT_TRUE(alone->IsDead());
+    EXPECT_EQ(Count("Alone: duel health without a creature, it only counts points"), 1);
+    // A weapon without an owner ignores its touches.
+    engine::GameObject* blade = engine::GameObject::Create("LooseBlade");
+    auto* col = blade->AddComponent<engine::BoxCollider2D>();
+    auto* w = blade->AddComponent<KnightCombat::CombatWeapon>();
+    EXPECT_TRUE(Logged("Owner not set for weapon at: LooseBlade"));
+    Strike s(2);
+    w->SetStrike(&s);
+    const float hp = HealthOf(Player())->GetCurrentHealth();
+    Player()->transform().Find("Body")->gameObject()->GetComponent<KnightCombat::CombatHitBox>()->OnTriggerEnter2D(col);
+    EXPECT_TRUE(Logged("Weapon LooseBlade without owner touched DuelKnight"));
+    EXPECT_FLOAT_EQ(HealthOf(Player())->GetCurrentHealth(), hp);
+    // A switch whose knights lack their parts switches what it has.
+    auto* k = engine::GameObject::Create("BareSwitch")->AddComponent<KnightDungeonController>();
+    k->SetState(KnightDungeonController::EKnightState::Combat);
+    Frames(30);
+    k->SetState(KnightDungeonController::EKnightState::Walk);
+    Frames(30);
+    EXPECT_EQ(k->knightstate, KnightDungeonController::EKnightState::Walk);
 }
 
 }  // namespace
