@@ -19,11 +19,11 @@ WALK_KNIGHT, FIGHTER, ENEMY = 700, 701, 702
 
 def level_duel_01():
     ground = [
-        gl.block("Floor", 2, -3.8, 22, 1.6),
+        gl.block("Floor", 2, -7.0, 22, 8.0),
         gl.block("WallLeft", -8.8, -1, 0.6, 8),
         gl.block("WallRight", 12.8, -1, 0.6, 8),
     ]
-    points = [("Start", -6.5, -2.5, 1), ("Middle", 1.5, -2.5, 0), ("Finish", 10.0, -2.5, 2)]
+    points = [("Start", -6.5, -2.5, 1), ("Middle", 1.5, -2.5, 0), ("Finish", 7.5, -2.5, 2)]
     extra = [
         {"name": "DuelKnight", "template": "Templates/DuelKnight", "id": FIGHTER, "position": [-6.5, FLOOR_TOP, 0]},
         gd.knight_switch(WALK_KNIGHT, FIGHTER),
@@ -31,7 +31,7 @@ def level_duel_01():
         gd.zone("CombatZone", -6.2, 5.0, FLOOR_TOP),
         {"name": "TimeController", "components": [{"type": "TimeController", "useSlowMo": True}]},
     ]
-    scene = gl.level("Level_Duel_01", ground, points, 10.2, FLOOR_TOP, extra)
+    scene = gl.level("Level_Duel_01", ground, points, 7.7, FLOOR_TOP, extra)
     objects = scene["objects"]
     # The duel camera frames the two fighters; there is no level camera.
     objects[0] = gd.combat_camera(FIGHTER, ENEMY, FLOOR_TOP + 2.0, 6)
@@ -41,7 +41,7 @@ def level_duel_01():
         if o.get("name") == "Knight":
             o["id"] = WALK_KNIGHT
         if o.get("name") == "FarWall":  # the whole way, up to where the zoomed-out camera looks
-            objects[i] = gl.far_wall(-9.5, 13.5, -4.5, 6.5)
+            objects[i] = gl.far_wall(-9.5, 13.5, -3.6, 6.5)
     return scene
 
 

@@ -80,7 +80,7 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
     for (int seed : {0, 7}) {
         SCOPED_TRACE(seed);
         const std::string tag = "win" + std::to_string(seed);
-        const std::string log = Run("Level_Duel_01_win.txt", 1200, tag, seed);
+        const std::string log = Run("Level_Duel_01_win.txt", 1500, tag, seed);
         EXPECT_EQ(yard_run::MissingInOrder(log, {"Change ai DuelEnemy state to: Combat",
                                                  "<color=#6AFF00>[DuelKnight] Execute strike: ",
                                                  "<color=magenta> Creature die DuelEnemy </color>", "Win", "GET GOLD",
@@ -92,7 +92,7 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
     }
     Run("Level_Duel_01_win.txt", 520, "mid-fight");
     KeepShot("mid-fight", "level_duel_01_mid_fight.png");
-    Run("Level_Duel_01_win.txt", 850, "at-gold");
+    Run("Level_Duel_01_win.txt", 790, "at-gold");
     KeepShot("at-gold", "level_duel_01_knight_at_gold.png");
 }
 
@@ -100,7 +100,7 @@ TEST_F(DuelLevel, OnlyBlockingLoses) {
     for (int seed : {0, 7}) {
         SCOPED_TRACE(seed);
         const std::string tag = "lose" + std::to_string(seed);
-        const std::string log = Run("Level_Duel_01_lose.txt", 1200, tag, seed);
+        const std::string log = Run("Level_Duel_01_lose.txt", 1500, tag, seed);
         EXPECT_EQ(yard_run::MissingInOrder(log, {"Change ai DuelEnemy state to: Combat", "DuelKnight block breaked",
                                                  "<color=magenta> Creature die DuelKnight </color>", "Die inert velocity",
                                                  "[GAMEPLAY] GAMESTATE state changet to GameOver"}),
