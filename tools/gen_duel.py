@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the duel's content: the fighters' skeletons, their animation references, the stun stars,
-the fighter templates, the on-screen duel controls and the fixture scene "DuelYard".
+the fighter templates, the on-screen duel controls, the hand-over animations of the walking knight,
+the shield pieces, the hit effects, the fixture scenes "DuelYard" and "DuelArena" and the duel level
+Level_Duel_01 with its level data.
 
 Run from the repository root:  python3 tools/gen_duel.py   (after tools/gen_skeletons.py)
 Output (deterministic):
@@ -51,7 +53,9 @@ def walk(duration, stride, back=False):
 
 
 def swing(duration, arm_up, arm_down, t_on, t_off, torso=(0, -10, 14), lunge=0.0, event="on"):
-    """A strike: wind up, cut through at t_on..t_off, recover. `lunge` carries the motion bone."""
+    """A strike: wind up, cut through at t_on..t_off, recover. `lunge` carries the motion bone. The
+    arm angles are the right upper arm's: about -150 holds the blade level in front (towards the
+    opponent), so a cut from -180 to -35 sweeps it from front-high down through the front."""
     wind = duration * 0.35
     b = {
         "upperArm_R": rot((0, G["upperArm_R"]), (wind, arm_up), (t_off, arm_down), (duration, G["upperArm_R"])),
@@ -111,23 +115,31 @@ def moves(stagger):
     return a
 
 
+def hand_over(duration, arm_from, arm_to):
+    """The sword drawn (or sheathed) at the hand-over between the walking knight and the fighter."""
+    return anim(duration, {"upperArm_R": rot((0, arm_from), (duration, arm_to)),
+                           "torso": rot((0, 0), (duration * 0.5, 8), (duration, 0))})
+
+
 def knight_animations():
     a = moves(0.5)
-    a["slash"] = swing(0.5, 150, -35, 0.2, 0.32)
-    a["slash2"] = swing(0.5, 20, 140, 0.2, 0.32, torso=(0, 12, -10))
-    a["thrust"] = swing(0.6, 95, 95, 0.22, 0.4, torso=(0, -4, -14), lunge=0.6)
-    a["overhead"] = swing(0.7, 175, -40, 0.32, 0.45, torso=(0, -14, 20))
+    a["toWalk"] = hand_over(0.35, G["upperArm_R"], 20)
+    a["fromWalk"] = hand_over(0.3, 20, G["upperArm_R"])
+    a["slash"] = swing(0.5, -180, -35, 0.2, 0.32)
+    a["slash2"] = swing(0.5, -35, -180, 0.2, 0.32, torso=(0, 12, -10))
+    a["thrust"] = swing(0.6, -125, -125, 0.22, 0.4, torso=(0, -4, -14), lunge=0.6)
+    a["overhead"] = swing(0.7, -220, -30, 0.32, 0.45, torso=(0, -14, 20))
     a["backSlash"] = swing(0.55, -20, 160, 0.22, 0.36, torso=(0, 10, -16))
-    a["lunge"] = swing(0.7, 100, 90, 0.3, 0.5, torso=(0, -6, -18), lunge=0.4)
+    a["lunge"] = swing(0.7, -125, -125, 0.3, 0.5, torso=(0, -6, -18), lunge=0.4)
     a["bow"] = swing(0.8, 95, 95, 0.5, 0.5, torso=(0, -4, -4), event="arrow")
     return a
 
 
 def enemy_animations():
     a = moves(0.45)
-    a["chop"] = swing(0.6, 150, -35, 0.26, 0.38)
-    a["stab"] = swing(0.7, 95, 95, 0.3, 0.48, torso=(0, -4, -16), lunge=0.8)
-    a["smash"] = swing(0.8, 175, -45, 0.38, 0.52, torso=(0, -14, 22))
+    a["chop"] = swing(0.6, -180, -35, 0.26, 0.38)
+    a["stab"] = swing(0.7, -125, -125, 0.3, 0.48, torso=(0, -4, -16), lunge=0.8)
+    a["smash"] = swing(0.8, -220, -30, 0.38, 0.52, torso=(0, -14, 22))
     a["backSlash"] = swing(0.55, -20, 160, 0.22, 0.36, torso=(0, 10, -16))
     return a
 
@@ -162,26 +174,45 @@ def strike(name, folder, damage, direction=(0, 0), **extra):
 
 
 KNIGHT_STRIKES = [
-    strike("slash", "DuelKnight", 10, comboStrikeName="slash2"),
-    strike("slash2", "DuelKnight", 12, disabled=True),
-    strike("thrust", "DuelKnight", 14, (1, 0)),
-    strike("overhead", "DuelKnight", 18, (0, 1), breakHand=True),
-    strike("backSlash", "DuelKnight", 10, (-1, 0)),
-    strike("lunge", "DuelKnight", 16, doubleTap=True),
+    # The plain cut cannot be ducked: it is the answer to an enemy that sits down.
+    strike("slash", "DuelKnight", 5, comboStrikeName="slash2", canBeDodged=False),
+    strike("slash2", "DuelKnight", 6, disabled=True),
+    strike("thrust", "DuelKnight", 6, (1, 0)),
+    strike("overhead", "DuelKnight", 8, (0, 1), breakHand=True),
+    strike("backSlash", "DuelKnight", 5, (-1, 0)),
+    strike("lunge", "DuelKnight", 7, doubleTap=True),
 ]
+# Hit points: the player's fighter falls to two of the enemy's block-breaking smashes after a
+# break, the enemy to a few of the knight's strikes.
+PLAYER_HP = 30
+ENEMY_HP = 30
+ENEMY_AI = {"ai_keepDistanceFromEnemy": False, "strikeDistance": 0.8, "ai_dodgeBackThenStrikeChance": 0,
+            "ai_chanceToDoubleBackDodge": 0, "ai_chanceToDownDodge": 1, "ai_basicBlockChance": 0}
 ENEMY_STRIKES = [
-    strike("chop", "DuelEnemy", 10),
-    strike("stab", "DuelEnemy", 12, (1, 0), strikeGuesssDistance=0.6),
-    strike("smash", "DuelEnemy", 18, (0, 1), breakHand=True),
-    strike("backSlash", "DuelEnemy", 10, (-1, 0)),
+    strike("chop", "DuelEnemy", 4),
+    strike("stab", "DuelEnemy", 5, (1, 0), strikeGuesssDistance=0.6),
+    strike("smash", "DuelEnemy", 6, (0, 1), breakHand=True),
+    strike("backSlash", "DuelEnemy", 4, (-1, 0)),
 ]
 
 
-def fighter(name, folder, layer, strikes, facing_right, skin, bow=False):
-    """A duel fighter: body, capsule, fighter, skeleton and animation set, root-motion bone, sword."""
+def hit_box(name, y, h, w=0.5):
+    return {"name": name, "position": [0, y, 0], "components": [
+        {"type": "BoxCollider2D", "id": 40 + len(name), "size": [w, h], "isTrigger": True},
+        {"type": "KnightCombat::CombatHitBox", "m_health": ref(20), "m_collider": ref(40 + len(name))}]}
+
+
+FIGHTER_TYPES = {"player": "KnightCombat::CombatCharacter_Controller", "enemy": "KnightCombat::CombatCharacter_AI",
+                 "plain": "KnightCombat::CombatCharacter"}
+
+
+def fighter(name, folder, layer, strikes, facing_right, skin, kind="plain", hp=4):
+    """A duel fighter: body, capsule, fighter, skeleton and animation set, root-motion bone, sword.
+    The player's and the enemies' fighters add their health and hit boxes (head, body, legs); the
+    player's adds the bow, the shield as its own object with its pieces, and a death ragdoll."""
     A = "Animations/%s/" % folder
     fighter_fields = {
-        "type": "KnightCombat::CombatCharacter", "id": 3, "m_rigidbody": ref(1), "m_capsuleCollider": ref(2),
+        "type": FIGHTER_TYPES[kind], "id": 3, "m_rigidbody": ref(1), "m_capsuleCollider": ref(2),
         "m_creatureAnimator": ref(11), "creatureType": 0 if layer == "Player" else 1,
         "lookDirrection": 1 if facing_right else -1, "motionSpeed": 3,
         "rootMotionBones": [ref(12)], "rootMotionAnims": [A + ("thrust" if folder == "DuelKnight" else "stab")]
@@ -204,24 +235,97 @@ def fighter(name, folder, layer, strikes, facing_right, skin, bow=False):
         {"name": "Sword", "layer": layer, "components": [
             {"type": "BoneTransform", "skeletonAnimation": ref(10), "boneName": "weapon"},
             {"type": "Rigidbody2D", "id": 14, "bodyType": 1},
-            {"type": "BoxCollider2D", "id": 13, "size": [1.1, 0.25], "offset": [0.6, 0], "isTrigger": True},
+            {"type": "BoxCollider2D", "id": 13, "size": [2.0, 0.3], "offset": [1.0, 0], "isTrigger": True},
             {"type": "KnightCombat::CombatWeapon", "id": 15, "m_owner": ref(3), "m_collider": ref(13), "m_body": ref(14)}]},
     ]
-    if bow:
+    visual_components = [
+        {"type": "SkeletonAnimation", "id": 10, "skeletonData": "Skeletons/" + folder, "initialFlipX": facing_right,
+         "initialSkinName": skin, "sortingOrder": 5},
+        animator]
+    root_components = [
+        {"type": "Rigidbody2D", "id": 1, "fixedRotation": True, "gravityScale": 1, "sleepingAllowed": False},
+        {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 0.4},
+        fighter_fields]
+    body_children = []
+    if kind == "enemy":
+        # Tuned for the duel level: it sits down under the knight's cuts rather than dodging back,
+        # and paces without stepping back.
+        fighter_fields.update(ENEMY_AI)
+    if kind != "plain":
+        health = {"type": "KnightCombat::Health", "id": 20, "creature": ref(3), "health": hp,
+                  "onHitMeshRenderer": ref(10), "onHitParticles": "Templates/DuelHit"}
+        root_components.append(health)
+        body_children += [hit_box("Head", 1.0, 0.3, 0.36), hit_box("Body", 0.68, 0.34), hit_box("Legs", 0.25, 0.5)]
+    if folder == "DuelKnight":
+        # The arrow is kept hidden: every shot is a copy of it, flying along its x axis.
         children.append({"name": "Bow", "layer": layer, "components": [
-            {"type": "KnightCombat::CombatWeaponShoot", "id": 16, "m_owner": ref(3)}]})
-        fighter_fields["strikes"] = strikes + [dict(strike("bow", folder, 8), strikeName="Bow", disabled=True,
+            {"type": "KnightCombat::CombatWeaponShoot", "id": 16, "m_owner": ref(3), "arrow": ref(17)}], "children": [
+            {"name": "Arrow", "layer": layer, "position": [0.7, 1.3, 0], "components": [
+                {"type": "Rigidbody2D", "bodyType": 1},
+                {"type": "BoxCollider2D", "size": [1.0, 0.12], "isTrigger": True},
+                {"type": "SpriteRenderer", "id": 18, "shape": 2, "sprite": "art/props/bow_arrow.svg", "size": [1.1, 0.2],
+                 "sortingOrder": 8},
+                {"type": "EnvironmentProjectile", "id": 17, "speed": 9, "m_renderer": ref(18)}]}]})
+        fighter_fields["strikes"] = strikes + [dict(strike("bow", folder, 1), strikeName="Bow", disabled=True,
                                                     customWeapon=ref(16), nextStrikeDelay=0.7)]
+    if kind == "player":
+        # The shield rides the left hand as an object of its own, hidden when the block breaks; its
+        # pieces fly off in its place. At death the fighter's skeleton falls as a ragdoll.
+        body_children.append({"name": "Shield", "id": 32, "layer": layer, "components": [
+            {"type": "BoneFollower", "skeletonAnimation": ref(10), "boneName": "Hand_left3", "followBoneRotation": True,
+             "followSkeletonFlip": True}], "children": [
+            {"name": "Sprite", "position": [0.0165, 0, 0], "rotation": 130, "components": [
+                {"type": "SpriteRenderer", "shape": 2, "sprite": "art/knight/shield.svg", "size": [0.198, 0.275],
+                 "sortingOrder": 7}]}]})
+        body_children.append({"name": "ShieldPieces", "layer": layer, "position": [0.22, 0.62, 0], "components": [
+            {"type": "SkeletonAnimation", "id": 33, "skeletonData": "Skeletons/ShieldPieces", "sortingOrder": 7,
+             "initialFlipX": facing_right},
+            {"type": "SkeletonRagdoll2D", "thickness": 0.1, "gravityScale": 1, "linearDrag": 0.15},
+            {"type": "CombatRagdollController", "id": 31, "disconnectAllRigidbody": True}]})
+        fighter_fields["onBreakRagdolls"] = [ref(31)]
+        fighter_fields["onBreakHide"] = [ref(32)]
+
+    if kind != "plain":
+        # At death the fighter's skeleton falls as a ragdoll whose bones pass through the living.
+        visual_components += [{"type": "SkeletonRagdoll2D", "thickness": 0.12, "gravityScale": 1},
+                              {"type": "CombatRagdollController", "id": 30}]
+        health["ragdollController"] = [ref(30)]
     return {"root": {
         "name": name, "layer": layer,
-        "components": [
-            {"type": "Rigidbody2D", "id": 1, "fixedRotation": True, "gravityScale": 1, "sleepingAllowed": False},
-            {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 0.4},
-            fighter_fields],
-        "children": [{"name": "Visual", "layer": layer, "scale": 0.55, "components": [
-            {"type": "SkeletonAnimation", "id": 10, "skeletonData": "Skeletons/" + folder, "initialFlipX": facing_right,
-             "initialSkinName": skin, "sortingOrder": 5},
-            animator], "children": children}]}}
+        "components": root_components,
+        "children": [{"name": "Visual", "layer": layer, "scale": 0.55, "components": visual_components,
+                      "children": children}] + body_children}}
+
+
+def shield_pieces():
+    bones = [{"name": "root", "x": 0, "y": 0, "rotation": 0, "length": 0}]
+    slots, skin = [], {}
+    for i, (x, y, r) in enumerate(((-0.07, 0.1, 10), (0.08, 0.09, -80), (-0.06, -0.09, 170), (0.07, -0.1, 250))):
+        name = "piece%d" % (i + 1)
+        bones.append({"name": name, "x": x, "y": y, "rotation": r, "length": 0, "parent": "root"})
+        slots.append({"name": name, "bone": name, "attachment": "piece"})
+        skin[name] = {"piece": gs.img("art/props/shield_piece.svg", 0.16, 0.16)}
+    return {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": slots, "skins": {"default": skin},
+            "ik": [], "animations": {"still": anim(1.0, {})}}
+
+
+def burst(name, sprite, count, speed, size, color, end):
+    return {"root": {"name": name, "components": [
+        {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "duration": 0.1, "burstCount": count,
+         "emissionRate": 0, "startLifetime": 0.35, "startSpeed": speed, "startSize": size, "endSizeScale": 0.2,
+         "gravityModifier": 0.3, "shapeRadius": 0.05, "sprite": sprite, "startColor": color, "endColor": end,
+         "sortingOrder": 12, "stopAction": 1}]}}
+
+
+def walk_knight_hand_over():
+    """The walking knight's hand-over pair, added to the level knight's skeleton."""
+    path = os.path.join(RES, "Skeletons", "Knight.json")
+    with open(path) as f:
+        knight = json.load(f)
+    knight["animations"]["toDuel"] = hand_over(0.4, 0, 150)
+    knight["animations"]["fromDuel"] = hand_over(0.3, 150, 0)
+    gs.write_json(path, knight)
+    gs.write_references("Knight", "Skeletons/Knight", {"toDuel": 1, "fromDuel": 1})
 
 
 def stars_template():
@@ -267,7 +371,11 @@ def duel_controls():
         "children": [stick,
                      move_button("strike_a", "Space", (-170, 200), "round_blue", "HIT"),
                      move_button("Bow", "B", (-380, 150), "round_wood", "BOW"),
-                     move_button("strike_c", "C", (-170, 420), "round_grey", "C", dev=True)]}}
+                     move_button("strike_c", "C", (-170, 420), "round_grey", "C", dev=True),
+                     {"name": "DuelTimers", "layer": "UI", "components": [
+                         rect((0, 1), (30, -260), (520, 260), (0, 1)),
+                         {"type": "Text", "text": "", "fontSize": 26, "alignment": 0, "color": "#FFF8EA", "raycastTarget": False},
+                         {"type": "DevOnly"}]}]}}
 
 
 # ---------------------------------------------------------------- the fixture scene
@@ -290,7 +398,23 @@ def ui_button(name, call, pos, sprite, text):
         "children": [label(text, 30)]}
 
 
+def renumbered(node, offset):
+    """A template tree with its ids and references moved by `offset` (two trees in one scene)."""
+    if isinstance(node, list):
+        return [renumbered(n, offset) for n in node]
+    if not isinstance(node, dict):
+        return node
+    out = {}
+    for k, v in node.items():
+        if k in ("id", "ref") and isinstance(v, int):
+            out[k] = v + offset
+        else:
+            out[k] = renumbered(v, offset)
+    return out
+
+
 def duel_yard():
+    """The strikes-and-moves yard: two plain duel fighters (no health, no hit boxes, no AI)."""
     stones = []
     for row in range(11):
         for col in range(7):
@@ -305,8 +429,10 @@ def duel_yard():
         box("Floor", 0, FLOOR_TOP - 1.5, 12, 3, "#6B5A4A"),
         box("Wall", -4.5, FLOOR_TOP + 3, 3, 6, "#54463A"),
         box("Kerb", -2.85, FLOOR_TOP + 0.08, 0.7, 0.16, "#6B5A4A", order=4),
-        {"name": "DuelKnight", "template": "Templates/DuelKnight", "id": 501, "position": [-1.5, FLOOR_TOP, 0]},
-        {"name": "DuelEnemy", "template": "Templates/DuelEnemy", "position": [1.5, FLOOR_TOP, 0]},
+        dict(fighter("DuelKnight", "DuelKnight", "Player", KNIGHT_STRIKES, True, "default")["root"], id=501,
+             position=[-1.5, FLOOR_TOP, 0]),
+        dict(renumbered(fighter("DuelEnemy", "DuelEnemy", "Enemy", ENEMY_STRIKES, False, "default")["root"], 100),
+             position=[1.5, FLOOR_TOP, 0]),
         {"name": "DuelControls", "template": "UI/DuelControls"},
         {"name": "YardButtons", "layer": "UI", "components": [
             {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 21},
@@ -318,22 +444,76 @@ def duel_yard():
     return {"name": "DuelYard", "objects": objects}
 
 
+def holder(root_id, folder, give, take):
+    """A knight of the switch: its root; the rest is found under the root."""
+    return {"root": ref(root_id), "switchAnimation": "Animations/%s/%s" % (folder, give),
+            "switchToMeAnimation": "Animations/%s/%s" % (folder, take)}
+
+
+def knight_switch(walk_id, fighter_id):
+    return {"name": "KnightSwitch", "components": [{"type": "KnightDungeonController",
+                                                     "combatKnight": holder(fighter_id, "DuelKnight", "toWalk", "fromWalk"),
+                                                     "walkKnight": holder(walk_id, "Knight", "toDuel", "fromDuel")}]}
+
+
+def zone(name, left, right, floor_top):
+    """Scene objects shown during one fight: the arena's walls."""
+    return {"name": name, "components": [{"type": "CombatZone"}], "children": [
+        box("WallL", left - 0.25, floor_top + 1.5, 0.5, 3, "#54463A", order=2),
+        box("WallR", right + 0.25, floor_top + 1.5, 0.5, 3, "#54463A", order=2)]}
+
+
+def combat_camera(left_id, right_id, y, size):
+    return {"name": "Main Camera", "tag": "MainCamera", "position": [0, y, -10], "components": [
+        {"type": "Camera", "orthographicSize": size, "backgroundColor": "#3D4A5C"},
+        {"type": "CombatCamera", "characterLeft": ref(left_id), "characterRight": ref(right_id), "moveSpeed": 3}]}
+
+
+def duel_arena():
+    """The switch, both knights on one spot (x -4), two enemies side by side (x 2 and 3, beyond the
+    start distance), two zones, slow motion on."""
+    objects = [
+        combat_camera(601, 602, 0.6, 5.6),
+        # The controls before the fighters: the stick publishes its direction before they read it.
+        {"name": "DuelControls", "template": "UI/DuelControls"},
+        {"name": "TimeController", "components": [{"type": "TimeController", "useSlowMo": True}]},
+        box("Floor", 0, FLOOR_TOP - 1.5, 44, 3, "#6B5A4A"),
+        {"name": "Knight", "template": "Templates/Knight", "id": 600, "position": [-4, FLOOR_TOP, 0]},
+        {"name": "DuelKnight", "template": "Templates/DuelKnight", "id": 601, "position": [-4, FLOOR_TOP, 0]},
+        knight_switch(600, 601),
+        {"name": "DuelEnemy", "template": "Templates/DuelEnemy", "id": 602, "position": [2, FLOOR_TOP, 0]},
+        {"name": "DuelEnemy2", "template": "Templates/DuelEnemy", "position": [3, FLOOR_TOP, 0]},
+        zone("Zone1", -7, 5, FLOOR_TOP),
+        zone("Zone2", -7, 9, FLOOR_TOP),
+    ]
+    return {"name": "DuelArena", "objects": objects}
+
+
 def main():
+    walk_knight_hand_over()
     bones = rig()
     knight = {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": gs.slots(gs.KNIGHT_SLOTS),
               "skins": {"default": gs.knight_skin()}, "ik": [], "animations": knight_animations()}
     enemy = {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": gs.slots(gs.ENEMY_SLOTS),
              "skins": {"default": gs.enemy_skin()}, "ik": [], "animations": enemy_animations()}
-    for name, data in (("DuelKnight", knight), ("DuelEnemy", enemy), ("Stars", stars())):
+    # The fighter's shield is an object of its own (hidden when the block breaks).
+    knight["slots"] = [sl for sl in knight["slots"] if sl["name"] != "shield"]
+    knight["skins"]["default"].pop("shield", None)
+    for name, data in (("DuelKnight", knight), ("DuelEnemy", enemy), ("Stars", stars()), ("ShieldPieces", shield_pieces())):
         gs.write_json(os.path.join(RES, "Skeletons", name + ".json"), data)
         gs.write_references(name, "Skeletons/" + name, data["animations"])
     gs.write_json(os.path.join(RES, "Stars.json"), stars_template())
     gs.write_json(os.path.join(RES, "Templates", "DuelKnight.json"),
-                  fighter("DuelKnight", "DuelKnight", "Player", KNIGHT_STRIKES, True, "default", bow=True))
+                  fighter("DuelKnight", "DuelKnight", "Player", KNIGHT_STRIKES, True, "default", "player", PLAYER_HP))
     gs.write_json(os.path.join(RES, "Templates", "DuelEnemy.json"),
-                  fighter("DuelEnemy", "DuelEnemy", "Enemy", ENEMY_STRIKES, False, "default"))
+                  fighter("DuelEnemy", "DuelEnemy", "Enemy", ENEMY_STRIKES, False, "default", "enemy", ENEMY_HP))
+    gs.write_json(os.path.join(RES, "Hit_FX.json"),
+                  burst("Hit_FX", "art/props/hit_spark.svg", 10, 2.4, 0.14, [1, 1, 0.85, 1], [1, 0.6, 0.1, 0]))
+    gs.write_json(os.path.join(RES, "Templates", "DuelHit.json"),
+                  burst("DuelHit", "art/props/hit_spark.svg", 8, 1.6, 0.12, [1, 0.35, 0.3, 1], [0.6, 0.05, 0.05, 0]))
     gs.write_json(os.path.join(RES, "UI", "DuelControls.json"), duel_controls())
     gs.write_json(os.path.join(SCENES, "DuelYard.json"), duel_yard())
+    gs.write_json(os.path.join(SCENES, "DuelArena.json"), duel_arena())
 
 
 if __name__ == "__main__":

@@ -24,19 +24,24 @@ protected:
     static std::vector<std::string> Saved() { return CoreSingleton<LevelsManager>::Get()->ToStrings(); }
 };
 
-TEST_F(Catalogue, TheShippedBuildHasTwentyStandardLevelsAndOneRatsLevel) {
+TEST_F(Catalogue, TheShippedBuildHasTwentyStandardLevelsOneRatsLevelAndOneDuel) {
     Open("Castle");
     const auto* records = LevelsManager::levelsStructs();
     ASSERT_NE(records, nullptr);
-    ASSERT_EQ(records->size(), 2u);
+    ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[0].levelType, LevelType::STANDART);
     EXPECT_EQ((*records)[0].quantity, 20);
     EXPECT_EQ((*records)[0].firstLevel, IndexOf("Level_001"));
     EXPECT_EQ((*records)[1].levelType, LevelType::RATS);
     EXPECT_EQ((*records)[1].quantity, 1);
+    // The duel level is a group of its own: the standard numbering stays.
+    EXPECT_EQ((*records)[2].levelType, LevelType::FIGHT);
+    EXPECT_EQ((*records)[2].quantity, 1);
+    EXPECT_EQ((*records)[2].firstLevel, IndexOf("Level_Duel_01"));
     EXPECT_TRUE(Logged("LevelData for level: Logo not found"));
     // A first start: one record per type, nothing completed, no attempts.
-    EXPECT_EQ(Saved(), (std::vector<std::string>{"{\"lT\":1,\"lC\":0,\"\xD0\xB0" "C\":0}", "{\"lT\":2,\"lC\":0,\"\xD0\xB0" "C\":0}"}));
+    EXPECT_EQ(Saved(), (std::vector<std::string>{"{\"lT\":1,\"lC\":0,\"\xD0\xB0" "C\":0}", "{\"lT\":2,\"lC\":0,\"\xD0\xB0" "C\":0}",
+                                                 "{\"lT\":3,\"lC\":0,\"\xD0\xB0" "C\":0}"}));
     EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 0);
     EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 0), IndexOf("Level_001"));
     EXPECT_EQ(LevelsManager::GetCurLevel(), -1);
@@ -55,8 +60,8 @@ TEST_F(Catalogue, SavedRecordsKeepTheirOrderAndANewTypeIsAppended) {
     const auto& records = *LevelsManager::levelsStructs();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].levelType, LevelType::FIGHT);
-    EXPECT_EQ(records[0].quantity, 0);
-    EXPECT_EQ(records[0].firstLevel, -1);
+    EXPECT_EQ(records[0].quantity, 1);
+    EXPECT_EQ(records[0].firstLevel, IndexOf("Level_Duel_01"));
     EXPECT_EQ(records[1].levelsComplete, 12);
     EXPECT_EQ(records[1].attemptsQuant, 40);
     EXPECT_EQ(records[2].levelType, LevelType::RATS);

@@ -1,9 +1,12 @@
 #include "actors/combat/CombatWeapon.h"
 
 #include "actors/combat/CombatCharacter.h"
+#include "actors/combat/Strike.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
+#include "mechanics/EnvironmentProjectile.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 
@@ -38,9 +41,34 @@ void CombatWeapon::SetWeaponActive(bool active) {
     if (engine::Collider2D* c = m_collider.get()) c->SetEnabled(active);
 }
 
+void CombatWeaponShoot::Serialize(engine::Archive& ar) {
+    CombatWeapon::Serialize(ar);
+    ar("arrow", arrow);
+}
+
+void CombatWeaponShoot::Awake() {
+    CombatWeapon::Awake();
+    if (EnvironmentProjectile* a = arrow.get()) a->gameObject()->SetActive(false);
+}
+
 void CombatWeaponShoot::ExecuteWeapon() {
     ++shots;
     engine::Log::Info("[" + gameObject()->name() + "] shot " + std::to_string(shots));
+    EnvironmentProjectile* a = arrow.get();
+    if (!a) {
+        engine::Log::Error("Shooting weapon " + gameObject()->name() + " without an arrow");
+        return;
+    }
+    engine::Transform& t = a->transform();
+    engine::GameObject* copy = engine::Instantiate(a->gameObject(), t.position(), t.rotation(), nullptr);
+    if (!copy) return;
+    copy->transform().SetLocalScale(t.lossyScale());
+    auto* shot = copy->GetComponent<EnvironmentProjectile>();
+    if (shot && currentStrike) shot->damage = currentStrike->damage;
+    copy->SetActive(true);
+    if (!shot) return;
+    shot->OnActivate();
+    shot->ignore.emplace_back(transform().root()->gameObject());
 }
 
 }  // namespace KnightCombat

@@ -9,6 +9,8 @@ class Collider2D;
 class Rigidbody2D;
 }  // namespace engine
 
+class EnvironmentProjectile;
+
 namespace KnightCombat {
 
 class CombatCharacter;
@@ -31,11 +33,16 @@ public:
     void Awake() override;
 };
 
-// Fires one shot per weapon event of its strike. The projectile itself belongs to the level
-// mechanics; until it is there a shot is counted and logged.
+// Fires one shot per weapon event of its strike: a copy of its hidden `arrow`, carrying the strike's
+// damage, that never hits the shooter. The arrow hurts the duel health it meets directly, so it
+// cannot be blocked or dodged (god mode still turns it away).
 class CombatWeaponShoot : public CombatWeapon {
 public:
+    engine::Ref<EnvironmentProjectile> arrow;
     int shots = 0;
+
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
     void ExecuteWeapon() override;
 };
 
