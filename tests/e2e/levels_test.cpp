@@ -1,5 +1,5 @@
 // The shipped puzzle levels played headless by the command line with their scripts (one row of the
-// table per level; the scripts are tests/e2e/levels/<scene>_win.txt and <scene>_lose.txt). The
+// table per level, see level_table.h; the scripts are tests/e2e/levels/<scene>_win.txt and _lose.txt). The
 // winning script ends in a win after the knight's entrance and each move; the losing one (a wrong
 // move) ends in a lost level that spends one life. Both come out the same with another seed. A
 // screenshot of each level at its start is kept under screenshots/.
@@ -17,31 +17,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level_table.h"
 #include "store_file.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct LevelRow {
-    const char* scene;
-    int winFrames, loseFrames;
-    // What the log shows of each move of the winning script, in order.
-    std::vector<std::string> moves;
-};
+const std::string kClick = "Click", kPull = " DOOR MOTION TRUE";
 
-const std::string kPin[] = {"Click", " DOOR MOTION TRUE"};
-
-// Later levels add their rows here.
-const std::vector<LevelRow>& Table() {
-    static const std::vector<LevelRow> rows = {
-        {"Level_001", 1100, 900, {kPin[0], kPin[1]}},
-        {"Level_002", 1400, 900, {kPin[0], kPin[1], kPin[0], kPin[1]}},
-        {"Level_003", 1100, 900, {"Click", kPin[0], kPin[1]}},  // the slider, then the gate
-        {"Level_004", 1000, 900, {kPin[0], kPin[1], kPin[0], kPin[1]}},
-        {"Level_005", 1300, 1300, {kPin[0], kPin[1], kPin[0], kPin[1]}},
-    };
-    return rows;
-}
+[[maybe_unused]] const bool kRows = level_table::Add({
+    {"Level_001", 1100, 900, {kClick, kPull}},
+    {"Level_002", 1400, 900, {kClick, kPull, kClick, kPull}},
+    {"Level_003", 1100, 900, {kClick, kClick, kPull}},  // the slider, then the gate
+    {"Level_004", 1000, 900, {kClick, kPull, kClick, kPull}},
+    {"Level_005", 1300, 1300, {kClick, kPull, kClick, kPull}},
+});
 
 class Levels : public ::testing::Test {
 protected:
@@ -109,7 +99,8 @@ protected:
 };
 
 TEST_F(Levels, EachLevelIsWonByItsScriptAndLostByAWrongMoveWhateverTheSeed) {
-    for (const LevelRow& row : Table()) {
+    ASSERT_FALSE(level_table::Rows().empty());
+    for (const level_table::Row& row : level_table::Rows()) {
         const std::string scene = row.scene;
         for (int seed : {1, 20261226}) {
             const std::string tag = scene + "-win-" + std::to_string(seed);
