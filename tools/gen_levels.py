@@ -145,7 +145,10 @@ def chest_template():
             {"type": "SkeletonAnimation", "id": 2, "skeletonData": "Skeletons/Chest", "animationName": "idle",
              "sortingOrder": 6},
             {"type": "SkeletonAnimator", "id": 3, "skeletonAnimation": {"ref": 2}}]},
-        {"name": "Coin", "id": 5, "template": "Templates/Coin", "active": False, "position": [0, 0.3, 0], "scale": 0.6},
+        # The coins it fills itself with spill from above its lid (the spread reaches 0.9 around).
+        {"name": "Coin", "id": 5, "template": "Templates/Coin", "active": False, "position": [0, 1.0, 0], "scale": 0.6,
+         "fields": [{"type": "Rigidbody2D", "bodyType": 0, "gravityScale": 1, "fixedRotation": True},
+                    {"type": "CircleCollider2D", "friction": 0.35}]},
         sound_object("WallSound", "audio/hit", 70, 0.5),
         sound_object("FloorSound", "audio/step", 71, 0.5)]}}
 
