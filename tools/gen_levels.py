@@ -217,7 +217,10 @@ def pin_template(two_way):
         {"name": "BarGlow", "components": [
             {"type": "SpriteRenderer", "id": 12, "shape": 2, "sprite": "art/mechanics/pin_glow.svg", "drawMode": 1,
              "size": [bar_size + 0.12, 0.42], "color": GLOW, "sortingOrder": 6}]},
+        # A body of its own: the physics reports no contacts between the kinematic bar and other
+        # kinematic or static mechanisms, only with dynamic bodies.
         {"name": "Detector", "components": [
+            {"type": "Rigidbody2D", "bodyType": 0, "gravityScale": 0, "fixedRotation": True},
             {"type": "BoxCollider2D", "id": 13, "size": [bar_size, 0.18], "isTrigger": True},
             {"type": "DoorCollidersHandler", "id": 14, "doorObject": {"ref": 1}, "myCollider": {"ref": 13}}]}]}
     grip = {"name": "Grip", "position": [bar_size / 2 + 0.22, 0, 0], "components": [
@@ -280,6 +283,7 @@ def slider_template():
             {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/slider_block.svg", "size": [1.6, 0.4],
              "sortingOrder": 7}], "children": [
             {"name": "Detector", "components": [
+                {"type": "Rigidbody2D", "bodyType": 0, "gravityScale": 0, "fixedRotation": True},
                 {"type": "BoxCollider2D", "id": 13, "size": [1.6, 0.34], "isTrigger": True},
                 {"type": "DoorCollidersHandler", "doorObject": {"ref": 1}, "myCollider": {"ref": 13}}]},
             {"name": "Grip", "components": [
