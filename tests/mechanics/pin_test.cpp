@@ -30,10 +30,9 @@ class Pins : public mechanics_test::MechanicsTest {
 protected:
     void SetUp() override {
         MechanicsTest::SetUp();
-        GameObject* level = GameObject::Create("Level");
-        level->AddComponent<EventsController>();
-        gameplay = level->AddComponent<GameplayController>();
-        actions = level->AddComponent<ActionsController>();
+        GameObject* level = MakeLevel();
+        gameplay = level->GetComponent<GameplayController>();
+        actions = level->GetComponent<ActionsController>();
         Step();
     }
     void TearDown() override {
@@ -334,5 +333,20 @@ TEST_F(Pins, TheShippedPinsArePulledBySwipingTheirGrip) {
         Object::DestroyImmediate(go);
         Run(0.2f);
     }
+}
+}  // namespace
+
+namespace {
+TEST_F(Pins, AShippedPinRunningIntoAnotherPinsBarIsSentBack) {
+    EventLog log;
+    GameObject* pin = Instantiate(TemplateRef{"Templates/Pin"}, Vec3{0, 0, 0});
+    // Another pin's bar standing across the way out, marked as a mechanism.
+    GameObject* blocker = Instantiate(TemplateRef{"Templates/Pin"}, Vec3{-0.9f, 1.5f, 0}, Quat::EulerZ(-90));
+    blocker->transform().Find("Motion/Bar")->gameObject()->SetTag("Mechanism");
+    Step();
+    ASSERT_TRUE(pin->GetComponent<EnvironmentDoor>()->TryToUse());
+    Run(0.6f);
+    EXPECT_EQ(log.Count("CantDoRight Pin"), 1);
+    EXPECT_EQ(log.Count("ObjectUsed Pin"), 0);
 }
 }  // namespace
