@@ -1,5 +1,6 @@
 #include "hazards_fixture.h"
 
+#include "core/flow/GameplayController.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/time.h"
 #include "engine/physics/physics2d.h"
@@ -38,6 +39,8 @@ Health* HazardTest::Creature(const std::string& name, const std::string& layer, 
     c->health = h;
     return h;
 }
+
+void HazardTest::Flow() { engine::GameObject::Create("Flow")->AddComponent<GameplayController>(); }
 
 int HazardTest::Count(const std::string& fragment) {
     int n = 0;

@@ -37,6 +37,9 @@ protected:
     static Health* Creature(const std::string& name, const std::string& layer, engine::Vec2 at, float points = 100,
                             std::vector<Health::DamageType> resist = {});
     static int Count(const std::string& fragment);
+    // A level flow controller, so that motion reports change its phase (logged).
+    static void Flow();
+    static int HeroMovementReports() { return Count("Phase state changet to HeroMovement"); }
 };
 
 }  // namespace hazards
