@@ -1,14 +1,18 @@
 // The kill trigger, the simple path saw, the spikes and the small movers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/kernel/log.h"
 #include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
 #include "engine/physics/physics2d.h"
 #include "hazards_fixture.h"
 #include "mechanics/hazards/DeathSpikeWithButton.h"
 #include "mechanics/hazards/EnvironmentOnTrigerKill.h"
 #include "mechanics/hazards/EnvironmentSawSimple.h"
 #include "mechanics/hazards/Mover.h"
+#include "mechanics/hazards/Moverator.h"
 
 namespace hazards {
 namespace {
@@ -193,6 +197,26 @@ TEST_F(HazardTest, TheMoverDriftsOnlyOnceToldAndThePartStaysUpright) {
     parent->transform().SetRotation(engine::Quat::EulerZ(40));
     Frame();
     EXPECT_NEAR(engine::Quat::Angle(part->transform().rotation(), engine::Quat::Identity()), 0, 1e-3);
+}
+
+TEST_F(HazardTest, TheChainMoverSwingsBetweenItsOffsetsStartingTowardsTheEnd) {
+    engine::World::BeginBatch();
+    engine::GameObject* g = engine::GameObject::Create("Swinger");
+    g->transform().SetPosition({1, 1, 0});
+    auto* m = g->AddComponent<Moverator>();
+    m->Speed = 5;
+    m->endPosition = {2, 0, 0};
+    engine::World::EndBatch();
+    EXPECT_EQ(m->StartPos.x, 1);
+    float maxX = 1, minXAfter = 10;
+    for (int i = 0; i < 200; ++i) {
+        Frame();
+        const float x = g->transform().position().x;
+        maxX = std::max(maxX, x);
+        if (m->forward) minXAfter = std::min(minXAfter, x);
+    }
+    EXPECT_GT(maxX, 2.9f) << "out to the end offset";
+    EXPECT_LT(minXAfter, 1.1f) << "and back to the start offset";
 }
 
 }  // namespace
