@@ -14,6 +14,11 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "core/flow/ActionsController.h"
+#include "core/flow/GameplayController.h"
+#include "engine/physics/rigidbody2d.h"
+#include "mechanics/Chain.h"
+#include "mechanics/Link.h"
 #include "mechanics/laser/Laser.h"
 #include "mechanics/laser/LaserMirror.h"
 #include "mechanics_fixture.h"
@@ -278,6 +283,48 @@ TEST_F(LaserTest, APortalWhoseOtherSideIsGoneEndsTheBeam) {
     EXPECT_EQ(HitObject(laser), a->gameObject());
     EXPECT_FALSE(InUse(laser->_LaserMirrored[0].get()));
     EXPECT_EQ(Count("its OtherSide is gone"), 1);
+}
+
+TEST_F(LaserTest, OnePressTurnsTheBeamOntoTheMirrorAndTheReflectedBeamCutsTheRope) {
+    engine::GameObject* level = engine::GameObject::Create("Level");
+    level->AddComponent<GameplayController>();
+    level->AddComponent<ActionsController>();
+    int cuts = 0;
+    const auto token = Link::cutEvent.Add([&](engine::GameObject*) { ++cuts; });
+    // A rope from (3, 6) down to a stone at (3, 1); the mirror at (0, 3) sends a beam from below to the right.
+    engine::GameObject* anchor = engine::GameObject::Create("Anchor");
+    anchor->transform().SetPosition({3, 6, 0});
+    anchor->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    engine::GameObject* stone = engine::GameObject::Create("Stone");
+    stone->transform().SetPosition({3, 1, 0});
+    stone->AddComponent<engine::Rigidbody2D>()->SetMass(1);
+    stone->AddComponent<engine::BoxCollider2D>()->SetSize({0.4f, 0.4f});
+    engine::World::BeginBatch();
+    Chain* rope = engine::GameObject::Create("Rope")->AddComponent<Chain>();
+    rope->A = anchor;
+    rope->B = stone;
+    rope->templatesList = {engine::TemplateRef{"Templates/Rope Link"}};
+    rope->offsetB = {0, 0.2f};
+    engine::World::EndBatch();
+    rope->rebuildRope();
+    rope->updateChainSettingsRB2D();
+    MakeMirror({0, 3}, 45);
+    engine::World::BeginBatch();
+    Laser* laser = MakeLaser({0, 0}, 45);
+    laser->CurrentAgle = 1;  // aimed beside the mirror
+    laser->LeftRotateOnclick = false;
+    engine::World::EndBatch();
+    PressAt({0, 0});  // the first touch starts it
+    ReleaseAt({0, 0});
+    Run(0.6f);
+    EXPECT_EQ(cuts, 0);
+    PressAt({0, 0});
+    ReleaseAt({0, 0});
+    EXPECT_EQ(laser->CurrentAgle, 0);
+    Run(3);
+    EXPECT_GT(cuts, 0);
+    EXPECT_TRUE(Logged("Перерезал веревку"));
+    Link::cutEvent.Remove(token);
 }
 
 }  // namespace
