@@ -127,21 +127,16 @@ void EnvironmentSawSimple::SetPathAtIndex(int pathIndex) {
     if (SawPath* p = PathAt(pathIndex, "SetPathAtIndex")) nextPath = p;
 }
 
-void EnvironmentSawSimple::SetPathAtIndexAndGoA(int pathIndex) {
-    SawPath* p = PathAt(pathIndex, "SetPathAtIndexAndGoA");
+void EnvironmentSawSimple::TakePath(int pathIndex, bool headForB, const char* operation) {
+    SawPath* p = PathAt(pathIndex, operation);
     if (!p) return;
     nextPath = nullptr;
     currentPath = p;
-    goToB = false;
+    goToB = headForB;
 }
 
-void EnvironmentSawSimple::SetPathAtIndexAndGoB(int pathIndex) {
-    SawPath* p = PathAt(pathIndex, "SetPathAtIndexAndGoB");
-    if (!p) return;
-    nextPath = nullptr;
-    currentPath = p;
-    goToB = true;
-}
+void EnvironmentSawSimple::SetPathAtIndexAndGoA(int pathIndex) { TakePath(pathIndex, false, "SetPathAtIndexAndGoA"); }
+void EnvironmentSawSimple::SetPathAtIndexAndGoB(int pathIndex) { TakePath(pathIndex, true, "SetPathAtIndexAndGoB"); }
 
 void EnvironmentSawSimple::SetFinishPastIndex(int index) {
     if (index < 1 || index > static_cast<int>(sawPoints.size())) {

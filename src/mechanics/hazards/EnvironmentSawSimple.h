@@ -55,4 +55,6 @@ public:
 private:
     // The entry at i, or none with an error naming the saw and the operation.
     SawPath* PathAt(int i, const char* operation);
+    // Path i becomes the current one at once, heading for its B end or its A end.
+    void TakePath(int pathIndex, bool headForB, const char* operation);
 };
