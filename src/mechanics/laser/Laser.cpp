@@ -306,7 +306,6 @@ void Laser::LaserShot() {
     DisableAllPrisms();
     if (!powered) {
         mirrorSoundPlayed = false;
-        hit = {};
         return;
     }
     EnableMirrors();
