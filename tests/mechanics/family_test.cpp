@@ -2,7 +2,14 @@
 // platform, the swinging axe and the carrying of bodies.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "core/flow/ActionsController.h"
+#include "core/flow/GameplayController.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/resources.h"
 #include "engine/kernel/world.h"
+#include "mechanics/EnvironmentLever.h"
 #include "engine/physics/physics2d.h"
 #include "hazards_fixture.h"
 #include "mechanics/hazards/EnvironmentAxeSwaying.h"
@@ -132,6 +139,37 @@ TEST_F(SawPathTest, SwitchingTwiceRunsTheDeathPathOnceWithoutTellingTheLevelFlow
     Frames(60);
     EXPECT_NEAR(g->transform().position().x, 2, 0.03f) << "it stops at the end";
     EXPECT_EQ(HeroMovementReports(), 1);
+}
+
+TEST_F(SawPathTest, ALeverWiredToTheSawSendsItDownItsSavePath) {
+    engine::GameObject* level = engine::GameObject::Create("Level");
+    level->AddComponent<GameplayController>();
+    level->AddComponent<ActionsController>();
+    engine::World::BeginBatch();
+    engine::GameObject* g = engine::GameObject::Create("Saw");
+    auto* saw = g->AddComponent<EnvironmentSaw>();
+    saw->speed = 10;
+    saw->pointPathDeath = {Point("D0", {0, 0}), Point("D1", {2, 0})};
+    saw->pointPathSave = {Point("S0", {0, 3}), Point("S1", {2, 3})};
+    engine::World::EndBatch();
+    auto* lever = engine::Instantiate(engine::TemplateRef{"Templates/Lever"}, {-2, 0, 0})->GetComponent<EnvironmentLever>();
+    ASSERT_NE(lever, nullptr);
+    lever->OnLeverDown.AddPersistent(saw, "SwitchSawPath");
+    Frames(5);
+    lever->OnClick();
+    Frames(150);
+    EXPECT_TRUE(Logged(" Change state -> Down"));
+    EXPECT_EQ(saw->m_SawPath, EnvironmentSaw::SawPath::SavePath);
+    EXPECT_NEAR(g->transform().position().y, 3, 0.03f);
+    EXPECT_TRUE(saw->isStopAndDontMove);
+
+    // The path by number from level data; a number that names no path is refused.
+    const nlohmann::json death = 0, bad = 5;
+    EXPECT_TRUE(engine::TypeRegistry::Call(saw, "ChangeSawPath", &death));
+    EXPECT_EQ(saw->m_SawPath, EnvironmentSaw::SawPath::DeathPath);
+    EXPECT_TRUE(engine::TypeRegistry::Call(saw, "ChangeSawPath", &bad));
+    EXPECT_EQ(saw->m_SawPath, EnvironmentSaw::SawPath::DeathPath);
+    EXPECT_TRUE(Logged("ChangeSawPath with path 5; ignored"));
 }
 
 TEST_F(HazardTest, ThePointPlatformsFourEndActions) {
