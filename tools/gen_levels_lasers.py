@@ -43,7 +43,7 @@ MIRROR_GLOW = {"root": {"name": "Mirror Glow", "components": [sparks(25, 0.3, 0.
 # A reflected segment: the object stands at the segment's start, its carrier halfway along it.
 LASER_BEAM = {"root": {"name": "Laser Beam", "components": [
     {"type": "AfterPortalLaser", "laserObject": {"ref": 2}, "laserSprite": {"ref": 3}}], "children": [
-    {"name": "Carrier", "id": 2, "components": [sprite(3, "laser_beam.svg", 0.14, 1, 6)]}]}}
+    {"name": "Carrier", "id": 2, "components": [sprite(3, "laser_beam.svg", 0.2, 1, 4)]}]}}
 
 
 def laser_template(name, kind, on_art, off_art, static):
@@ -59,7 +59,7 @@ def laser_template(name, kind, on_art, off_art, static):
          "Disabled": {"ref": 11}, "Enabled": {"ref": 10}}], "children": [
         {"name": "Body Off", "components": [sprite(11, off_art, 0.6, 0.6, 5)]},
         {"name": "Line", "components": [sprite(20, "laser_spark.svg", 0.3, 0.3, 6)], "children": [
-            {"name": "Beam", "id": 21, "components": [sprite(22, "laser_beam.svg", 0.14, 1, 6)]}]},
+            {"name": "Beam", "id": 21, "components": [sprite(22, "laser_beam.svg", 0.2, 1, 4)]}]},
         {"name": "Flame", "components": [dict(FLAME_PS, id=30)]},
         {"name": "Rotate Icon", "position": [0.38, -0.22, 0], "components": [sprite(40, "rotate_icon.svg", 0.3, 0.3, 7)]},
         sound_child("Rotate Sound", "audio/pin_pull", 51),

@@ -1,6 +1,7 @@
 // The laser and hazard templates build whole: their main component, its references, and no errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/fx/particle_system.h"
@@ -107,6 +108,29 @@ TEST_F(HazardTemplates, ATouchOnTheWheelTurnsIt) {
     PressAt({0, 0});
     ReleaseAt({0, 0});
     EXPECT_TRUE(g->GetComponent<EnvirontmentRotareOnZPlatform>()->isMoving);
+}
+
+// A showcase of the templates, drawn to screenshots/lasers_and_hazards.png: a laser whose beam a
+// mirror turns onto a prism, a portal pair, the hazards and the platforms.
+TEST_F(HazardTemplates, AShowcaseScreenshot) {
+    ASSERT_TRUE(engine::Renderer::Get().Init(true, 540, 960));
+    engine::Physics2D::SetGravity({0, 0});
+    auto put = [](const char* path, engine::Vec2 at, float rot = 0) {
+        return engine::Instantiate(engine::TemplateRef{path}, {at.x, at.y, 0}, engine::Quat::EulerZ(rot));
+    };
+    put("Templates/Mirror", {-1.5f, 1.5f}, 45);
+    put("Templates/Prism", {1.5f, 1.5f}, 0);
+    put("Templates/Laser", {-1.5f, -1.5f});
+    put("Templates/Swinging Axe", {-1.5f, 4.5f});
+    put("Templates/Path Saw", {1.8f, 3.0f});
+    put("Templates/Spikes", {1.5f, -4.3f});
+    put("Templates/Wheel 4", {0.5f, -2.0f});
+    put("Templates/Point Platform", {-2.3f, -4.3f});
+    PressAt({-2.6f, 0});
+    ReleaseAt({-2.6f, 0});
+    Run(0.5f);
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(engine::Renderer::Get().SavePng("screenshots/lasers_and_hazards.png"));
 }
 
 }  // namespace
