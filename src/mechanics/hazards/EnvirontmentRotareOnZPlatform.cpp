@@ -20,9 +20,9 @@ LF_REGISTER_COMPONENT(EnvirontmentRotareOnZPlatform)
 namespace {
 constexpr int kPickableLayer = 23;
 
-void CollectBelow(engine::Transform* t, std::vector<engine::Transform*>& out) {
+void CollectBelow(engine::Transform* t, std::vector<engine::Ref<engine::GameObject>>& out) {
     for (engine::Transform* c : t->children()) {
-        out.push_back(c);
+        out.emplace_back(c->gameObject());
         CollectBelow(c, out);
     }
 }
@@ -66,7 +66,8 @@ void EnvirontmentRotareOnZPlatform::Awake() {
         const std::string spoke = "Palki0" + std::to_string(k);
         for (engine::Transform* c : transform().children()) {
             if (c->gameObject()->name() != spoke) continue;
-            allPlatformInChild.erase(std::remove(allPlatformInChild.begin(), allPlatformInChild.end(), c),
+            const engine::Ref<engine::GameObject> spokeRef(c->gameObject());
+            allPlatformInChild.erase(std::remove(allPlatformInChild.begin(), allPlatformInChild.end(), spokeRef),
                                      allPlatformInChild.end());
             break;
         }
@@ -78,9 +79,9 @@ void EnvirontmentRotareOnZPlatform::Awake() {
 
     newQuaternionsPlatformItself.clear();
     startQuaternionsPlatformItself.clear();
-    for (engine::Transform* t : allPlatformInChild) {
-        newQuaternionsPlatformItself.push_back(t->rotation());
-        startQuaternionsPlatformItself.push_back(t->rotation());
+    for (const auto& part : allPlatformInChild) {
+        newQuaternionsPlatformItself.push_back(part->transform().rotation());
+        startQuaternionsPlatformItself.push_back(part->transform().rotation());
     }
 
     if (m_PlatformBehavior == PlatformBehavior::OnStartRotateAndNotStopped) Action();
@@ -152,7 +153,7 @@ void EnvirontmentRotareOnZPlatform::Action() {
 void EnvirontmentRotareOnZPlatform::HoldPlatforms() {
     if (m_RotateOrNotPlatformItself != RotateOrNotPlatformItself::FreezeRotationForPlatform) return;
     for (size_t i = 0; i < allPlatformInChild.size() && i < newQuaternionsPlatformItself.size(); ++i)
-        allPlatformInChild[i]->SetRotation(newQuaternionsPlatformItself[i]);
+        if (engine::GameObject* part = allPlatformInChild[i].get()) part->transform().SetRotation(newQuaternionsPlatformItself[i]);
 }
 
 bool EnvirontmentRotareOnZPlatform::TurnStep(engine::Quat target, const char* logLine) {

@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::SpriteRenderer> rotationImage;
     std::vector<engine::Ref<engine::GameObject>> clearPlatformTransform;
     std::vector<engine::Ref<engine::SpriteRenderer>> spriteRendClearPlatform;
-    std::vector<engine::Transform*> allPlatformInChild;
+    std::vector<engine::Ref<engine::GameObject>> allPlatformInChild;  // their objects (weak: one may go)
     engine::Quat newQuaternionPlatformCentr;
     engine::Quat oldQuaternionPlatformCentr;
     std::vector<engine::Quat> startQuaternionsPlatformItself;
