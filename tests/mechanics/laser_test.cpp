@@ -18,6 +18,8 @@
 #include "core/flow/GameplayController.h"
 #include "engine/physics/rigidbody2d.h"
 #include "mechanics/Chain.h"
+#include "mechanics/Chest.h"
+#include "mechanics/FirePit.h"
 #include "mechanics/Link.h"
 #include "mechanics/laser/Laser.h"
 #include "mechanics/laser/LaserMirror.h"
@@ -325,6 +327,28 @@ TEST_F(LaserTest, OnePressTurnsTheBeamOntoTheMirrorAndTheReflectedBeamCutsTheRop
     EXPECT_GT(cuts, 0);
     EXPECT_TRUE(Logged("Перерезал веревку"));
     Link::cutEvent.Remove(token);
+}
+
+TEST_F(LaserTest, ItSetsOffAFirePitAndMeltsTheChestItEndsOn) {
+    engine::GameObject* pit = engine::Instantiate(engine::TemplateRef{"Templates/Fire Pit"}, {0, 3, 0});
+    pit->SetLayer(engine::Layers::NameToLayer("Floor"));
+    engine::GameObject* chestObj = engine::GameObject::Create("Chest");
+    chestObj->SetLayer(engine::Layers::NameToLayer("Floor"));
+    chestObj->transform().SetPosition({3, 3, 0});
+    chestObj->AddComponent<engine::BoxCollider2D>()->SetSize({0.6f, 0.5f});
+    chestObj->AddComponent<Chest>();
+    int melted = 0;
+    const auto token = EventsController::OnCondition.Add([&](WinLooseCondition::Condition c) {
+        melted += c == WinLooseCondition::Condition::GOLD_MELTED;
+    });
+    const engine::Ref<engine::GameObject> pitRef(pit);
+    MakeLaser({0, 0});
+    MakeLaser({3, 0});
+    Step();
+    EXPECT_EQ(melted, 20) << "one shot, one melt";
+    Step();
+    EXPECT_FALSE(pitRef) << "the pit went off and is gone";
+    EventsController::OnCondition.Remove(token);
 }
 
 }  // namespace
