@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the templates of the lasers and the moving hazards: laser, prism, mirror, portal pair, beam
+"""Writes the templates of the lasers and the moving hazards (laser, prism, mirror, portal pair, beam
 segment, laser flame, mirror glow, swinging axe, path saw, point platform, side-swap platform, wheels
-of two and four platforms, kill trigger, simple saw and spikes. Run from the repository root."""
+of two and four platforms, kill trigger, simple saw, spikes) and the levels built on them, on the
+rules of the first levels (tools/gen_levels.py, whose helpers this uses). Run from the repository
+root."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_levels as gl  # noqa: E402
 from gen_levels import write  # noqa: E402
 
 ART = "art/mechanics/"
@@ -175,6 +178,42 @@ SPIKES = {"root": {"name": "Spikes", "components": [
                                      "startColor": [1, 1, 1, 0.8], "endColor": [1, 1, 1, 0], "sortingOrder": 5}]}]}}
 
 
+# ---------------------------------------------------------------- levels
+
+
+def ref(i):
+    return {"ref": i}
+
+
+def saw_rig(name, id_, x, death, save):
+    """A path saw (its teeth a kill trigger) at x running its death path of two heights, with a save
+    path of two more; ids id_ (object) and id_ + 10.. (points)."""
+    saw = saw_body(name, id_, {"type": "EnvironmentSaw", "speed": 2.5, "sawSpeed": 4, "delayOnPointPath": 0.1,
+                               "pointPathDeath": [ref(id_ + 11), ref(id_ + 12)],
+                               "pointPathSave": [ref(id_ + 13), ref(id_ + 14)]})
+    saw["position"] = [x, death[0], 0]
+    return [saw, point(name + " Death 1", id_ + 11, x, death[0]), point(name + " Death 2", id_ + 12, x, death[1]),
+            point(name + " Save 1", id_ + 13, x, save[0]), point(name + " Save 2", id_ + 14, x, save[1])]
+
+
+def saw_level():
+    """A path saw runs up and down across the way; a lever on a shelf switches it to its save path,
+    out of the way; a gate before it."""
+    floor = gl.FLOOR
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", -1.1, 0.3, -0.1, 0.5, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", 0.9, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
+    lever = gl.placed("Lever", "Lever", -0.6, 0.5)
+    lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
+                        "OnLeverDown": [{"target": ref(7001), "method": "SwitchSawPath"}]}]
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever,
+               *saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.2)),
+               gl.placed("Chest", "Chest", 2.15, floor)]
+    return gl.puzzle("Level_013", pieces, points, objects), [[0, 1]]
+
+
+PUZZLES = [saw_level]
+
+
 def main():
     t = "resources/Templates/"
     write(t + "Laser Flame.json", LASER_FLAME)
@@ -193,6 +232,13 @@ def main():
     write(t + "Wheel 2.json", wheel("Wheel 2", 2, 1.8))
     write(t + "Wheel 4.json", wheel("Wheel 4", 4, 1.8))
     write(t + "Spikes.json", SPIKES)
+    if not hasattr(gl, "puzzle"):
+        print("tools/gen_levels.py has no puzzle levels yet; the laser and hazard levels are not written")
+        return
+    for make in PUZZLES:
+        scene, solutions = make()
+        write("scenes/%s.json" % scene["name"], scene)
+        write("resources/LevelData/%s.json" % scene["name"], gl.level_data(solutions))
 
 
 if __name__ == "__main__":

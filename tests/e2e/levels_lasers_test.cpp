@@ -1,0 +1,12 @@
+// The rows of the laser and moving-hazard levels in the shipped level table (replayed by
+// levels_test.cpp with their winning and losing scripts).
+#include "level_table.h"
+
+namespace {
+const std::string kGate[] = {"Click", " DOOR MOTION TRUE"};
+const std::string kLeverDown = " Change state -> Down";
+
+[[maybe_unused]] const bool kRows = level_table::Add({
+    {"Level_013", 1300, 900, {kLeverDown, kGate[0], kGate[1]}},
+});
+}  // namespace
