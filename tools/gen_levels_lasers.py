@@ -4,6 +4,7 @@ segment, laser flame, mirror glow, swinging axe, path saw, point platform, side-
 of two and four platforms, kill trigger, simple saw, spikes) and the levels built on them, on the
 rules of the first levels (tools/gen_levels.py, whose helpers this uses). Run from the repository
 root."""
+import json
 import math
 import os
 import sys
@@ -211,7 +212,66 @@ def saw_level():
     return gl.puzzle("Level_013", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [saw_level]
+def spikes(name, id_, x, y):
+    """Spikes across the way whose points stand on the floor at (x, y) and sink behind it when pressed;
+    ids id_ (the component), id_ + 1 (the row) and id_ + 2 (the dust)."""
+    node = {"name": name, "position": [x, y + 0.3, 0], "components": [
+        {"type": "DeathSpikeWithButton", "id": id_, "Spikes": ref(id_ + 1), "EndPosition": 0.75,
+         "Effect": ref(id_ + 2)}],
+        "children": [
+            {"name": "Spike Row", "id": id_ + 1, "components": [sprite(None, "spikes.svg", 1.2, 0.6, 2)],
+             "children": [kill_zone("Points", 1.1, 0.4, (0, 0.05))]},
+            {"name": "Dust", "components": [dict(SPIKES["root"]["children"][1]["components"][0], id=id_ + 2)]}]}
+    return node
+
+
+def inline_template(path, name, x, y, offset):
+    """A template's object tree written into the level, its ids moved up by `offset` so that level
+    references can name its components."""
+    with open(os.path.join(gl.ROOT, "resources", path + ".json"), encoding="utf-8") as f:
+        node = json.load(f)["root"]
+
+    def shift(v):
+        if isinstance(v, dict):
+            return {k: (w + offset if k in ("id", "ref") and isinstance(w, int) else shift(w)) for k, w in v.items()}
+        if isinstance(v, list):
+            return [shift(w) for w in v]
+        return v
+    node = shift(node)
+    node.update(name=name, position=[x, y, 0])
+    return node
+
+
+def plate_pressed_by(name, id_, x, y, layers, target, method):
+    """A plate whose sensor above it presses it when a body of `layers` falls in; its press calls
+    `method` on `target`. The plate's component has the id id_."""
+    plate = inline_template("Templates/Plate", name, x, y, id_)
+    comp = next(c for c in plate["components"] if c["type"] == "PressablePlate")
+    comp["id"] = id_
+    comp["activateEvent"] = [{"target": ref(target), "method": method}]
+    plate.pop("id", None)
+    sensor = {"name": name + " Sensor", "position": [x, y + 0.35, 0], "components": [
+        {"type": "BoxCollider2D", "size": [1.0, 0.4], "isTrigger": True},
+        {"type": "OnTriggerEvent", "interactLayers": layers, "onEnter": [{"target": ref(id_), "method": "OnPress"}]}]}
+    return [plate, sensor]
+
+
+def spikes_level():
+    """Spikes across the way, lowered by a plate on a shelf that a stone on a pin falls on; a gate
+    before them."""
+    floor = gl.FLOOR
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", 0.9, -0.45, 2.75, -0.25, 6),
+              gl.box("StoneGuard", 0.95, 0.95, 1.1, 1.9, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", 0.9, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
+               spikes("Spikes", 7101, 0.3, floor),
+               *plate_pressed_by("Plate", 7111, 1.9, -0.25, 1 << 18, 7101, "ButtonPressed"),
+               gl.pin("StonePin", "Pin", 2.75, 0.9, 180, 1.6, 0), gl.placed("Stone", "Rock", 1.9, 1.4),
+               gl.placed("Chest", "Chest", 2.15, floor)]
+    return gl.puzzle("Level_012", pieces, points, objects), [[0, 1]]
+
+
+PUZZLES = [spikes_level, saw_level]
 
 
 def main():

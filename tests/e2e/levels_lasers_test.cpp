@@ -7,6 +7,7 @@ const std::string kGate[] = {"Click", " DOOR MOTION TRUE"};
 const std::string kLeverDown = " Change state -> Down";
 
 [[maybe_unused]] const bool kRows = level_table::Add({
+    {"Level_012", 1300, 900, {kGate[0], kGate[1], kGate[0], kGate[1]}},
     {"Level_013", 1300, 900, {kLeverDown, kGate[0], kGate[1]}},
 });
 }  // namespace
