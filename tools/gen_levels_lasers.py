@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_levels as gl  # noqa: E402
+import gen_levels_ropes as gr  # noqa: E402
 from gen_levels import write  # noqa: E402
 
 ART = "art/mechanics/"
@@ -271,7 +272,26 @@ def spikes_level():
     return gl.puzzle("Level_012", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [spikes_level, saw_level]
+def laser_level():
+    """A laser on a ledge aimed beside a mirror: one press turns it onto the mirror, whose beam cuts the
+    rope holding a stone over a strong enemy that guards the chest; a gate before the enemy."""
+    floor = gl.FLOOR
+    enemy_x = 0.9
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
+              gl.box("Ledge", -2.75, -0.35, -1.85, -0.15, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
+    laser = gl.placed("Laser", "Laser", -2.3, 0.15, 45)
+    laser["fields"] = [{"type": "Laser", "iD": 0, "CurrentAgle": 1, "LeftRotateOnclick": False}]
+    stone = gr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), laser,
+               gl.placed("Mirror", "Mirror", -2.3, 1.5, 45),
+               stone, *gr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), -1),
+               gl.placed("Enemy", "EnemyStrong", enemy_x, floor + 0.05), gl.placed("Chest", "Chest", 2.15, floor),
+               gr.GLOWS]
+    return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
+
+
+PUZZLES = [laser_level, spikes_level, saw_level]
 
 
 def main():
