@@ -226,19 +226,21 @@ def spikes(name, id_, x, y):
     return node
 
 
+def inline_ids(node, offset):
+    """An object tree with its ids and references moved up by `offset`."""
+    if isinstance(node, dict):
+        return {k: (w + offset if k in ("id", "ref") and isinstance(w, int) else inline_ids(w, offset))
+                for k, w in node.items()}
+    if isinstance(node, list):
+        return [inline_ids(w, offset) for w in node]
+    return node
+
+
 def inline_template(path, name, x, y, offset):
     """A template's object tree written into the level, its ids moved up by `offset` so that level
     references can name its components."""
     with open(os.path.join(gl.ROOT, "resources", path + ".json"), encoding="utf-8") as f:
-        node = json.load(f)["root"]
-
-    def shift(v):
-        if isinstance(v, dict):
-            return {k: (w + offset if k in ("id", "ref") and isinstance(w, int) else shift(w)) for k, w in v.items()}
-        if isinstance(v, list):
-            return [shift(w) for w in v]
-        return v
-    node = shift(node)
+        node = inline_ids(json.load(f)["root"], offset)
     node.update(name=name, position=[x, y, 0])
     return node
 
