@@ -296,6 +296,16 @@ def laser_level():
 PUZZLES = [laser_level, spikes_level, saw_level]
 
 
+def chapter_of(level):
+    """The chapter the level's data already names (levels 11 to 20 are the second chapter's)."""
+    path = os.path.join(gl.ROOT, "resources", "LevelData", level + ".json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f).get("_chapterName", 0)
+    except (OSError, ValueError):
+        return 0
+
+
 def main():
     t = "resources/Templates/"
     write(t + "Laser Flame.json", LASER_FLAME)
@@ -320,7 +330,9 @@ def main():
     for make in PUZZLES:
         scene, solutions = make()
         write("scenes/%s.json" % scene["name"], scene)
-        write("resources/LevelData/%s.json" % scene["name"], gl.level_data(solutions))
+        data = gl.level_data(solutions)
+        data["_chapterName"] = chapter_of(scene["name"])
+        write("resources/LevelData/%s.json" % scene["name"], data)
 
 
 if __name__ == "__main__":
