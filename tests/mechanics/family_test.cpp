@@ -105,17 +105,24 @@ TEST_F(WheelTest, AnObstacleSendsItBackWithTheRiderAttachedUnlessIgnoredOrUntest
     }
 }
 
-class SawPathTest : public HazardTest {};
+class SawPathTest : public HazardTest {
+protected:
+    // A saw at 10 units per second: its death path along y 0 from x 0 to 2, its save path along y 3.
+    static EnvironmentSaw* MakeSaw() {
+        engine::World::BeginBatch();
+        auto* saw = engine::GameObject::Create("Saw")->AddComponent<EnvironmentSaw>();
+        saw->speed = 10;
+        saw->pointPathDeath = {Point("D0", {0, 0}), Point("D1", {2, 0})};
+        saw->pointPathSave = {Point("S0", {0, 3}), Point("S1", {2, 3})};
+        engine::World::EndBatch();
+        return saw;
+    }
+};
 
 TEST_F(SawPathTest, SwitchingTwiceRunsTheDeathPathOnceWithoutTellingTheLevelFlow) {
     Flow();
-    engine::World::BeginBatch();
-    engine::GameObject* g = engine::GameObject::Create("Saw");
-    auto* saw = g->AddComponent<EnvironmentSaw>();
-    saw->speed = 10;
-    saw->pointPathDeath = {Point("D0", {0, 0}), Point("D1", {2, 0})};
-    saw->pointPathSave = {Point("S0", {0, 3}), Point("S1", {2, 3})};
-    engine::World::EndBatch();
+    EnvironmentSaw* saw = MakeSaw();
+    engine::GameObject* g = saw->gameObject();
     Frames(120);
     EXPECT_TRUE(saw->isSawSpin);
     EXPECT_FALSE(saw->isStopAndDontMove) << "the death path runs back and forth";
@@ -145,13 +152,8 @@ TEST_F(SawPathTest, ALeverWiredToTheSawSendsItDownItsSavePath) {
     engine::GameObject* level = engine::GameObject::Create("Level");
     level->AddComponent<GameplayController>();
     level->AddComponent<ActionsController>();
-    engine::World::BeginBatch();
-    engine::GameObject* g = engine::GameObject::Create("Saw");
-    auto* saw = g->AddComponent<EnvironmentSaw>();
-    saw->speed = 10;
-    saw->pointPathDeath = {Point("D0", {0, 0}), Point("D1", {2, 0})};
-    saw->pointPathSave = {Point("S0", {0, 3}), Point("S1", {2, 3})};
-    engine::World::EndBatch();
+    EnvironmentSaw* saw = MakeSaw();
+    engine::GameObject* g = saw->gameObject();
     auto* lever = engine::Instantiate(engine::TemplateRef{"Templates/Lever"}, {-2, 0, 0})->GetComponent<EnvironmentLever>();
     ASSERT_NE(lever, nullptr);
     lever->OnLeverDown.AddPersistent(saw, "SwitchSawPath");
