@@ -40,4 +40,9 @@ bool GetDamage(engine::GameObject* target, float points, int damageType) {
     return target && h.getDamage && h.getDamage(target, points, damageType);
 }
 
+void Slice(engine::GameObject* target, float damage) {
+    const HealthAccess& h = health();
+    if (target && h.slice) h.slice(target, damage);
+}
+
 }  // namespace CreatureHarm

@@ -5,7 +5,5 @@
 
 LF_REGISTER_COMPONENT_AS(Optimzation::Optimaizor, "Optimaizor")
 LF_REGISTER_COMPONENT(ScreenToTexture)
-LF_REGISTER_COMPONENT(WaterKillKnight)
-LF_REGISTER_COMPONENT(FireCollider)
 
 engine::Sequence ScreenToTexture::CreateTexture(engine::GameObject*) { co_return; }
