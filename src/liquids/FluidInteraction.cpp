@@ -217,7 +217,7 @@ void FluidInteraction::IniAwake() {
 
     if (!removed_) {
         screenToTexture = gameObject()->AddComponent<ScreenToTexture>();
-        if (GameObject* plane = PlaneBack.get()) StartCoroutine(screenToTexture->CreateTexture(plane));
+        if (GameObject* plane = PlaneBack.get()) StartCoroutine(screenToTexture->CreateTextures(plane));
     }
 
     capacityRealtimeGas.assign(Acid.size(), 0);
