@@ -34,7 +34,7 @@ struct FluidContact {
 // Two touching particles after a solver step.
 struct FluidParticleContact {
     int particleA = -1, particleB = -1;  // solver indices
-    float distance = 0;                  // between their centres
+    float distance = 0;                  // signed separation of their surfaces (negative: overlapping)
     Vec2 normal;                         // unit, from A to B
 };
 
