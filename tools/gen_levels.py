@@ -66,6 +66,9 @@ KNIGHT = {"root": {"name": "Knight", "layer": "Player", "components": [
              {"animationReference": knight_anim("winCheer"), "isLoop": False}]}}]},
     {"name": "Ghost", "id": 8, "layer": "Player", "position": [0, 1.5, 0]},
     {"name": "Knife", "id": 9, "layer": "Player", "position": [0.3, 0.6, 0]},
+    {"name": "Drowning", "layer": "Player", "position": [0, 0.85, 0], "components": [
+        {"type": "CircleCollider2D", "radius": 0.2, "isTrigger": True, "fluidCollider": True},
+        {"type": "WaterKillKnight"}]},
     health_bar(10, 11, 12)]}}
 
 ENEMY = {"root": {"name": "Enemy", "layer": "Enemy", "components": [

@@ -24,6 +24,7 @@
 #include "liquids/LiquidVisuals.h"
 
 LF_REGISTER_COMPONENT_AS(Optimzation::Optimaizor, "Optimaizor")
+LF_REGISTER_ASSET(QualitySettings)
 
 namespace Optimzation {
 
