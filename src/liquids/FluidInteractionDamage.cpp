@@ -15,7 +15,6 @@
 #include "engine/physics/collider2d.h"
 #include "liquids/CreatureHarm.h"
 #include "liquids/FluidInteraction.h"
-#include "liquids/LiquidChest.h"
 #include "liquids/LiquidKinds.h"
 #include "mechanics/Chest.h"
 #include "mechanics/Coin.h"
@@ -126,7 +125,7 @@ void FluidInteraction::HandleContacts(engine::FluidSolver& solverRef, const std:
             if (Chest* ch = chest.get(); ch && !ch->opened) {
                 if (layer == pickableLayer && !InGold(collider) && distance < 0.5f) {
                     tempGoldTemp.emplace_back(collider);
-                    LiquidChest::Melt(ch);
+                    ch->DestroyChestByLava();
                     LookAt(point);
                     EventsController::OnCondition.Invoke(WinLooseCondition::Condition::GOLD_MELTED);
                 }

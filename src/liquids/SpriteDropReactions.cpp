@@ -15,6 +15,8 @@
 #include "liquids/LiquidKinds.h"
 #include "liquids/LiquidVisuals.h"
 #include "liquids/PollRockOrVapor.h"
+#include "mechanics/Chain.h"
+#include "mechanics/EnvironmentDoor.h"
 #include "mechanics/InteractableObject.h"
 
 LF_REGISTER_COMPONENT(CollWaterLava)
@@ -42,15 +44,6 @@ std::vector<Ref<T>> All() {
     std::vector<Ref<T>> out;
     for (T* t : engine::World::FindObjectsOfType<T>(true)) out.emplace_back(t);
     return out;
-}
-
-// A pin's two-way flag, read from its fields as its data file holds them.
-bool MechanismIsReturnable(engine::Component* c) {
-    nlohmann::json data = nlohmann::json::object();
-    engine::Archive writer(false, data, nullptr);
-    c->Serialize(writer);
-    auto it = data.find("returnable");
-    return it != data.end() && it->is_boolean() && it->get<bool>();
 }
 
 const TemplateRef& Pick(const std::vector<TemplateRef>& templates) {
@@ -272,12 +265,11 @@ void MyStatistic::Ini() {
     for (InteractableObject* o : engine::World::FindObjectsOfType<InteractableObject>(true)) interactableObjects.emplace_back(o);
     countInteractableObjects = static_cast<std::uint8_t>(interactableObjects.size());
     for (const Ref<InteractableObject>& o : interactableObjects) {
-        const std::string_view type = o->TypeName();
-        if (type == "EnvironmentDoor") {
+        if (auto* pin = dynamic_cast<EnvironmentDoor*>(o.get())) {
             ++countDoor;
-            if (MechanismIsReturnable(o.get())) ++countDoorReturnable;
+            if (pin->returnable) ++countDoorReturnable;
             else ++countDoorNormal;
-        } else if (type == "Chain") {
+        } else if (dynamic_cast<Chain*>(o.get())) {
             ++countChain;
         }
     }
