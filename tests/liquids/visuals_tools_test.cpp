@@ -169,10 +169,13 @@ TEST_F(VisualsToolsTest, SkullSpawnerUsesTheSetTemplatesOnLayerThirtyThenSwitche
     }
 }
 
-TEST_F(VisualsToolsTest, StatisticsCountTheLevelsLiquidsAndAddUp) {
+TEST_F(VisualsToolsTest, StatisticsCountTheLevelsLiquidsAndPinsAndAddUp) {
     Place("Lava", {0, 0}, 0);
     Place("Lava", {3, 0}, 0);
     Place("Water", {6, 0}, 0);
+    Spawn("Templates/Pin", {0, 5});
+    Spawn("Templates/Pin", {2, 5});
+    Spawn("Templates/PinTwoWay", {4, 5});
     Rig();
     GameObject* g = GameObject::Create("Stats");
     auto* st = g->AddComponent<MyStatistic>();
@@ -180,6 +183,10 @@ TEST_F(VisualsToolsTest, StatisticsCountTheLevelsLiquidsAndAddUp) {
     EXPECT_EQ(st->countLava, 2);
     EXPECT_EQ(st->countWater, 1);
     EXPECT_EQ(st->countEmitters, 3);
+    EXPECT_EQ(st->countDoor, 3);
+    EXPECT_EQ(st->countDoorReturnable, 1);
+    EXPECT_EQ(st->countDoorNormal, 2);
+    EXPECT_EQ(st->countChain, 0);
     st->Ini();
     EXPECT_EQ(st->countLava, 4);  // not reset first
 }
