@@ -9,18 +9,13 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_levels import ROOT, write  # noqa: E402
+
 RATE = 22050
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def puff(name, sprite, color, seed, count=3, rate=9, burst=6, life=2.2, speed=0.12, size=0.35, radius=0.45,

@@ -52,9 +52,7 @@ void FireDamager::Awake() {
 }
 
 bool FireDamager::IsDamage(GameObject* target, std::uint32_t type, float value) {
-    if (!target || !FluidInteraction::Throttle(killables, target)) return false;
-    if (!CreatureHarm::HasHealth(target)) return false;
-    return CreatureHarm::GetDamage(target, 0.5f * value, static_cast<int>(type));
+    return FluidInteraction::ThrottledHit(killables, target, type, value);
 }
 
 void FireDamager::OnParticleCollision(GameObject* other) {

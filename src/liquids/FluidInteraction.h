@@ -68,6 +68,9 @@ public:
     // Finds or appends the record of `target` in `list`; false while its throttle holds, otherwise
     // moves its next hit 0.5 s on and returns true. Shared by every liquid, gas and fire hazard.
     static bool Throttle(std::vector<KillableData>& list, engine::GameObject* target, KillableData** found = nullptr);
+    // The throttled hit of gas clouds and fire particles: 0.5 x value of `type` to a target with
+    // health, at most once per 0.5 s per object of `list`; true when the health took it.
+    static bool ThrottledHit(std::vector<KillableData>& list, engine::GameObject* target, std::uint32_t type, float value);
 
     using EmitterList = std::vector<engine::Ref<engine::FluidEmitter>>;
     // Per emitter of a kind list, the particle-in-actor record of each of its slots.

@@ -64,6 +64,12 @@ bool FluidInteraction::Throttle(std::vector<KillableData>& list, GameObject* tar
     return true;
 }
 
+bool FluidInteraction::ThrottledHit(std::vector<KillableData>& list, GameObject* target, std::uint32_t type, float value) {
+    if (!target || !Throttle(list, target)) return false;
+    if (!CreatureHarm::HasHealth(target)) return false;
+    return CreatureHarm::GetDamage(target, 0.5f * value, static_cast<int>(type));
+}
+
 bool FluidInteraction::IsDamage(GameObject* target, std::uint32_t type, float dps) {
     if (!target) return false;
     if (!Throttle(killables, target, &dat)) return false;

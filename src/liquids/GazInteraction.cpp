@@ -84,9 +84,7 @@ void GazInteraction::MakePool(engine::ParticleSystem* effect) {
 void GazInteraction::PoolGaz() { MakePool(subSubParticleSystem.get()); }
 
 bool GazInteraction::IsDamage(GameObject* target, std::uint32_t type, float value) {
-    if (!target || !FluidInteraction::Throttle(killables, target)) return false;
-    if (!CreatureHarm::HasHealth(target)) return false;
-    return CreatureHarm::GetDamage(target, 0.5f * value, static_cast<int>(type));
+    return FluidInteraction::ThrottledHit(killables, target, type, value);
 }
 
 void GazInteraction::Hit(GameObject* other, std::uint32_t type, float value, bool explodes) {

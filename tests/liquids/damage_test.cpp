@@ -19,21 +19,11 @@ using namespace liquids_test;
 
 namespace {
 
-struct Hit {
-    std::string target;
-    float points;
-    int type;
-};
-
 class DamageTest : public LiquidsTest {
 protected:
     void SetUp() override {
         LiquidsTest::SetUp();
-        CreatureHarm::health().has = [](GameObject* g) { return g->name().rfind("Creature", 0) == 0; };
-        CreatureHarm::health().getDamage = [this](GameObject* g, float points, int type) {
-            hits.push_back({g->name(), points, type});
-            return true;
-        };
+        RecordHits();
         CreatureHarm::health().slice = [this](GameObject* g, float damage) { slices.push_back(damage); };
         for (const char* kind : {"Lava", "Water", "Acid", "Oil", "Gas"}) Place(kind, {0, 40.0f + 10.0f * static_cast<float>(kinds++)});
         hub = Rig();
@@ -69,7 +59,6 @@ protected:
     FluidInteraction* hub = nullptr;
     FluidSolver* solver = nullptr;
     std::vector<Collider2D*> handles;
-    std::vector<Hit> hits;
     std::vector<float> slices;
 };
 

@@ -14,25 +14,11 @@ using namespace liquids_test;
 
 namespace {
 
-struct Hit {
-    std::string target;
-    float points;
-    int type;
-    double at;
-};
-
 class GasFireTest : public LiquidsTest {
 protected:
     void SetUp() override {
         LiquidsTest::SetUp();
-        Hooks();
-    }
-    void Hooks() {
-        CreatureHarm::health().has = [](GameObject* g) { return g->name().rfind("Creature", 0) == 0; };
-        CreatureHarm::health().getDamage = [this](GameObject* g, float points, int type) {
-            hits.push_back({g->name(), points, type, Time::time});
-            return true;
-        };
+        RecordHits();
     }
     GameObject* Box(const std::string& name, Vec2 at, int layer, Vec2 size = {0.3f, 6}) {
         GameObject* g = GameObject::Create(name);
@@ -70,7 +56,6 @@ protected:
         g->SetActive(true);
         return cloud;
     }
-    std::vector<Hit> hits;
 };
 
 TEST_F(GasFireTest, CloudsHurtByKindEveryHalfSecond) {
@@ -81,7 +66,7 @@ TEST_F(GasFireTest, CloudsHurtByKindEveryHalfSecond) {
     };
     for (Case c : {Case{"green", 2.5f, Health::ACID}, Case{"frozen", 2.5f, Health::COLD}, Case{"empty", 20, Health::HOT}}) {
         World::Reset();
-        Hooks();
+        RecordHits();
         hits.clear();
         Box("Creature", {0.8f, 0}, 21);
         Box("Wall", {-0.8f, 0}, 0);  // not killable
