@@ -23,10 +23,8 @@ protected:
         EventsController::OnCondition.Add([this](WinLooseCondition::Condition c) { conditions.push_back(c); });
     }
     int Raised(WinLooseCondition::Condition c) const { return static_cast<int>(std::count(conditions.begin(), conditions.end(), c)); }
-    // A creature template at `at`, its collider solid for the liquids.
-    GameObject* Creature(const std::string& templ, Vec2 at, float health, bool solid = true) {
+    GameObject* Creature(const std::string& templ, Vec2 at, float health) {
         GameObject* g = Spawn(templ, at);
-        for (Collider2D* c : g->GetComponents<Collider2D>()) c->fluidCollider = solid;
         if (auto* h = g->GetComponent<Health>()) h->health = health;
         return g;
     }
@@ -48,7 +46,6 @@ TEST_F(HarmFixtureTest, AcidKillsAnEnemy) {
 TEST_F(HarmFixtureTest, LavaMeltsACoin) {
     Spawn("Templates/Stone Basin", {0, -1});
     GameObject* coin = Spawn("Templates/Coin", {0, -0.8f});
-    for (Collider2D* c : coin->GetComponents<Collider2D>()) c->fluidCollider = !c->isTrigger();
     Place("Lava", {0, 0.4f});
     Rig();
     StepUntil([&] { return Raised(WinLooseCondition::Condition::GOLD_MELTED) > 0; }, 1500, kStep);
@@ -81,7 +78,7 @@ TEST_F(HarmFixtureTest, KnightDrownsAfterFiveSecondsInWater) {
     FluidInteraction* hub = Rig();
     Frames(1);
     // The knight comes after the liquids are set up, as the entrance door makes him.
-    GameObject* knight = Creature("Templates/Knight", {0, -0.95f}, 100, false);
+    GameObject* knight = Creature("Templates/Knight", {0, -0.95f}, 100);
     ASSERT_NE(knight->transform().Find("Drowning"), nullptr);
     hub->hero = Hero::instance();
     ASSERT_NE(hub->waterKillKnight.get(), nullptr);
