@@ -3,6 +3,7 @@
 // restore keys).
 #include "engine/application.h"
 #include "engine/fx/mesh_renderer.h"
+#include "engine/fx/particle_system.h"
 #include "engine/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/sprite_renderer.h"
@@ -121,6 +122,44 @@ TEST_F(VisualsToolsTest, BackdropCaptureRendersATenthOfTheScreenAndRestoresLayer
     EXPECT_NEAR(copy->transform().position().y, -h / 2.57f, 1e-4f);
     EXPECT_NEAR(copy->transform().position().z, 0.4f, 1e-4f);
     EXPECT_TRUE(Screenshot((std::filesystem::temp_directory_path() / "lornfield-backdrop.png").string()));
+}
+
+TEST_F(VisualsToolsTest, DropConversionsAreIdempotentAndChildHelpersFillTheChildren) {
+    GameObject* drop = GameObject::Create("Drop");
+    drop->SetActive(false);
+    auto* sr = drop->AddComponent<SpriteRenderer>();
+    auto* acid = drop->AddComponent<AcidSR>();
+    auto* water = drop->AddComponent<WaterSR>();
+    GameObject* fx = GameObject::Create("Fx", &drop->transform());
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    auto* vfx = drop->AddComponent<WaterVfx>();
+    drop->SetActive(true);
+    EXPECT_EQ(vfx->particleSystem.get(), ps);  // taken from the first child
+    acid->ConvertationToWater();
+    EXPECT_NEAR(sr->color.b, 0.9716981f, 1e-6f);
+    EXPECT_NEAR(sr->color.a, 0.7215686f, 1e-6f);
+    water->Convertation();
+    water->Convertation();
+    EXPECT_EQ(sr->color.r + sr->color.g + sr->color.b, 0);
+    vfx->Convertation();
+    vfx->Convertation();
+    EXPECT_TRUE(ps->isPlaying());
+    vfx->StopConvertation();
+    vfx->StopConvertation();
+    EXPECT_FALSE(ps->isPlaying());
+
+    GameObject* parent = GameObject::Create("Drops");
+    parent->SetActive(false);
+    for (int i = 0; i < 3; ++i) GameObject::Create("Child", &parent->transform());
+    parent->AddComponent<AddOilVfxScriptToChilds>();
+    parent->AddComponent<AddVfxToChilds>()->ParticleGO = TemplateRef("Templates/Fire");
+    parent->SetActive(true);
+    for (Transform* c : parent->transform().children()) {
+        EXPECT_NE(c->gameObject()->GetComponent<OilVfx>(), nullptr);
+        ASSERT_EQ(c->childCount(), 1);
+        EXPECT_EQ(c->GetChild(0)->localPosition().x, 0);
+    }
 }
 
 TEST_F(VisualsToolsTest, ReactionComponentsPrepareTheirRockPools) {
