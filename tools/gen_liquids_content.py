@@ -104,7 +104,7 @@ def liquid_rig():
              "oilFireRandomPlay": {"ref": 23}, "VaporAS": {"ref": 21}, "startVolume": 0.2}]},
         {"name": "Render Set-up", "components": [{"type": "OptimizationController"}]},
         {"name": "PlaneBack", "id": 30, "active": False, "components": [
-            {"type": "MeshRenderer", "shape": 1, "size": [1, 1], "color": [1, 1, 1, 0.35], "sortingOrder": -20}]},
+            {"type": "MeshRenderer", "shape": 1, "size": [1, 1], "color": [1, 1, 1, 0], "sortingOrder": -20}]},
     ]
     root["children"] = kids
     for c in root["components"]:
