@@ -1,6 +1,6 @@
 // The shipped liquid level with the most particles (picked from the build list: scenes with the
 // liquid rig, by their placeholders' capacities), loaded and played headless by its winning script
-// at 60 frames a second. Reports the mean and the worst time of a frame that holds a physics step
+// at 60 frames a second (seed 1, as the level table runs it) until the level is decided. Reports the mean and the worst time of a frame that holds a physics step
 // (the whole world: Box2D, the fluid, its contacts, the liquid hub and everything else of the frame)
 // as mean_ms_per_step and worst_ms_per_step (with the frame it came in, and the worst after the
 // first ten frames, which hold the level's set-up), the particles and the contacts per step.
@@ -15,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/flow/GameplayController.h"
 #include "engine/fluid/fluid_solver.h"
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
@@ -65,6 +67,7 @@ void LiquidLevel(benchmark::State& state) {
         World::Reset();
         Input::Reset();
         Input::LoadScript(Resources::ContentRoot() + "/../tests/e2e/levels/" + name + "_win.txt");
+        Random::InitState(1);
         SceneManager::LoadSceneImmediate(best);
         long long contacts = 0;
         int steps = 0, particles = 0;
@@ -73,6 +76,10 @@ void LiquidLevel(benchmark::State& state) {
         std::uint64_t token = 0;
         FluidSolver* joined = nullptr;
         for (int frame = 0; frame < 1800; ++frame) {
+            // Until the level is decided: the result screens after it are no liquid work.
+            if (GameplayController* gc = GameplayController::Get();
+                gc && gc->gameplayState == GameplayController::EGameplayState::GameOver)
+                break;
             FluidSolver* solver = FluidInteraction::instance.get();
             if (solver && solver != joined) {
                 joined = solver;
