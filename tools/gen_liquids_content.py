@@ -113,6 +113,23 @@ def liquid_rig():
     write("resources/Templates/Liquid Rig.json", rig)
 
 
+def emitter_spheres():
+    """Each emitter template's plain-spheres switch, in its particle renderer's colour."""
+    folder = os.path.join(ROOT, "resources/Templates")
+    for name in sorted(os.listdir(folder)):
+        if not name.startswith("Emitter "):
+            continue
+        with open(os.path.join(folder, name)) as f:
+            data = json.load(f)
+        comps = data["root"]["components"]
+        renderer = next((c for c in comps if c["type"] == "FluidParticleRenderer"), None)
+        if renderer is None:
+            continue
+        comps[:] = [c for c in comps if c["type"] != "SpheresColor"]
+        comps.append({"type": "SpheresColor", "color": renderer.get("color", [1, 1, 1, 1])})
+        write("resources/Templates/" + name, data)
+
+
 def wav(name, samples):
     path = os.path.join(ROOT, "audio", name + ".wav")
     with wave.open(path, "wb") as w:
@@ -188,6 +205,7 @@ def main():
                      way("Lower Way", [(111, 0, -0.6), (112, 1, -0.8), (113, 2, -0.8)])]}})
     presets()
     liquid_rig()
+    emitter_spheres()
     sounds()
 
 
