@@ -41,7 +41,8 @@ def knight_anim(name):
 
 KNIGHT = {"root": {"name": "Knight", "layer": "Player", "components": [
     {"type": "Rigidbody2D", "id": 1, "fixedRotation": True, "gravityScale": 0, "sleepingAllowed": False},
-    {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 1.0},
+    {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 1.0,
+     "fluidCollider": True},
     {"type": "Hero", "id": 3, "m_rigidbody": {"ref": 1}, "m_capsuleCollider": {"ref": 2},
      "m_creatureAnimator": {"ref": 5}, "creatureType": 0, "m_health": {"ref": 7}, "suckDelay": 0.5,
      "ghostTransform": {"ref": 8}, "knifeObject": {"ref": 9},
@@ -68,11 +69,15 @@ KNIGHT = {"root": {"name": "Knight", "layer": "Player", "components": [
              {"animationReference": knight_anim("winCheer"), "isLoop": False}]}}]},
     {"name": "Ghost", "id": 8, "layer": "Player", "position": [0, 1.5, 0]},
     {"name": "Knife", "id": 9, "layer": "Player", "position": [0.3, 0.6, 0]},
+    {"name": "Drowning", "layer": "Player", "position": [0, 1.0, 0], "components": [
+        {"type": "CircleCollider2D", "radius": 0.22, "isTrigger": True, "fluidCollider": True},
+        {"type": "WaterKillKnight"}]},
     health_bar(10, 11, 12)]}}
 
 ENEMY = {"root": {"name": "Enemy", "layer": "Enemy", "components": [
     {"type": "Rigidbody2D", "id": 1, "fixedRotation": True, "gravityScale": 0, "sleepingAllowed": False},
-    {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 1.0},
+    {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.1], "offset": [0, 0.55], "friction": 1.0,
+     "fluidCollider": True},
     {"type": "Enemy", "id": 3, "m_rigidbody": {"ref": 1}, "m_capsuleCollider": {"ref": 2},
      "m_creatureAnimator": {"ref": 5}, "creatureType": 1, "onWin": "Animations/Enemy/onWin",
      "minReward": 0, "maxReward": 6, "damage": 10},
@@ -89,7 +94,7 @@ ENEMY = {"root": {"name": "Enemy", "layer": "Enemy", "components": [
 
 COIN = {"root": {"name": "Coin", "layer": "Gold", "scale": 1, "components": [
     {"type": "Rigidbody2D", "id": 1, "bodyType": 1},
-    {"type": "CircleCollider2D", "id": 3, "radius": 0.16},
+    {"type": "CircleCollider2D", "id": 3, "radius": 0.16, "fluidCollider": True},
     {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
     {"type": "SpriteRenderer", "id": 4, "shape": 2, "sprite": "art/props/gold_coin.svg", "size": [0.34, 0.34],
      "sortingOrder": 6},
@@ -211,7 +216,7 @@ def pin_template(two_way):
             {"type": "SpriteRenderer", "id": 22, "shape": 2, "sprite": "art/mechanics/pin_glow.svg", "size": [0.8, 0.8],
              "color": GLOW, "sortingOrder": 7}]}]}
     bar = {"name": "Bar", "position": [bar_x, 0, 0], "components": [
-        {"type": "BoxCollider2D", "id": 10, "size": [bar_size, 0.2], "friction": 0.4},
+        {"type": "BoxCollider2D", "id": 10, "size": [bar_size, 0.2], "friction": 0.4, "fluidCollider": True},
         {"type": "SpriteRenderer", "id": 11, "shape": 2, "sprite": "art/mechanics/pin_bar.svg", "drawMode": 1,
          "size": [bar_size, 0.18], "sortingOrder": 7}], "children": [
         {"name": "BarGlow", "components": [

@@ -1,6 +1,7 @@
 #include "liquids/CreatureHarm.h"
 
 #include "actors/Health.h"
+#include "mechanics/ISlisable.h"
 #include "engine/kernel/run_state.h"
 
 namespace CreatureHarm {
@@ -18,6 +19,14 @@ HealthAccess CreatureHealth() {
     a.getDamage = [](engine::GameObject* g, float points, int type) {
         Health* h = g->GetComponent<Health>();
         return h && h->GetDamage(points, static_cast<Health::DamageType>(static_cast<std::uint32_t>(type)));
+    };
+    // The slicing interface takes no amount: a liquid's hit is one slice.
+    a.slice = [](engine::GameObject* g, float) {
+        for (engine::Component* c : g->GetComponents<engine::Component>())
+            if (auto* s = dynamic_cast<ISlisable*>(c)) {
+                s->OnSlice();
+                return;
+            }
     };
     return a;
 }
@@ -38,6 +47,11 @@ bool HasHealth(engine::GameObject* target) {
 bool GetDamage(engine::GameObject* target, float points, int damageType) {
     const HealthAccess& h = health();
     return target && h.getDamage && h.getDamage(target, points, damageType);
+}
+
+void Slice(engine::GameObject* target, float damage) {
+    const HealthAccess& h = health();
+    if (target && h.slice) h.slice(target, damage);
 }
 
 }  // namespace CreatureHarm

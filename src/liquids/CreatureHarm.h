@@ -19,11 +19,15 @@ bool IsKillable(int layer);
 struct HealthAccess {
     std::function<bool(engine::GameObject*)> has;                     // the object has health
     std::function<bool(engine::GameObject*, float, int)> getDamage;   // points, damage type
+    // The slicing interface of creatures hurt by slicing (rats); empty: no such creatures.
+    std::function<void(engine::GameObject*, float)> slice;
 };
 HealthAccess& health();
 
 bool HasHealth(engine::GameObject* target);
 // Deals `points` of `damageType`; false when the object has no health or the hit did nothing.
 bool GetDamage(engine::GameObject* target, float points, int damageType);
+// Hurts a creature through its slicing interface, when it has one.
+void Slice(engine::GameObject* target, float damage);
 
 }  // namespace CreatureHarm

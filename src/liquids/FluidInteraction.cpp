@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/Hero.h"
+#include "mechanics/Chest.h"
 #include "core/flow/LevelsManager.h"
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_particle_renderer.h"
@@ -17,6 +18,7 @@
 #include "engine/random.h"
 #include "liquids/EmitFromTemplate.h"
 #include "liquids/EmittersInteraction.h"
+#include "liquids/FireHazards.h"
 #include "liquids/LiquidKinds.h"
 #include "liquids/Optimaizor.h"
 #include "liquids/ScreenToTexture.h"
@@ -158,6 +160,7 @@ void FluidInteraction::IniAwake() {
     }
 
     hero = Hero::instance();
+    chest = World::FindObjectOfType<Chest>(true);
     solver = World::FindObjectOfType<engine::FluidSolver>();
 
     Lava.clear();
@@ -214,7 +217,7 @@ void FluidInteraction::IniAwake() {
 
     if (!removed_) {
         screenToTexture = gameObject()->AddComponent<ScreenToTexture>();
-        if (GameObject* plane = PlaneBack.get()) StartCoroutine(screenToTexture->CreateTexture(plane));
+        if (GameObject* plane = PlaneBack.get()) StartCoroutine(screenToTexture->CreateTextures(plane));
     }
 
     capacityRealtimeGas.assign(Acid.size(), 0);
@@ -406,4 +409,3 @@ void FluidInteraction::OnDisable() {
     knightHooked_ = false;
 }
 
-void FluidInteraction::OnParticleCollision(engine::FluidSolver*, const std::vector<engine::FluidContact>&) {}

@@ -27,8 +27,10 @@
 namespace engine {
 class FluidEmitter;
 class FoamGenerator;
+class Collider2D;
 }  // namespace engine
 class Hero;
+class Chest;
 class ScreenToTexture;
 class FireCollider;
 
@@ -57,6 +59,19 @@ private:
 
 class FluidInteraction : public Singleton<FluidInteraction> {
 public:
+    // One damaged object of a hazard's throttle list: no further hit before `nextDamageTime`
+    // (scaled seconds).
+    struct KillableData {
+        std::uint64_t instanceID = 0;
+        float nextDamageTime = 0;
+    };
+    // Finds or appends the record of `target` in `list`; false while its throttle holds, otherwise
+    // moves its next hit 0.5 s on and returns true. Shared by every liquid, gas and fire hazard.
+    static bool Throttle(std::vector<KillableData>& list, engine::GameObject* target, KillableData** found = nullptr);
+    // The throttled hit of gas clouds and fire particles: 0.5 x value of `type` to a target with
+    // health, at most once per 0.5 s per object of `list`; true when the health took it.
+    static bool ThrottledHit(std::vector<KillableData>& list, engine::GameObject* target, std::uint32_t type, float value);
+
     using EmitterList = std::vector<engine::Ref<engine::FluidEmitter>>;
     // Per emitter of a kind list, the particle-in-actor record of each of its slots.
     using ParticleTable = std::vector<std::vector<engine::ParticleInActor>>;
@@ -131,6 +146,13 @@ public:
     PoolGrid<PollRockOrVapor>* rocksOrVapor = nullptr;
     std::map<std::uint64_t, std::vector<engine::Ref<engine::GameObject>>> helpTurnOnParticles;  // by emitter id
     std::map<std::uint64_t, engine::Ref<engine::FoamGenerator>> helpTurnOnParticlesGenerator;
+    // --- contact damage, gold melting and drowning (FluidInteractionDamage.cpp) ---
+    std::vector<KillableData> killables;  // one throttle list for every liquid
+    KillableData* dat = nullptr;          // the record of the latest throttled hit
+    int goldMelted = 0;
+    float timer = 0;                      // the drowning clock, scaled seconds
+    bool isTimer = false;                 // the clock runs once started
+    engine::Ref<Chest> chest;
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
@@ -138,6 +160,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void Update() override;
 
     // --- set-up (FluidInteraction.cpp) ---
     void IniAwake();
@@ -152,8 +175,19 @@ public:
     void InitKnightCollider();
     void ChangeEmitterOff(engine::FluidEmitter* emitter);
     void ChangeEmitterOn(engine::FluidEmitter* emitter);
-    // The contact handler of the particle contacts (liquid damage, drowning); nothing yet.
+    // The particle contacts of a solver step: lava, acid, gas and burning oil hurt creatures, lava
+    // melts coins and the chest, oil touching a fire source catches fire, water and acid drown the
+    // knight. A contact takes at most one branch, chosen by its liquid's kind.
     void OnParticleCollision(engine::FluidSolver* sender, const std::vector<engine::FluidContact>& contacts);
+    // One throttled liquid hit; true when the target's health took it. `type` is a damage type bit
+    // set of the creatures' health.
+    bool IsDamage(engine::GameObject* target, std::uint32_t type, float dps);
+    // The handler's body, with the step's collider handles (`FluidContact::other` indexes them).
+    void HandleContacts(engine::FluidSolver& solver, const std::vector<engine::FluidContact>& contacts,
+                        const std::vector<engine::Collider2D*>& handles);
+    // A water or acid contact with the knight's drowning collider: once the clock has passed 5 s the
+    // knight dies (only a living knight) and the clock starts again from 0.
+    void DrowningStep();
     // False once the hub found no placeholder and removes itself.
     bool isSetUp() const { return !removed_; }
 
@@ -206,6 +240,12 @@ private:
     void MissingPool(const std::string& what);
     // The oil set: marker, fire placement, burn timer, fade and chain fade of an oil emitter.
     void IgniteOil(engine::FluidEmitter* oil, int position);
+
+    bool InGold(const engine::Component* collider) const {
+        for (const engine::Ref<engine::Component>& c : tempGoldTemp)
+            if (c.get() == collider) return true;
+        return false;
+    }
 
     bool removed_ = false;
     std::set<std::string> missingPoolLogged_;

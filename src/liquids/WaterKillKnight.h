@@ -1,15 +1,29 @@
 #pragma once
-// The knight's drowning collider. The liquid hub learns of it through OnInitColl, which it joins on
-// its first frame and leaves when switched off. Drowning itself comes with the liquids' contact
-// damage; for now the collider only announces itself.
+// Markers of the colliders the liquids drown: the knight's drowning collider (WaterKillKnight) and
+// the gas marker of creature templates (GazKillKnight). Both name the level's fluid solver and, while
+// enabled, listen to its contacts (the drowning itself is the liquid hub's). The drowning collider
+// announces itself at creation through OnInitColl, so the hub can find it.
+#include "engine/fluid/fluid_solver.h"
 #include "engine/kernel/event.h"
 #include "engine/kernel/object.h"
 
-class WaterKillKnight : public engine::Component {
+class FluidSolverMarker : public engine::Component {
 public:
-    static inline engine::Event<> OnInitColl;
+    engine::Ref<engine::FluidSolver> solver;
+
+    void Serialize(engine::Archive& ar) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::uint64_t token_ = 0;
+    engine::Ref<engine::FluidSolver> joined_;
 };
 
-// A fire source of a level (gas clouds, oil fire and dragon fire come with their own Part); the hub
-// only lists the ones present.
-class FireCollider : public engine::Component {};
+class WaterKillKnight : public FluidSolverMarker {
+public:
+    static inline engine::Event<> OnInitColl;
+    void Awake() override { OnInitColl.Invoke(); }
+};
+
+class GazKillKnight : public FluidSolverMarker {};

@@ -5,6 +5,7 @@
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
 #include "engine/render/renderer.h"
+#include "liquids/CreatureHarm.h"
 
 namespace liquids_test {
 
@@ -90,6 +91,14 @@ void LiquidsTest::StartDrawing(Vec2 cameraAt, float orthographicSize) {
 }
 
 bool LiquidsTest::Screenshot(const std::string& file) { return engine::Renderer::Get().SavePng(file); }
+
+void LiquidsTest::RecordHits() {
+    CreatureHarm::health().has = [](GameObject* g) { return g->name().rfind("Creature", 0) == 0; };
+    CreatureHarm::health().getDamage = [this](GameObject* g, float points, int type) {
+        hits.push_back({g->name(), points, type, engine::Time::time});
+        return true;
+    };
+}
 
 int LiquidsTest::Count(const std::string& fragment) {
     int n = 0;

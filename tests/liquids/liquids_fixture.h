@@ -49,6 +49,16 @@ protected:
     // Number of captured log lines containing `fragment`.
     static int Count(const std::string& fragment);
 
+    // Hits recorded instead of dealt: objects named "Creature..." have health, every hit lands.
+    struct Hit {
+        std::string target;
+        float points;
+        int type;
+        double at;  // scaled time
+    };
+    std::vector<Hit> hits;
+    void RecordHits();
+
 private:
     bool drawing_ = false;
 };

@@ -193,6 +193,10 @@ void FluidSolver::DeliverContacts() {
     if (!contactsPending_) return;
     contactsPending_ = false;
     onCollision.Invoke(this, contacts_);
+    if (onParticleCollision.Count() == 0) return;
+    pairContacts_.clear();
+    core_.ForEachPair([this](int a, int b, float d, Vec2 n) { pairContacts_.push_back({a, b, d, n}); });
+    onParticleCollision.Invoke(this, pairContacts_);
 }
 
 // ---------------------------------------------------------------------------------------------

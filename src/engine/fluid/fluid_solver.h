@@ -31,6 +31,13 @@ struct FluidContact {
     Vec2 normal;         // out of the collider
 };
 
+// Two touching particles after a solver step.
+struct FluidParticleContact {
+    int particleA = -1, particleB = -1;  // solver indices
+    float distance = 0;                  // signed separation of their surfaces (negative: overlapping)
+    Vec2 normal;                         // unit, from A to B
+};
+
 // Solver index -> the emitter that owns it and the slot inside that emitter.
 struct ParticleInActor {
     FluidEmitter* actor = nullptr;
@@ -73,6 +80,9 @@ public:
     // Raised after each solver step with that step's contacts (one per particle and collider).
     Event<FluidSolver*, const std::vector<FluidContact>&> onCollision;
     const std::vector<FluidContact>& contacts() const { return contacts_; }
+    // Raised after each solver step with the pairs of touching particles, built only while someone
+    // listens.
+    Event<FluidSolver*, const std::vector<FluidParticleContact>&> onParticleCollision;
     // The colliders of the last step; FluidContact::other indexes this list. Entries for shapes
     // added through AddBoundary are null.
     const std::vector<Collider2D*>& colliderHandles() const { return handles_; }
@@ -110,6 +120,7 @@ private:
     std::vector<FluidShape> userShapes_;
     std::vector<Collider2D*> handles_;
     std::vector<FluidContact> contacts_;
+    std::vector<FluidParticleContact> pairContacts_;
     bool contactsPending_ = false;
     int steps_ = 0;
 };

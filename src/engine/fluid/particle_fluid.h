@@ -157,6 +157,16 @@ public:
     const std::vector<FluidShapePush>& Pushes() const { return pushes_; }
     // Pairs of touching particles in the last substep (solver indices), for readers that want them.
     int PairCount() const { return static_cast<int>(pairCount_); }
+    // Calls fn(a, b, distance, normal) for every touching pair of the last substep: solver indices,
+    // the signed separation of their surfaces (negative: overlapping) and the unit vector from a to b.
+    template <class F>
+    void ForEachPair(F&& fn) const {
+        const float diameter = 2.0f * settings.radius;
+        for (size_t i = 0; i < pairCount_; ++i) {
+            const Pair& p = pairs_[i];
+            fn(order_[static_cast<size_t>(p.a)], order_[static_cast<size_t>(p.b)], -diameter * p.w, Vec2{p.nx, p.ny});
+        }
+    }
 
     void Clear();
 

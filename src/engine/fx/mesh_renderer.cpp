@@ -1,5 +1,6 @@
 #include "engine/fx/mesh_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/fx/fx_system.h"
@@ -43,6 +44,17 @@ std::vector<Vec2> MeshRenderer::WorldOutline() const {
     case MeshShape::Polygon:
         local = points;
         break;
+    case MeshShape::Mesh: {
+        // The bounds of the vertices (the run-time meshes here are flat quads).
+        if (mesh.vertices.empty()) break;
+        Vec2 lo{mesh.vertices[0].x, mesh.vertices[0].y}, hi = lo;
+        for (const Vec3& v : mesh.vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+        }
+        local = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        break;
+    }
     }
     std::vector<Vec2> out;
     out.reserve(local.size());
@@ -61,7 +73,41 @@ void MeshRenderer::Draw() {
     c.sortingOrder = sortingOrder;
     c.z = transform().position().z;
     c.owner = gameObject()->name();
+    c.ownerObject = gameObject()->GetInstanceID();
+    ImageRef emission = GetTexture("_EmissionMap");
+    if (emission) {
+        Vec2 lo = c.points[0], hi = c.points[0];
+        for (Vec2 p : c.points) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        DrawCommand image = c;
+        image.kind = DrawKind::Image;
+        image.points.clear();
+        image.image = emission;
+        image.center = (lo + hi) * 0.5f;
+        image.size = hi - lo;
+        image.color = Color{1, 1, 1, 1};
+        Renderer::Get().Submit(std::move(c));
+        Renderer::Get().Submit(std::move(image));
+        return;
+    }
     Renderer::Get().Submit(std::move(c));
+}
+
+void MeshRenderer::SetTexture(const std::string& name, ImageRef image) {
+    for (auto& t : textures_)
+        if (t.first == name) {
+            t.second = std::move(image);
+            return;
+        }
+    textures_.emplace_back(name, std::move(image));
+}
+
+ImageRef MeshRenderer::GetTexture(const std::string& name) const {
+    for (const auto& t : textures_)
+        if (t.first == name) return t.second;
+    return nullptr;
 }
 
 LF_REGISTER_COMPONENT(MeshRenderer)

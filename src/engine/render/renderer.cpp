@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/kernel/log.h"
+#include "engine/kernel/object.h"
 #include "engine/render/tessellate.h"
 #include "engine/render/text_renderer.h"
 
@@ -614,6 +615,78 @@ bool Renderer::SavePng(const std::string& path) {
         ok = true;
     SDL_FreeSurface(shot);
     return ok;
+}
+
+ImageRef Renderer::RenderToImage(const Camera2D& camera, std::uint32_t layerMask, int width, int height) {
+    auto image = std::make_shared<ImageData>();
+    image->width = std::max(1, width);
+    image->height = std::max(1, height);
+    image->path = "render texture";
+    if (!open_) return image;
+    SDL_Texture* target = SDL_CreateTexture(sdl_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, image->width, image->height);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, kFrameFormat);
+    if (!target || !pixels) {
+        Log::Error(std::string("Cannot render into a texture: ") + SDL_GetError());
+        if (target) SDL_DestroyTexture(target);
+        if (pixels) SDL_FreeSurface(pixels);
+        return image;
+    }
+    const int savedW = width_, savedH = height_;
+    const Camera2D savedCamera = frameCamera_;
+    width_ = image->width;
+    height_ = image->height;
+    frameCamera_ = camera;
+    frameCamera_.pixelWidth = image->width;
+    frameCamera_.pixelHeight = image->height;
+    SDL_SetRenderTarget(sdl_, target);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    clipOn_ = false;
+    ClearFrame();
+    for (const DrawCommand& cmd : lastFrame_) {
+        if (cmd.space != DrawSpace::World || cmd.ownerObject == 0) continue;
+        auto* owner = dynamic_cast<GameObject*>(ObjectLookup(cmd.ownerObject));
+        if (!owner || owner->layer() < 0 || owner->layer() > 31 || ((layerMask >> owner->layer()) & 1u) == 0) continue;
+        Draw(cmd);
+    }
+    SDL_RenderReadPixels(sdl_, nullptr, kFrameFormat, pixels->pixels, pixels->pitch);
+    SDL_SetRenderTarget(sdl_, target_);
+    SDL_DestroyTexture(target);
+    width_ = savedW;
+    height_ = savedH;
+    frameCamera_ = savedCamera;
+    image->surface_ = pixels;
+    return image;
+}
+
+void Renderer::SetFrameSize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    camera_.pixelWidth = width_;
+    camera_.pixelHeight = height_;
+    if (!open_) return;
+    if (window_) {
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(sdl_, kFrameFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        return;
+    }
+    // Headless: a new offscreen frame; textures belong to the old software renderer.
+    DestroyImageTextures();
+    if (text_) text_->DropTextures();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, kFrameFormat);
+    sdl_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (!sdl_) {
+        Log::Error(std::string("Cannot resize the offscreen frame: ") + SDL_GetError());
+        open_ = false;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    ClearFrame();
 }
 
 Vec2 Renderer::WindowToScreen(Vec2 windowPixels) const {

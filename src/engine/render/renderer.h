@@ -122,6 +122,7 @@ struct DrawCommand {
     Rect clip{};  // screen-space clip rectangle (UI masks), used when clipped is set
     bool clipped = false;
     std::string owner;  // name of what drew it, for tests
+    std::uint64_t ownerObject = 0;  // the object that drew it (its layer decides layer-masked renders)
 };
 
 class TextRenderer;
@@ -159,6 +160,12 @@ public:
     std::uint64_t RasterizedFrames() const { return rasterized_; }  // since start-up
 
     bool SavePng(const std::string& path);  // the last frame; false (logged) on failure
+    // The last frame's world-space commands of objects whose layer (as it is now) is in
+    // `layerMask`, drawn through `camera` into a new image of width x height pixels. Without a
+    // running renderer the image has its size and no pixels.
+    ImageRef RenderToImage(const Camera2D& camera, std::uint32_t layerMask, int width, int height);
+    // Changes the logical frame size: the frame is drawn at this size and scaled onto the window.
+    void SetFrameSize(int width, int height);
     // Window pixels (top-left origin) to logical screen pixels (bottom-left origin), undoing the
     // letterboxing. Headless: the window is the logical frame.
     Vec2 WindowToScreen(Vec2 windowPixels) const;

@@ -115,6 +115,7 @@ void SpriteRenderer::Draw() {
     cmd.sortingOrder = sortingOrder;
     cmd.z = p.z;
     cmd.owner = gameObject()->name();
+    cmd.ownerObject = gameObject()->GetInstanceID();
     bool fx = flipX != (s.x < 0);
     bool fy = flipY != (s.y < 0);
     switch (shape) {
@@ -202,6 +203,7 @@ void TextMesh::Draw() {
     cmd.sortingLayer = sortingLayer;
     cmd.sortingOrder = sortingOrder;
     cmd.owner = gameObject()->name();
+    cmd.ownerObject = gameObject()->GetInstanceID();
     Renderer::Get().Submit(std::move(cmd));
 }
 
@@ -222,8 +224,18 @@ void Camera::OnDisable() { Remove(Sys().cameras, this); }
 Camera* Camera::main() {
     auto& cams = Sys().cameras;
     for (Camera* c : cams)
-        if (c->CompareTag("MainCamera")) return c;
-    return cams.empty() ? nullptr : cams.front();
+        if (c->targetWidth <= 0 && c->CompareTag("MainCamera")) return c;
+    for (Camera* c : cams)
+        if (c->targetWidth <= 0) return c;
+    return nullptr;
+}
+void Camera::Render() {
+    if (targetWidth <= 0 || targetHeight <= 0) return;
+    Camera2D cam = Renderer::Get().MainCamera();
+    cam.position = transform().position().xy();
+    cam.orthographicSize = orthographicSize;
+    cam.background = Color{0, 0, 0, 0};
+    targetTexture = Renderer::Get().RenderToImage(cam, cullingMask, targetWidth, targetHeight);
 }
 void Camera::Apply() {
     Camera2D& cam = Renderer::Get().MainCamera();

@@ -71,6 +71,13 @@ public:
     // code that measures a perspective view; nothing is drawn in perspective.
     bool orthographic = true;
     float fieldOfView = 60;
+    // Rendering into an image instead of the screen: a camera with a target size is never the main
+    // camera; Render draws the last frame's objects on the culling mask's layers into
+    // `targetTexture`, once per call.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    int targetWidth = 0, targetHeight = 0;
+    ImageRef targetTexture;
+    void Render();
 
     static Camera* main();
     // The screen in logical pixels (540 x 960 headless) and its width / height.

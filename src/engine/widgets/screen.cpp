@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 Rect safeAreaOverride{};
+bool fullScreenFlag = true;
 }
 
 int Screen::width() { return Renderer::Get().Width(); }
@@ -17,5 +18,10 @@ Rect Screen::safeArea() {
 }
 void Screen::SetSafeArea(Rect area) { safeAreaOverride = area; }
 void Screen::Reset() { safeAreaOverride = Rect{}; }
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+    fullScreenFlag = fullScreen;
+    Renderer::Get().SetFrameSize(width, height);
+}
+bool Screen::fullScreen() { return fullScreenFlag; }
 
 }  // namespace engine

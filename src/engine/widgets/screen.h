@@ -15,6 +15,10 @@ public:
     static Rect safeArea();
     static void SetSafeArea(Rect area);  // an empty rect returns to the whole frame
     static void Reset();
+    // The size of the frame drawn (scaled onto the window) and whether the game asks for full
+    // screen (kept; the desktop window stays as the player sized it).
+    static void SetResolution(int width, int height, bool fullScreen);
+    static bool fullScreen();
 };
 
 }  // namespace engine

@@ -1,0 +1,27 @@
+#include "liquids/WaterKillKnight.h"
+
+#include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
+#include "engine/kernel/registry.h"
+
+LF_REGISTER_COMPONENT(WaterKillKnight)
+LF_REGISTER_COMPONENT(GazKillKnight)
+
+void FluidSolverMarker::Serialize(engine::Archive& ar) { ar("solver", solver); }
+
+void FluidSolverMarker::OnEnable() {
+    engine::FluidSolver* s = solver.get();
+    if (!s) {
+        engine::Log::Warning("Sovler not found in : " + name());
+        return;
+    }
+    token_ = s->onCollision.Add(std::function<void(engine::FluidSolver*, const std::vector<engine::FluidContact>&)>(
+        [](engine::FluidSolver*, const std::vector<engine::FluidContact>&) {}));
+    joined_ = s;
+}
+
+void FluidSolverMarker::OnDisable() {
+    if (engine::FluidSolver* s = joined_.get()) s->onCollision.Remove(token_);
+    joined_.reset();
+    token_ = 0;
+}

@@ -1,0 +1,101 @@
+// The liquid puzzle levels in the level table, and what their runs show beyond it: the torch level's
+// burning oil kills the strong enemy before the gate opens; a screenshot while the oil burns; with
+// --dev, F7 draws the liquids as spheres and F8 brings the surface back.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "level_table.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const std::string kClick = "Click", kPull = " DOOR MOTION TRUE";
+
+[[maybe_unused]] const bool kRows = level_table::Add({
+    {"Level_020", 1800, 1200, {kClick, kPull, kClick, kPull}},  // the oil, then the gate
+});
+
+class LiquidLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lornfield-liquid-levels-XXXXXX";
+        char* d = mkdtemp(tmpl);
+        ASSERT_NE(d, nullptr);
+        dir_ = d;
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    // One headless run of `frames` frames; its log lines. The last frame is kept as <tag>.png.
+    std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames, const std::string& tag,
+                                 bool dev = false) {
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + input +
+                                " --frames " + std::to_string(frames) + " --seed 1 --data-dir " + dir_ + "/data-" + tag +
+                                " --log " + dir_ + "/" + tag + ".log --screenshot " + dir_ + "/" + tag + ".png" +
+                                (dev ? " --dev" : "") + " >/dev/null 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+        std::ifstream in(dir_ + "/" + tag + ".log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static int Count(const std::vector<std::string>& log, const std::string& f) {
+        int n = 0;
+        for (const std::string& l : log) n += l.find(f) != std::string::npos;
+        return n;
+    }
+    static std::string Script(const std::string& name) {
+        return std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + name + ".txt";
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const std::string path = dir_ + "/" + name + ".txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+    void Keep(const std::string& tag, const std::string& name) {
+        fs::create_directories("screenshots");
+        fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name, fs::copy_options::overwrite_existing);
+    }
+    std::string dir_;
+};
+
+TEST_F(LiquidLevels, TorchLevelBurnsTheEnemyWithTheOilThenTheKnightWins) {
+    const auto win = Run("Level_020", Script("Level_020_win"), 1800, "win");
+    ASSERT_FALSE(win.empty());
+    size_t burnt = win.size(), won = win.size();
+    for (size_t i = 0; i < win.size(); ++i) {
+        if (burnt == win.size() && win[i].find("[Oil] damage to EnemyStrong") != std::string::npos) burnt = i;
+        if (won == win.size() && win[i] == "Win") won = i;
+    }
+    EXPECT_LT(burnt, won);
+    EXPECT_LT(won, win.size());
+    EXPECT_GE(Count(win, "GameOver"), 1);
+    EXPECT_EQ(Count(win, "Hero DIE!"), 0);
+
+    // The wrong move: the gold melts in the lava; nobody dies, the level is lost.
+    const auto lose = Run("Level_020", Script("Level_020_lose"), 1200, "lose");
+    EXPECT_EQ(Count(lose, "Hero DIE!"), 0);
+    EXPECT_EQ(Count(lose, "LosePanel - Show"), 1);
+}
+
+TEST_F(LiquidLevels, ScreenshotsWhileTheOilBurnsAndOfSpheresAndSurface) {
+    Run("Level_020", Script("Level_020_win"), 420, "burning");
+    Keep("burning", "Level_020_oil_burning.png");
+    // The oil pin's pull of the winning script.
+    const std::string pull = "330 down 424 451\n332 move 438 451\n334 move 452 451\n336 move 467 451\n"
+                             "338 move 481 451\n340 up 481 451\n";
+    Run("Level_020", Write("spheres", pull + "400 key F7\n"), 420, "spheres", true);
+    Keep("spheres", "Level_020_spheres.png");
+    Run("Level_020", Write("surface", pull + "400 key F7\n410 key F8\n"), 430, "surface", true);
+    Keep("surface", "Level_020_surface.png");
+    EXPECT_TRUE(fs::exists("screenshots/Level_020_spheres.png"));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Harm on the running solver, in scenes built from the shipped templates: acid kills an enemy, lava
+// melts a coin, a torch lights oil that burns a creature only while it burns, the knight drowns after
+// 5 s in water, a green gas cloud explodes at a torch.
+#include "actors/Health.h"
+#include "actors/Hero.h"
+#include "core/flow/EventsController.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "liquids/GazInteraction.h"
+#include "liquids_fixture.h"
+#include "mechanics/Coin.h"
+#include "engine/kernel/log.h"
+
+using namespace engine;
+using namespace liquids_test;
+
+namespace {
+
+class HarmFixtureTest : public LiquidsTest {
+protected:
+    void SetUp() override {
+        LiquidsTest::SetUp();
+        EventsController::OnCondition.Add([this](WinLooseCondition::Condition c) { conditions.push_back(c); });
+    }
+    int Raised(WinLooseCondition::Condition c) const { return static_cast<int>(std::count(conditions.begin(), conditions.end(), c)); }
+    GameObject* Creature(const std::string& templ, Vec2 at, float health) {
+        GameObject* g = Spawn(templ, at);
+        if (auto* h = g->GetComponent<Health>()) h->health = health;
+        return g;
+    }
+    std::vector<WinLooseCondition::Condition> conditions;
+};
+
+TEST_F(HarmFixtureTest, AcidKillsAnEnemy) {
+    StartDrawing({0, -0.4f}, 1.6f);
+    Spawn("Templates/Stone Basin", {0, -1});
+    Creature("Templates/Enemy", {0, -0.9f}, 10);
+    Place("Acid", {0, 0.4f});
+    Rig();
+    StepUntil([&] { return Raised(WinLooseCondition::Condition::ENEMY_DIES) > 0; }, 1500, kStep);
+    EXPECT_EQ(Raised(WinLooseCondition::Condition::ENEMY_DIES), 1);
+    EXPECT_GE(Count("[Acid] damage to Enemy -> ACID"), 4);
+    EXPECT_TRUE(Screenshot("acid_kills_enemy.png"));
+}
+
+TEST_F(HarmFixtureTest, LavaMeltsACoin) {
+    Spawn("Templates/Stone Basin", {0, -1});
+    GameObject* coin = Spawn("Templates/Coin", {0, -0.8f});
+    Place("Lava", {0, 0.4f});
+    Rig();
+    StepUntil([&] { return Raised(WinLooseCondition::Condition::GOLD_MELTED) > 0; }, 1500, kStep);
+    EXPECT_EQ(Raised(WinLooseCondition::Condition::GOLD_MELTED), 1);
+    Frames(60);
+    EXPECT_LT(coin->transform().localScale().x, 0.5f);  // shrinking away
+}
+
+TEST_F(HarmFixtureTest, TorchLightsOilThatBurnsACreatureOnlyWhileItBurns) {
+    StartDrawing({0, -0.4f}, 1.6f);
+    Spawn("Templates/Stone Basin", {0, -1});
+    Spawn("Templates/Torch", {0.55f, -0.75f});
+    Creature("Templates/Enemy", {-0.3f, -0.9f}, 1000);
+    Place("Oil", {0, 0.3f});
+    FluidInteraction* hub = Rig();
+    StepUntil([&] { return !hub->isFirePit.empty() && hub->isFirePit[0]; }, 1500, kStep);
+    ASSERT_TRUE(hub->isFirePit[0]);
+    EXPECT_TRUE(Screenshot("oil_burning.png"));
+    const float burn = hub->TimeToLifeOff[0];
+    StepUntil([&] { return !hub->isOilDamage[0]; }, static_cast<int>(burn / kStep) + 50, kStep);
+    const int during = Count("[Oil] damage to Enemy -> HOT");
+    EXPECT_GE(during, 1);
+    Frames(100);
+    EXPECT_EQ(Count("[Oil] damage to Enemy -> HOT"), during);
+}
+
+TEST_F(HarmFixtureTest, KnightDrownsAfterFiveSecondsInWater) {
+    Spawn("Templates/Stone Tank", {0, -1});
+    Place("Water", {0, 0.6f}, 9);
+    FluidInteraction* hub = Rig();
+    Frames(1);
+    // The knight comes after the liquids are set up, as the entrance door makes him.
+    GameObject* knight = Creature("Templates/Knight", {0, -0.95f}, 100);
+    ASSERT_NE(knight->transform().Find("Drowning"), nullptr);
+    hub->hero = Hero::instance();
+    ASSERT_NE(hub->waterKillKnight.get(), nullptr);
+    StepUntil([&] { return hub->isTimer; }, 500, kStep);
+    ASSERT_TRUE(hub->isTimer);
+    const double start = Time::time;
+    StepUntil([&] { return Logged("Hero DIE!"); }, 600, kStep);
+    EXPECT_TRUE(Logged("Hero DIE!"));
+    EXPECT_GT(Time::time - start, 5.0);
+    EXPECT_EQ(Raised(WinLooseCondition::Condition::PLAYER_DIE), 1);
+    Frames(400);
+    EXPECT_EQ(Count("Hero DIE!"), 1);
+}
+
+TEST_F(HarmFixtureTest, GreenCloudExplodesAtATorch) {
+    GameObject* torch = Spawn("Templates/Torch", {0.6f, 0});
+    torch->transform().GetChild(0)->gameObject()->SetLayer(24);  // as the backdrop capture does
+    GameObject* cloud = Spawn("Templates/Acid Gas Cloud", {0, 0.2f});
+    GreenGaz* gas = cloud->GetComponent<GreenGaz>();
+    ASSERT_NE(gas, nullptr);
+    StepUntil([&] { return gas->isBoom; }, 500, kStep);
+    EXPECT_TRUE(Logged("Boom"));
+    Frames(30);
+    EXPECT_EQ(gas->partSystem->particleCount(), 0);
+}
+
+}  // namespace
