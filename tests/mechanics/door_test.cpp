@@ -21,9 +21,7 @@ class Doors : public mechanics_test::MechanicsTest {
 protected:
     void SetUp() override {
         MechanicsTest::SetUp();
-        GameObject* level = GameObject::Create("Level");
-        level->AddComponent<EventsController>();
-        gameplay = level->AddComponent<GameplayController>();
+        gameplay = MakeLevel()->GetComponent<GameplayController>();
         GameObject* floor = GameObject::Create("Floor");
         floor->SetLayer(Layers::NameToLayer("Floor"));
         floor->transform().SetPosition({0, -0.5f, 0});
