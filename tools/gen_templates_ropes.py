@@ -112,8 +112,10 @@ def hanging_stone():
         {"type": "HandingObject", "isSuspension": True, "eFallingType": 1, "dmgCollider": ref(3), "body": ref(2)}],
         "children": [
             {"name": "Sprite", "components": [sprite(4, "hanging_stone.svg", 1.0, 1.0, 5)]},
-            {"name": "Damage", "position": [0, -0.25, 0], "components": [
-                {"type": "BoxCollider2D", "id": 3, "size": [0.8, 0.6], "isTrigger": True}]}]}}
+            # The damage trigger reaches well below the stone, so that a fast fall meets its target
+            # with it a step before the stone itself lands.
+            {"name": "Damage", "position": [0, -0.35, 0], "components": [
+                {"type": "BoxCollider2D", "id": 3, "size": [0.8, 0.7], "isTrigger": True}]}]}}
 
 
 def fire_effects():
@@ -140,7 +142,8 @@ def fire_pit():
 def breakable_wall():
     parts = []
     for i, y in enumerate([-0.75, -0.25, 0.25, 0.75]):
-        parts.append({"name": "Block %d" % (i + 1), "id": 10 + i, "position": [0, y, 0], "components": [
+        # Loose blocks are rubble, like rocks: the knight pushes them but sees his way past them.
+        parts.append({"name": "Block %d" % (i + 1), "id": 10 + i, "layer": "Rock", "position": [0, y, 0], "components": [
             {"type": "Rigidbody2D", "id": 20 + i, "bodyType": 1, "mass": 0.6},
             {"type": "BoxCollider2D", "size": [0.58, 0.46]},
             sprite(30 + i, "wall_block.svg", 0.64, 0.48, 5)]})
