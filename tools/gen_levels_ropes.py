@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes Level_006 to Level_010: puzzles of ropes, lifts, fire pits, levers with arrow traps and
-breakables, on the rules of the first levels (tools/gen_levels.py, whose helpers this uses).
+"""Writes Level_006, Level_008, Level_009 and Level_010: puzzles of ropes, fire pits, levers with arrow
+traps and breakables, on the rules of the first levels (tools/gen_levels.py, whose helpers this uses).
 
 Ropes are stored laid out, as the level editor stores them: the rope object with its link children,
 their bodies and hinges, as Chain::rebuildRope lays them out. The layout comes from the built
@@ -100,25 +100,129 @@ def placed_id(name, template, x, y, object_id, fields=None):
     return node
 
 
+def kerbs(x, ground):
+    """Kerbs the knight steps over and an enemy's patrol stops at, so it stays where it is put."""
+    return [gl.box("KerbLeft", x - 0.85, ground, x - 0.7, ground + 0.15, 9),
+            gl.box("KerbRight", x + 0.7, ground, x + 0.85, ground + 0.15, 9)]
+
+
 GLOWS = {"name": "Glows", "components": [{"type": "GlowRopesManager"}]}
+# The knight's gate, as in the first levels: a pin across his way just out of his door.
+GATE = gl.pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 1)
 
 
 def rope_level():
-    """A stone on a rope over a strong enemy between the gate and the chest, and one over the knight."""
+    """A stone on a rope over a strong enemy in a trench between the gate and the chest, and a stone
+    on a rope over the knight. The enemy's stone fills the trench for the knight to walk over."""
     enemy_x = 0.9
-    pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
-    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.9, FLOOR + 0.5, 0), ("Finish", 2.0, FLOOR + 0.5, 2)]
-    stone_enemy = placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
-    stone_knight = placed_id("StoneOverKnight", "Hanging Stone", -2.2, -0.6, 6002)
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
-               stone_enemy, *rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), 0),
-               stone_knight, *rope("KnightRope", 6400, (-2.2, 2.4), 6002, (-2.2, -0.6), 2, (0, 0.45), 2),
-               gl.placed("Enemy", "EnemyStrong", enemy_x, FLOOR + 0.05), gl.placed("Chest", "Chest", 2.1, FLOOR),
+    top, stone_y = FLOOR + 5.0, FLOOR + 2.6
+    pieces = [gl.box("FloorLeft", -2.75, -5, enemy_x - 0.5, FLOOR),
+              gl.box("Trench", enemy_x - 0.5, -5, enemy_x + 0.5, FLOOR - 0.9, 2),
+              gl.box("FloorRight", enemy_x + 0.5, -5, 2.75, FLOOR),
+              gl.box("Ceiling", -2.75, top, 2.75, top + 0.4, 2)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", enemy_x, FLOOR + 0.5, 0), ("Finish", 2.0, FLOOR + 0.5, 2)]
+    stone_enemy = placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, stone_y, 6001)
+    stone_knight = placed_id("StoneOverKnight", "Hanging Stone", -2.2, stone_y, 6002)
+    objects = [gl.entrance(-2.2), GATE,
+               stone_enemy, *rope("EnemyRope", 6100, (enemy_x, top), 6001, (enemy_x, stone_y), 2, (0, 0.45), 0),
+               stone_knight, *rope("KnightRope", 6400, (-2.2, top), 6002, (-2.2, stone_y), 2, (0, 0.45), 2),
+               gl.placed("Enemy", "EnemyStrong", enemy_x, FLOOR - 0.85),
+               # No coins poured out beside it: a stone landing on one would stop hurting.
+               placed_id("Chest", "Chest", 2.1, FLOOR, 6003, [{"type": "Chest", "spawnCoinsCount": 0}]),
                GLOWS]
     return gl.puzzle("Level_006", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [rope_level]
+def lever(name, x, y, mechanism_id, trap_id):
+    """A lever on a shelf whose swing down arms the trap `trap_id`; it leaves the level's phase alone."""
+    node = gl.placed(name, "Lever", x, y)
+    node["fields"] = [{"type": "EnvironmentLever", "iD": mechanism_id, "onInputDoneEvent": False,
+                       "OnLeverDown": [{"target": ref(trap_id), "method": "OnTrap"}]}]
+    return node
+
+
+def trap(name, x, y, rotation, object_id):
+    node = placed_id(name, "Arrow Trap", x, y, object_id)
+    node["rotation"] = rotation
+    return node
+
+
+def lever_level():
+    """Two levers on shelves, each arming an arrow trap: one across the strong enemy's corridor, one
+    across the knight's."""
+    shot = FLOOR + 0.8
+    shelf = FLOOR + 3.4
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("ShelfLeft", -1.1, shelf - 0.2, -0.1, shelf, 6),
+              gl.box("ShelfRight", 0.3, shelf - 0.2, 1.3, shelf, 6), *kerbs(0.8, FLOOR)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.6, FLOOR + 0.5, 0), ("Finish", 1.9, FLOOR + 0.5, 2)]
+    objects = [gl.entrance(-2.2), GATE,
+               trap("EnemyTrap", 2.45, shot, 180, 7901), trap("KnightTrap", -2.5, shot, 0, 7902),
+               lever("LeverLeft", -0.6, shelf, 0, 7901), lever("LeverRight", 0.8, shelf, 2, 7902),
+               gl.placed("Enemy", "EnemyStrong", 0.8, FLOOR + 0.05),
+               # No coins poured out beside it: they would stop the arrows.
+               placed_id("Chest", "Chest", 2.15, FLOOR, 7903, [{"type": "Chest", "spawnCoinsCount": 0}])]
+    return gl.puzzle("Level_009", pieces, points, objects), [[0, 1]]
+
+
+def hanging_chest(x, y, object_id, damage_id):
+    """The chest as a falling object: a damage trigger under it crushes what it falls on, through the
+    loose blocks it brings down; resting on the floor, the trigger lies inside the floor, out of the
+    knight's reach."""
+    # Its coins are not poured in while it hangs: the chest would come to rest on them.
+    node = placed_id("Chest", "Chest", x, y, object_id, [{"type": "Chest", "spawnCoinsCount": 0}])
+    node["components"] = [{"type": "HandingObject", "isSuspension": True, "eFallingType": 0,
+                           "dmgCollider": ref(damage_id)}]
+    node["children"] = [{"name": "Damage", "position": [0, -0.32, 0], "components": [
+        {"type": "BoxCollider2D", "id": damage_id, "size": [0.7, 0.6], "isTrigger": True}]}]
+    return node
+
+
+def breakable_floor(name, x, y, object_id):
+    node = placed_id(name, "Breakable Wall", x, y, object_id)
+    node["rotation"] = 90
+    return node
+
+
+def chest_level():
+    """The chest hangs from a rope over a breakable floor above the knight's way."""
+    shelf_y = FLOOR + 2.9
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("LedgeLeft", -0.6, shelf_y - 0.3, 0.45, shelf_y, 6),
+              gl.box("LedgeRight", 1.55, shelf_y - 0.3, 2.75, shelf_y, 6)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Under", 1.0, FLOOR + 0.5, 2)]
+    objects = [gl.entrance(-2.2), GATE,
+               breakable_floor("BreakFloor", 1.0, shelf_y - 0.3, 9501),
+               hanging_chest(1.0, shelf_y + 1.2, 9601, 9602),
+               *rope("ChestRope", 9700, (1.0, shelf_y + 2.4), 9601, (1.0, shelf_y + 1.2), 2, (0, 0.55), 0), GLOWS]
+    return gl.puzzle("Level_010", pieces, points, objects), [[0, 1]]
+
+
+def fire_level():
+    """A stone on a pin over a fire pit on a shelf beside a breakable wall that closes the way to the
+    chest; a plate on the shelf, in the blast, slides the bridge over the pit on the knight's way."""
+    pit0, pit1 = -0.6, 0.6
+    shelf = FLOOR + 1.7
+    pieces = [gl.box("FloorLeft", -2.75, -5, pit0, FLOOR), gl.box("PitBottom", pit0, -5, pit1, FLOOR - 0.9, 2),
+              gl.box("FloorRight", pit1, FLOOR - 0.15, 2.75, FLOOR, 9),
+              gl.box("UnderSlot", pit1, -5, 2.75, FLOOR - 0.36), gl.box("Shelf", 0.2, shelf - 0.2, 1.45, shelf, 6)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 2.2, FLOOR + 0.5, 2)]
+    bridge = gl.slider("Bridge", 1.8, FLOOR - 0.18, 0, -1)
+    bridge["id"] = 8001
+    plate = gl.placed("Plate", "Plate", 0.45, shelf)
+    plate["fields"] = [{"type": "PressablePlate", "activateEvent": [{"target": ref(8001), "method": "Move"}]}]
+    chest = gl.placed("Chest", "Chest", 2.3, FLOOR)
+    chest["fields"] = [{"type": "Rigidbody2D", "bodyType": 2}]  # the blast pushes every body that moves
+    wall = gl.placed("Wall", "Breakable Wall", 1.75, FLOOR + 1.0)
+    wall["fields"] = [{"type": "Destructable", "life": 1000}]  # only the blast breaks it
+    objects = [gl.entrance(-2.2), GATE, bridge,
+               gl.placed("StuckZone", "StuckZone", 0.0, FLOOR - 0.55), plate,
+               gl.placed("FirePit", "Fire Pit", 1.05, shelf), wall,
+               gl.pin("StonePin", "Pin", 2.75, FLOOR + 3.4, 180, 2.2, 0),
+               gl.placed("Stone", "Hanging Stone", 1.05, FLOOR + 4.0),
+               chest]
+    return gl.puzzle("Level_008", pieces, points, objects), [[0, 1]]
+
+
+PUZZLES = [rope_level, fire_level, lever_level, chest_level]
 
 
 def main():

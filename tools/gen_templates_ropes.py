@@ -73,8 +73,8 @@ def lift():
 
 def plate():
     return {"root": {"name": "Plate", "id": 1, "components": [
-        {"type": "BoxCollider2D", "size": [1.1, 0.2], "offset": [0, 0.1]},
-        {"type": "PressablePlate", "colorRenderers": [ref(2)], "pressColor": [0.55, 0.45, 0.3, 1]}],
+        {"type": "PressablePlate", "colorRenderers": [ref(2)], "pressColor": [0.55, 0.45, 0.3, 1]},
+        {"type": "BoxCollider2D", "size": [1.1, 0.2], "offset": [0, 0.1]}],
         "children": [{"name": "Sprite", "position": [0, 0.12, 0], "components": [sprite(2, "plate.svg", 1.2, 0.3, 5)]}]}}
 
 
@@ -98,9 +98,10 @@ def arrow():
 def arrow_trap():
     node = arrow_node((10, 12, 13), ignore=1)
     node["position"] = [0.35, 0, 0]
+    # The mechanism comes first: level wiring that names the object calls its first component.
     return {"root": {"name": "Arrow Trap", "id": 1, "components": [
-        sprite(2, "arrow_trap.svg", 0.7, 0.7, 6),
-        {"type": "EnvironmentArrowTrap", "arrowInstance": ref(13), "projectileSpeed": 12, "projectileDamage": 1000}],
+        {"type": "EnvironmentArrowTrap", "arrowInstance": ref(13), "projectileSpeed": 12, "projectileDamage": 1000},
+        sprite(2, "arrow_trap.svg", 0.7, 0.7, 6)],
         "children": [node]}}
 
 
@@ -111,8 +112,10 @@ def hanging_stone():
         {"type": "HandingObject", "isSuspension": True, "eFallingType": 1, "dmgCollider": ref(3), "body": ref(2)}],
         "children": [
             {"name": "Sprite", "components": [sprite(4, "hanging_stone.svg", 1.0, 1.0, 5)]},
-            {"name": "Damage", "position": [0, -0.25, 0], "components": [
-                {"type": "BoxCollider2D", "id": 3, "size": [0.8, 0.6], "isTrigger": True}]}]}}
+            # The damage trigger reaches well below the stone, so that a fast fall meets its target
+            # with it a step before the stone itself lands.
+            {"name": "Damage", "position": [0, -0.35, 0], "components": [
+                {"type": "BoxCollider2D", "id": 3, "size": [0.8, 0.7], "isTrigger": True}]}]}}
 
 
 def fire_effects():
@@ -130,22 +133,23 @@ def fire_effects():
 
 def fire_pit():
     return {"root": {"name": "Fire Pit", "id": 1, "components": [
-        {"type": "BoxCollider2D", "size": [1.1, 0.5], "offset": [0, 0.2]},
         {"type": "FirePit", "ExplodeRadius": 2.2, "ExplodePower": 5, "VFXExplodeTemplate": "VFX/Fire Pit Explosion",
-         "VFXFIreTemplate": "VFX/Fire Pit Flames"}],
+         "VFXFIreTemplate": "VFX/Fire Pit Flames"},
+        {"type": "BoxCollider2D", "size": [1.1, 0.5], "offset": [0, 0.2]}],
         "children": [{"name": "Sprite", "position": [0, 0.24, 0], "components": [sprite(2, "fire_pit.svg", 1.3, 0.65, 5)]}]}}
 
 
 def breakable_wall():
     parts = []
     for i, y in enumerate([-0.75, -0.25, 0.25, 0.75]):
-        parts.append({"name": "Block %d" % (i + 1), "id": 10 + i, "position": [0, y, 0], "components": [
+        # Loose blocks are rubble, like rocks: the knight pushes them but sees his way past them.
+        parts.append({"name": "Block %d" % (i + 1), "id": 10 + i, "layer": "Rock", "position": [0, y, 0], "components": [
             {"type": "Rigidbody2D", "id": 20 + i, "bodyType": 1, "mass": 0.6},
             {"type": "BoxCollider2D", "size": [0.58, 0.46]},
             sprite(30 + i, "wall_block.svg", 0.64, 0.48, 5)]})
     return {"root": {"name": "Breakable Wall", "id": 1, "components": [
-        {"type": "BoxCollider2D", "size": [0.6, 2.0]},
-        {"type": "Destructable", "removableParts": [ref(20 + i) for i in range(4)], "life": 0.2}],
+        {"type": "Destructable", "removableParts": [ref(20 + i) for i in range(4)], "life": 0.2},
+        {"type": "BoxCollider2D", "size": [0.6, 2.0]}],
         "children": parts}}
 
 

@@ -104,9 +104,10 @@ void HandingObject::OnTriggerEnter2D(engine::Collider2D* other) {
     engine::Collider2D* d = dmgCollider.get();
     if (!other || !d || !d->enabled() || !d->IsTouching(other)) return;
     engine::GameObject* target = other->gameObject();
-    Health* health = target->GetComponent<Health>();
+    // A creature's parts (weapon, sensors) carry colliders of their own: the health is the creature's.
+    Health* health = target->GetComponentInParent<Health>();
     if (!health)
-        if (engine::Rigidbody2D* rb = other->attachedRigidbody()) health = rb->GetComponent<Health>();
+        if (engine::Rigidbody2D* rb = other->attachedRigidbody()) health = rb->GetComponentInParent<Health>();
     const float vy = body ? body->velocity().y : 0.0f;
     switch (eFallingType) {
         case EFallingType::AlwaysDamage:

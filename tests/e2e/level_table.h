@@ -13,6 +13,8 @@ struct Row {
     int winFrames = 0, loseFrames = 0;
     // What the log shows of each move of the winning script, in order.
     std::vector<std::string> moves;
+    // What the log shows of the losing script's wrong move.
+    std::string loseMove = "Click";
 };
 
 bool Add(const std::vector<Row>& rows);

@@ -115,7 +115,7 @@ TEST_F(Levels, EachLevelIsWonByItsScriptAndLostByAWrongMoveWhateverTheSeed) {
 
             const std::string lost = scene + "-lose-" + std::to_string(seed);
             const auto lose = Run(scene, Script(scene, "lose"), row.loseFrames, lost, seed);
-            ExpectInOrder(lose, {"Phase state changet to PlayerInput", "Click",
+            ExpectInOrder(lose, {"Phase state changet to PlayerInput", row.loseMove,
                                  "<color=cyan>[GAMEPLAY] GAMESTATE state changet to GameOver", "LosePanel - Show"},
                           lost);
             EXPECT_EQ(CountExact(lose, "Win"), 0) << lost;
