@@ -163,8 +163,10 @@ namespace {
 TEST(LayersTest, GameLayersResolveByNameAndMask) {
     EXPECT_EQ(engine::Layers::NameToLayer("Player"), 12);
     EXPECT_EQ(engine::Layers::NameToLayer("MinigameRat"), 26);
-    for (const char* n : {"Default", "IntoTexture", "Floor", "Player", "Enemy", "Rock", "Gold", "Pickable", "NotCollideWithAlive"})
+    for (const char* n : {"Default", "IntoTexture", "Floor", "Player", "Enemy", "Rock", "Gold", "Pickable",
+                          "NotCollideWithAlive", "Button"})
         EXPECT_GE(engine::Layers::NameToLayer(n), 0) << n;
+    EXPECT_EQ(engine::Layers::NameToLayer("Rope"), 22);
     EXPECT_EQ(engine::Layers::NameToLayer("NoSuchLayer"), -1);
     EXPECT_EQ(engine::Layers::GetMask({"Player", "Enemy"}), (1u << 12) | (1u << 21));
 }

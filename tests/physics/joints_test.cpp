@@ -99,6 +99,37 @@ TEST_F(JointsTest, JointAddedAndRemovedAtRunTimeWithMotorAndLimits) {
     EXPECT_NEAR(rb->position().x, 1, 0.05f);  // free again
 }
 
+TEST_F(JointsTest, JointMadeRightAfterItsBodiesMovedJoinsThemWhereTheyArePlaced) {
+    // Bodies in the world already, moved by game code and hinged in the same frame (a rope laid out).
+    auto* top = DynamicBox("Top", {0, 0}, {0.1f, 0.5f});
+    top->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* low = DynamicBox("Low", {5, 5}, {0.1f, 0.5f});
+    PhysicsStep(1);
+    top->transform().SetPosition({0, 3, 0});
+    low->transform().SetPosition({0, 2.5f, 0});
+    auto* j = low->gameObject()->AddComponent<HingeJoint2D>();
+    j->connectedBody = top;
+    j->autoConfigureConnectedAnchor = false;
+    j->anchor = {0, 0.25f};
+    j->connectedAnchor = {0, -0.25f};
+    j->Recreate();
+    PhysicsStep(20);
+    EXPECT_NEAR(low->position().x, 0, 0.02f);
+    EXPECT_NEAR(low->position().y, 2.5f, 0.05f);
+}
+
+TEST_F(JointsTest, RemovedJointLetsGoAtOnce) {
+    auto links = Chain();
+    PhysicsStep(5);
+    auto* j = links[5]->GetComponent<HingeJoint2D>();
+    j->Remove();
+    EXPECT_EQ(j->joint(), nullptr);  // free before the frame ends
+    PhysicsStep(1);
+    EXPECT_EQ(links[5]->GetComponent<HingeJoint2D>(), nullptr);
+    PhysicsStep(50);
+    EXPECT_LT(links[9]->position().y, -7.0f);
+}
+
 TEST_F(JointsTest, JointWithoutABodyIsReported) {
     Make("Loose", {0, 0})->AddComponent<HingeJoint2D>();
     PhysicsStep(1);

@@ -116,11 +116,6 @@ void CombatCharacter::CreateureBehaviour() {
     }
 }
 
-void CombatCharacter::ExitStun() {
-    isDisarmed = false;
-    stunTime = 0;
-}
-
 Vec3 CombatCharacter::CharacterForward() const { return lookDirrection > 0 ? kRight : -kRight; }
 
 // ---------------------------------------------------------------- strikes

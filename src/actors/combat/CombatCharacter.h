@@ -88,9 +88,26 @@ public:
     void DodgeDown();
     virtual void OnBottomDodge(bool unused);
     void OnReleaseBottomDodge();
-    void ExitStun();
     // The enemy's variant answers true (the back-jump strike always strikes then).
     virtual bool IsEnemyFighter() const;
+
+    // --- defence and hits ---
+    // Walking away from the facing direction is the block; refused while held.
+    bool SetMotionVector(engine::Vec3 motion, engine::GameObject* owner) override;
+    bool CanBeDamaged(const Strike* strike, std::string& reason) override;
+    // A hit that left health above 0: knock-back, hit reaction, cool-down, weapons off.
+    void GetDamage(Health::DamageType type) override;
+    void BreakBlock();
+    void EnterStun(float forTime);
+    void ExitStun();
+    void Recoil();
+    void OnHitPause();
+    void GodMode(bool gm) { godMode = gm; }
+    void CurrentEnemyReactionFalse(CombatCharacter* enemy);
+    virtual void M_StopAllRoutines();
+    void M_StopCurrentStrikeRoutines();
+    // The stun stars over the head, once made (hidden between stuns).
+    engine::GameObject* Stars() const { return starsParent_.get(); }
 
     // --- MovableCreature ---
     void CreateureBehaviour() override;
@@ -104,6 +121,9 @@ private:
     engine::Sequence ComboRoutine();
     engine::Sequence BackJumpRoutine();
     engine::Sequence DodgeDownRoutine();
+    engine::Sequence HitPauseRoutine();
+    void ShowStars();
+    engine::Ref<engine::GameObject> starsParent_;
     engine::Rigidbody2D* Body() const;
     CreatureSkeletonAnimator* weaponEventsOn_ = nullptr;
 };

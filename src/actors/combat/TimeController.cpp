@@ -1,5 +1,6 @@
 #include "actors/combat/TimeController.h"
 
+#include "core/economy/OfflineTimeController.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
@@ -21,14 +22,21 @@ TimeController* TimeController::Get() { return Current().get(); }
 void TimeController::Awake() { Current() = this; }
 
 void TimeController::OnDestroy() {
-    if (Current().get() == this) Current().reset();
+    if (Current().get() != this) return;
+    Current().reset();
+    if (factor_ != 1) Apply(1);  // slow motion does not outlive its scene
+}
+
+void TimeController::Apply(float factor) {
+    factor_ = factor;
+    OfflineTimeController::SetPlayTimeScale(factor);
 }
 
 void TimeController::SetSlowMotion(float timeScale, float delay) {
     TimeController* t = Get();
     if (!t || !t->useSlowMo) return;
-    engine::Time::timeScale = timeScale;
     t->slowMotionToNormalDelay = delay;
+    t->Apply(timeScale);
 }
 
 bool TimeController::IsSlowMo() { return engine::Time::timeScale < 1; }
@@ -39,7 +47,5 @@ void TimeController::Update() {
         slowMotionToNormalDelay -= engine::Time::unscaledDeltaTime;
         return;
     }
-    float& s = engine::Time::timeScale;
-    // A pause (time scale 0, held by stop tokens) is not slow motion: left alone.
-    if (s != 1 && s > 0) s = engine::mathf::MoveTowards(s, 1.0f, engine::Time::unscaledDeltaTime);
+    if (factor_ != 1) Apply(engine::mathf::MoveTowards(factor_, 1.0f, engine::Time::unscaledDeltaTime));
 }

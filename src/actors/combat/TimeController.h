@@ -1,8 +1,12 @@
 #pragma once
 // The duel's slow motion. A scene that allows it (`useSlowMo`) carries one controller; a request
-// sets the engine's time scale at once, holds it for `slowMotionToNormalDelay` unscaled seconds and
-// then eases it back to 1 by the unscaled frame step. Without a controller, or with `useSlowMo`
-// off, requests do nothing.
+// sets the slow factor at once, holds it for `slowMotionToNormalDelay` unscaled seconds and then
+// eases it back to 1 by the unscaled frame step. Without a controller, or with `useSlowMo` off,
+// requests do nothing.
+//
+// The factor is the time scale of play, composed with the stop tokens of the offline-time service:
+// while a token is out (a menu, an advertisement) the time scale stays 0 and only the factor runs
+// on, so a pause in a duel holds and play resumes at the factor the slow motion has reached.
 #include "engine/kernel/object.h"
 
 class TimeController : public engine::Component {
@@ -15,9 +19,14 @@ public:
     static TimeController* Get();
     static void SetSlowMotion(float timeScale, float delay);
     static bool IsSlowMo();
+    float slowFactor() const { return factor_; }
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+
+private:
+    void Apply(float factor);
+    float factor_ = 1;
 };

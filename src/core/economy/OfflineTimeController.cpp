@@ -79,19 +79,34 @@ int32_t OfflineTimeController::AddStopGame() {
         curId = static_cast<int32_t>(static_cast<uint32_t>(curId) + 1u);
     } while (curId != -1 && isOut(curId));
     stopTimeObjects.push_back(curId);
+    tokensOut_ = stopTimeObjects.size();
     engine::Time::timeScale = 0;
     return curId;
+}
+
+void OfflineTimeController::SetPlayTimeScale(float scale) {
+    playTimeScale = scale;
+    if (!IsGameStopped()) engine::Time::timeScale = scale;
 }
 
 void OfflineTimeController::ReleaseStopGame(int32_t id) {
     auto it = std::find(stopTimeObjects.begin(), stopTimeObjects.end(), id);
     if (it != stopTimeObjects.end()) stopTimeObjects.erase(it);
-    if (stopTimeObjects.empty()) engine::Time::timeScale = 1;
+    tokensOut_ = stopTimeObjects.size();
+    if (stopTimeObjects.empty()) engine::Time::timeScale = playTimeScale;
 }
 
 void OfflineTimeController::ResetStops() {
     stopTimeObjects.clear();
+    tokensOut_ = 0;
+    playTimeScale = 1;
     engine::Time::timeScale = 1;
+}
+
+void OfflineTimeController::OnDestroy() {
+    tokensOut_ = 0;
+    playTimeScale = 1;
+    CoreSingleton::OnDestroy();
 }
 
 void OfflineTimeController::StopGame(bool stop) { engine::Time::timeScale = stop ? 0.0f : 1.0f; }

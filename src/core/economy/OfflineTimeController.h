@@ -12,7 +12,9 @@
 // opened and closed twice after one absence gets it once.
 //
 // Stop tokens hold the time scale at 0 while any is out (menu panels, advertisements); every scene
-// switch drops them all (SceneLoader::SceneSwitched, while the service is enabled).
+// switch drops them all (SceneLoader::SceneSwitched, while the service is enabled). Without a token
+// play runs at `playTimeScale`: 1, or the duel's slow-motion factor, which therefore never lifts a
+// pause and returns once the last token is back.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,7 +40,14 @@ public:
     static inline int32_t curId = -1;                     // the last token handed out
     static inline float lastOfflineSec = 0;               // the last measured absence, whatever its size
 
+    static inline float playTimeScale = 1;  // the time scale while no token is out
+
     std::vector<int32_t> stopTimeObjects;  // the stop tokens out
+
+    // True while any token of the live service is out.
+    static bool IsGameStopped() { return tokensOut_ > 0; }
+    // Sets the time scale of play: applied at once unless a token holds the game.
+    static void SetPlayTimeScale(float scale);
 
     // --- stop tokens ---
     int32_t AddStopGame();
@@ -83,8 +92,10 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    static inline std::size_t tokensOut_ = 0;
     engine::Event<>::Token sceneToken_ = 0;  // ResetStops on SceneLoader::SceneSwitched while enabled
 
     // "Name (Type)" for a component, as the late report names it.

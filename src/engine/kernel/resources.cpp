@@ -106,7 +106,7 @@ Asset* Resources::LoadAsset(const std::string& path) {
     return (s.assets[path] = std::move(asset)).get();
 }
 
-std::vector<Asset*> Resources::LoadAllAssets(const std::string& folder) {
+std::vector<std::string> Resources::ListData(const std::string& folder) {
     std::vector<std::string> paths;
     fs::path dir = fs::path(RS().root) / "resources" / folder;
     std::error_code ec;
@@ -119,8 +119,12 @@ std::vector<Asset*> Resources::LoadAllAssets(const std::string& folder) {
         paths.push_back(p);
     }
     std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::vector<Asset*> Resources::LoadAllAssets(const std::string& folder) {
     std::vector<Asset*> out;
-    for (auto& p : paths) {
+    for (auto& p : ListData(folder)) {
         const Json* d = LoadData(p);
         if (!d || !d->contains("type") || !(*d)["type"].is_string()) continue;
         if (!TypeRegistry::CreateAsset((*d)["type"].get<std::string>())) continue;  // a template, not an asset

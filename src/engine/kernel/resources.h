@@ -38,6 +38,8 @@ public:
             if (T* t = dynamic_cast<T*>(a)) out.push_back(t);
         return out;
     }
+    // The paths of every data file (assets and templates) under a folder, sorted.
+    static std::vector<std::string> ListData(const std::string& folder);
     // The parsed data of a template or other data file; null when missing or broken (logged).
     static const nlohmann::json* LoadData(const std::string& path);
     static bool Exists(const std::string& path);

@@ -6,6 +6,7 @@
 #include "engine/kernel/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/physics/shape_util.h"
 #include "engine/kernel/time.h"
 
 namespace engine {
@@ -53,8 +54,15 @@ void HingeJoint2D::Recreate() {
     TryCreate();
 }
 
+void HingeJoint2D::Remove() {
+    live_ = false;
+    DestroyJoint();
+    PhysicsSystem::Get().RemoveJoint(this);
+    Object::Destroy(this);
+}
+
 void HingeJoint2D::TryCreate() {
-    if (joint_ || !live_) return;
+    if (joint_ || !live_ || IsDestroyPending()) return;
     Rigidbody2D* own = attachedRigidbody();
     if (!own) {
         if (!warned_) Log::Error("HingeJoint2D on " + name() + " needs a Rigidbody2D on the same object");
@@ -83,9 +91,20 @@ void HingeJoint2D::TryCreate() {
     b2RevoluteJointDef def;
     def.bodyA = base;
     def.bodyB = self;
-    def.localAnchorA = base->GetLocalPoint(ToB2(wb));
-    def.localAnchorB = self->GetLocalPoint(ToB2(wa));
-    def.referenceAngle = self->GetAngle() - base->GetAngle();
+    // The bodies' frames are taken from their transforms, which the next sync brings the bodies
+    // to: a joint made right after game code moved its bodies (a rope laid out, a link added)
+    // joins them where they are placed, not where Box2D last had them.
+    auto frameOf = [](Rigidbody2D* rb) {
+        b2Transform f;
+        f.SetIdentity();
+        if (rb) f.Set(ToB2(rb->transform().position().xy()), shape_util::AngleOf(rb->transform()));
+        return f;
+    };
+    const b2Transform fa = frameOf(other);
+    const b2Transform fb = frameOf(own);
+    def.localAnchorA = other ? b2MulT(fa, ToB2(wb)) : base->GetLocalPoint(ToB2(wb));
+    def.localAnchorB = b2MulT(fb, ToB2(wa));
+    def.referenceAngle = fb.q.GetAngle() - (other ? fa.q.GetAngle() : base->GetAngle());
     def.collideConnected = enableCollision;
     def.enableMotor = useMotor;
     def.motorSpeed = motor.motorSpeed * kDeg2Rad;

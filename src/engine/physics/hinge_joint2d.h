@@ -55,6 +55,9 @@ public:
     Vec2 reactionForce() const;      // over the last step
     // Field changes take effect when the joint is next made; this makes it again now.
     void Recreate();
+    // Takes the hinge out at once (the bodies are free from this moment, not from the end of the
+    // frame) and destroys the component at the end of the frame.
+    void Remove();
     b2Joint* joint() const { return joint_; }
     Rigidbody2D* attachedRigidbody() const;
 

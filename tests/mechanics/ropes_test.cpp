@@ -1,0 +1,353 @@
+// Ropes: the layout from link templates, cutting by swipe, hold, hint and laser, the removal of a cut
+// rope, over-stretch snapping, winding and the run-time rope builder.
+#include <gtest/gtest.h>
+
+#include "core/flow/ActionsController.h"
+#include "core/flow/GameplayController.h"
+#include "engine/kernel/time.h"
+#include "engine/kernel/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "mechanics/Chain.h"
+#include "mechanics/ChainGlow.h"
+#include "mechanics/ChainManager.h"
+#include "mechanics/CutMouse.h"
+#include "mechanics/HandingObject.h"
+#include "mechanics/Link.h"
+#include "mechanics/RopeCreator.h"
+#include "mechanics_fixture.h"
+
+using namespace engine;
+using mechanics_test::EventLog;
+
+namespace {
+
+const TemplateRef kRope{"Templates/Rope Link"};
+const TemplateRef kChain{"Templates/Chain Link"};
+const TemplateRef kGold{"Templates/Chain Link Gold"};
+
+class Ropes : public mechanics_test::MechanicsTest {
+protected:
+    void SetUp() override {
+        MechanicsTest::SetUp();
+        GameObject* level = GameObject::Create("Level");
+        gameplay = level->AddComponent<GameplayController>();
+        actions = level->AddComponent<ActionsController>();
+        cutToken = Link::cutEvent.Add([this](GameObject*) { ++cuts; });
+    }
+    void TearDown() override {
+        Link::cutEvent.Remove(cutToken);
+        MechanicsTest::TearDown();
+    }
+    // A rope from an anchor at `a` down to a 1 kg stone at `b`, laid out from `templates`.
+    Chain* Rope(Vec2 a, Vec2 b, std::vector<TemplateRef> templates = {kRope}, ChainMode mode = ChainMode::None,
+                int queueOffset = 0) {
+        GameObject* anchor = GameObject::Create("Anchor");
+        anchor->transform().SetPosition({a.x, a.y, 0});
+        anchor->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        stone = GameObject::Create("Stone");
+        stone->transform().SetPosition({b.x, b.y, 0});
+        auto* rb = stone->AddComponent<Rigidbody2D>();
+        rb->SetMass(1);
+        stone->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
+        World::BeginBatch();
+        GameObject* rope = GameObject::Create("Rope");
+        Chain* c = rope->AddComponent<Chain>();
+        c->A = anchor;
+        c->B = stone;
+        c->templatesList = std::move(templates);
+        c->chainMode = mode;
+        c->queueOffset = queueOffset;
+        c->offsetB = {0, 0.2f};
+        World::EndBatch();
+        c->rebuildRope();
+        c->updateChainSettingsRB2D();
+        return c;  // its first frame finds the links among its children, as for a stored rope
+    }
+    // Lays the rope out and keeps that component (the layout itself, not a stored rope).
+    Chain* LaidOut(Vec2 a, Vec2 b, std::vector<TemplateRef> templates, ChainMode mode, int queueOffset) {
+        GameObject* anchor = GameObject::Create("Anchor");
+        anchor->transform().SetPosition({a.x, a.y, 0});
+        GameObject* end = GameObject::Create("End");
+        end->transform().SetPosition({b.x, b.y, 0});
+        Chain* c = GameObject::Create("Rope")->AddComponent<Chain>();
+        c->A = anchor;
+        c->B = end;
+        c->templatesList = std::move(templates);
+        c->chainMode = mode;
+        c->queueOffset = queueOffset;
+        c->rebuildRope();
+        return c;
+    }
+    static int LiveLinks(Chain* c) {
+        int n = 0;
+        for (auto& l : c->connectedLinks) n += l ? 1 : 0;
+        return n;
+    }
+    GameplayController* gameplay = nullptr;
+    ActionsController* actions = nullptr;
+    GameObject* stone = nullptr;
+    int cuts = 0;
+    Event<GameObject*>::Token cutToken = 0;
+};
+
+TEST_F(Ropes, QueueModeCyclesTheTemplatesFromItsOffset) {
+    Chain* c = LaidOut({0, 0}, {3, 0}, {kRope, kChain, kGold}, ChainMode::Queue, 1);
+    ASSERT_GE(c->links.size(), 5u);
+    const int expected[] = {1, 2, 0, 1, 2};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(c->links[static_cast<size_t>(i)].templateId, expected[i]) << "link " << i;
+}
+
+TEST_F(Ropes, EveryLinkEndsWithinTheDistanceAndOneAlwaysStays) {
+    for (float distance : {0.1f, 0.31f, 1.0f, 2.45f, 4.0f}) {
+        Chain* c = LaidOut({0, 0}, {0, -distance}, {kRope}, ChainMode::None, 0);
+        ASSERT_GE(c->links.size(), 1u) << distance;
+        for (const LinkInfo& li : c->links) {
+            if (c->links.size() > 1) {
+                EXPECT_LE(li.rightBorder, distance + 1e-4f) << distance;
+            }
+        }
+        // The joints: the first link to A, each further one to the one before, the last to B.
+        EXPECT_EQ(c->links.front().hingleJoint_1->connectedBody.get(), c->A->GetComponent<Rigidbody2D>());
+        EXPECT_EQ(c->links.back().hingleJoint_2->connectedBody.get(), c->B->GetComponent<Rigidbody2D>());
+        for (size_t i = 1; i < c->links.size(); ++i)
+            EXPECT_EQ(c->links[i].hingleJoint_1->connectedBody.get(), c->links[i - 1].rb2D.get());
+    }
+}
+
+TEST_F(Ropes, BadLayoutDataBuildsNothingAndIsLogged) {
+    Chain* c = LaidOut({0, 0}, {0, -2}, {}, ChainMode::None, 0);
+    EXPECT_TRUE(c->links.empty());
+    EXPECT_TRUE(Logged("Chain Rope: no link templates"));
+    Chain* d = LaidOut({0, 0}, {0, -2}, {kRope}, ChainMode::None, 0);
+    d->B = nullptr;
+    d->rebuildRope();
+    EXPECT_TRUE(d->links.empty());
+    EXPECT_TRUE(Logged("Chain Rope: A or B is missing"));
+}
+
+TEST_F(Ropes, AStoredRopeHoldsItsStoneOnLayer22) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    EXPECT_EQ(c->gameObject()->layer(), 22);
+    for (auto& l : c->connectedLinks) EXPECT_EQ(l->gameObject()->layer(), 22);
+    EXPECT_EQ(c->rbSettings.mass, 21);
+    Run(2);
+    EXPECT_NEAR(stone->transform().position().y, 0.5f, 0.3f);
+}
+
+TEST_F(Ropes, ASwipeAcrossALinkBetweenTwoFramesCutsTheRopeOnce) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    EventLog events;
+    Step();
+    const int links = LiveLinks(c);
+    ASSERT_GT(links, 3);
+    PressAt({-1, 2});
+    DragTo({1, 2});  // the segment between the two frames crosses the rope; neither end rests on it
+    EXPECT_TRUE(Logged("<color=yellow> Перерезал веревку </color>"));
+    EXPECT_EQ(cuts, links);
+    EXPECT_EQ(events.Count("ObjectUsed Rope"), 1);
+    EXPECT_EQ(events.Count("ImTurnOn Rope"), 1);
+    // A second cut while the rope fades starts nothing more.
+    Chain::CutMe(c->connectedLinks.back()->gameObject(), false, Chain::CutType::FINGER);
+    EXPECT_EQ(cuts, links);
+    EXPECT_EQ(events.Count("ObjectUsed Rope"), 1);
+    ReleaseAt({1, 2});
+    // The stone falls; the rope fades in about two thirds of a second and its links go.
+    Run(0.75f);
+    EXPECT_EQ(LiveLinks(c), 0);
+    EXPECT_LT(stone->transform().position().y, 0);
+    EXPECT_FALSE(actions->IsBusy());
+}
+
+TEST_F(Ropes, ASwipeThatMeetsAnotherColliderFirstCutsNothing) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform().SetPosition({-0.5f, 2, 0});
+    wall->AddComponent<BoxCollider2D>()->SetSize({0.2f, 1});
+    Step();
+    PressAt({-1, 2});
+    DragTo({1, 2});
+    ReleaseAt({1, 2});
+    EXPECT_EQ(cuts, 0);
+    EXPECT_GT(LiveLinks(c), 0);
+}
+
+TEST_F(Ropes, AFingerHeldOnALinkCutsItAtOnce) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    const Vec3 on = c->connectedLinks[2]->transform().position();
+    PressAt(on.xy());
+    EXPECT_GT(cuts, 0);
+    EXPECT_TRUE(Logged("Cut on "));
+}
+
+TEST_F(Ropes, ALaserCutsARopeThatTheFingerCannot) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    c->cuttable = false;
+    EventLog events;
+    Step();
+    GameObject* link = c->connectedLinks[1]->gameObject();
+    Chain::CutMe(link, false, Chain::CutType::FINGER);
+    EXPECT_EQ(cuts, 0);
+    Chain::CutMe(link, true, Chain::CutType::LASER);
+    EXPECT_GT(cuts, 0);
+    EXPECT_EQ(events.Count("ObjectUsed Rope"), 0);  // a laser cut reports no use
+    EXPECT_TRUE(c->connectedLinks[1]->vfx);         // the hit link explodes
+    EXPECT_FALSE(c->connectedLinks[2]->vfx);
+}
+
+TEST_F(Ropes, ACutDuringAMechanismsMotionLeavesItsLockAlone) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    ASSERT_TRUE(actions->Lock());  // a pin mid-motion
+    actions->Unlock(1.0f);         // its release is pending
+    Chain::CutMe(c->connectedLinks[1]->gameObject(), true, Chain::CutType::LASER);
+    EXPECT_GT(cuts, 0);
+    EXPECT_TRUE(actions->IsBusy());
+    Run(1.1f);
+    EXPECT_FALSE(actions->IsBusy());
+}
+
+TEST_F(Ropes, TheHintCutsTheMiddleLinkAndRefusesWhatIsLeft) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    while (c->connectedLinks.size() > 6) {
+        Object::DestroyImmediate(c->connectedLinks.back()->gameObject());
+        c->connectedLinks.pop_back();
+    }
+    ASSERT_EQ(c->connectedLinks.size(), 6u);
+    HingeJoint2D* third = c->connectedLinks[2]->hingeJoint2D.get();
+    ASSERT_TRUE(third->enabled());
+    EXPECT_TRUE(c->TryToUse());
+    EXPECT_FALSE(third->enabled());
+    EXPECT_FALSE(c->TryToUse());
+
+    Chain* one = Rope({2, 3}, {2, 2.7f});  // a single link
+    Step();
+    ASSERT_EQ(one->connectedLinks.size(), 1u);
+    EXPECT_FALSE(one->TryToUse());
+}
+
+TEST_F(Ropes, AnOverStretchedRopeSnapsOneHingePerCheckNeverAs) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    Rigidbody2D* rb = stone->GetComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto disabled = [c] {
+        int n = 0;
+        for (size_t i = 1; i < c->links.size(); ++i) n += c->links[i].hingleJoint_1->enabled() ? 0 : 1;
+        return n;
+    };
+    // Yanked far down, every joint of the rope is over-stretched at once.
+    for (int i = 0; i < 3; ++i) {
+        rb->SetPosition({0, -6.0f - i});
+        Step(0.02f);
+    }
+    Run(0.45f, 0.02f);
+    EXPECT_LE(disabled(), 1);
+    Run(1.1f, 0.02f);
+    EXPECT_GE(disabled(), 1);
+    EXPECT_LE(disabled(), 3);
+    EXPECT_TRUE(c->links.front().hingleJoint_1->enabled());
+}
+
+TEST_F(Ropes, WindingInRemovesTheFirstLinkAndHangsTheSecondFromA) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    c->templatesList = {kRope};
+    Step();
+    const size_t before = c->links.size();
+    GameObject* second = c->links[1].obj.get();
+    c->coilASpeed = -1;
+    Step();
+    ASSERT_EQ(c->links.size(), before - 1);
+    EXPECT_EQ(c->links.front().obj.get(), second);
+    HingeJoint2D* h = c->links.front().hingleJoint_1.get();
+    EXPECT_EQ(h->connectedBody.get(), c->A->GetComponent<Rigidbody2D>());
+    // It hangs where its own left end was, and winds on towards the anchor point.
+    EXPECT_GT(Vec2::Distance(h->connectedAnchor, c->offsetA), 0.01f);
+}
+
+TEST_F(Ropes, DragControlDampsTheStoneUntilTheCut) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    c->dragControll = true;
+    stone->GetComponent<Rigidbody2D>()->SetLinearDrag(0.3f);
+    c->Awake();
+    Step();
+    Rigidbody2D* rb = stone->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(rb->linearDrag(), 100);
+    EXPECT_EQ(rb->angularDrag(), 100);
+    c->CutLinks();
+    EXPECT_FLOAT_EQ(rb->linearDrag(), 0.3f);
+}
+
+TEST_F(Ropes, ARopeWithoutBStillCutsAndFades) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    Step();
+    c->B = nullptr;
+    Chain::CutMe(c->connectedLinks[0]->gameObject(), false, Chain::CutType::FINGER);
+    Run(0.8f);
+    EXPECT_EQ(LiveLinks(c), 0);
+}
+
+TEST_F(Ropes, TheRunTimeBuilderHandsItsRopeToTheTargetAndNeverWinds) {
+    GameObject* start = GameObject::Create("Start");
+    start->transform().SetPosition({0, 3, 0});
+    GameObject* end = GameObject::Create("End");
+    end->transform().SetPosition({0, 1.2f, 0});
+    stone = GameObject::Create("Stone");
+    stone->transform().SetPosition({0, 1, 0});
+    auto* rb = stone->AddComponent<Rigidbody2D>();
+    stone->AddComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f});
+    auto* hanging = stone->AddComponent<HandingObject>();
+    auto* creator = GameObject::Create("Creator")->AddComponent<RopeCreator>();
+    creator->ropeStart = start;
+    creator->ropeEnd = end;
+    creator->ropeTarget = rb;
+    creator->templateChainList = {kRope};
+    creator->scaleFactor = {1, 1};
+    creator->piceSpaceDistance = 0;
+    int cutEvents = 0;
+    creator->onCutEvent.AddListener([&cutEvents] { ++cutEvents; });
+    Step();
+    Chain* c = creator->chain.get();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(hanging->handlerChain.get(), c);
+    EXPECT_TRUE(c->templatesList.empty());
+    EXPECT_GE(c->links.size(), 5u);
+    Step();
+    EXPECT_GT(LiveLinks(c), 0);
+    c->coilASpeed = -5;
+    const size_t n = c->links.size();
+    Run(0.2f);
+    EXPECT_EQ(c->links.size(), n);
+    Chain::CutMe(c->connectedLinks[1]->gameObject(), false, Chain::CutType::FINGER);
+    EXPECT_EQ(cutEvents, 1);
+}
+
+TEST_F(Ropes, TheGlowTipShowsOnHighlightAndHidesWhenAnyMechanismTurnsOn) {
+    Chain* c = Rope({0, 3}, {0, 0.5f});
+    GameObject::Create("Glows")->AddComponent<GlowRopesManager>();
+    Step();
+    ChainGlow* g = c->GetComponent<ChainGlow>();
+    ASSERT_NE(g, nullptr);
+    c->glow = g;
+    ASSERT_TRUE(g->tip);
+    EXPECT_FALSE(g->tip->activeSelf());
+    c->Highlight();
+    EXPECT_TRUE(g->tip->activeSelf());
+    InteractableObject::ImTurnOn.Invoke(nullptr);
+    EXPECT_FALSE(g->tip->activeSelf());
+}
+
+TEST_F(Ropes, TheManagerFindsTheGoldRopeExplosionAmongTheEffects) {
+    Rope({0, 3}, {0, 0.5f});
+    ChainManager* m = World::FindObjectOfType<ChainManager>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->explodeRope.path, "VFX/vfx_Explosion_GoldRope");
+    EXPECT_EQ(m->chainsInLevel.size(), 1u);
+}
+
+}  // namespace
