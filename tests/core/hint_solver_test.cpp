@@ -12,6 +12,7 @@
 #include "engine/kernel/object.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"
+#include "mechanics/EnvironmentSlider.h"
 #include "mechanics/InteractableObject.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(HintSolver, OneHintIsSpentPerStep) {
     EXPECT_TRUE(Hints()->IsBestResult());
 }
 
-TEST_F(HintSolver, AStepWhoseMechanismIsMissingOrGoneCostsNothing) {
+TEST_F(HintSolver, AStepWhoseMechanismIsMissingGoneOrASliderCostsNothing) {
     // Gone: the mechanism of the first step is destroyed after the solver has listed it.
     Open("A");
     auto mechanisms = Mechanisms({3, 7});
@@ -142,6 +143,16 @@ TEST_F(HintSolver, AStepWhoseMechanismIsMissingOrGoneCostsNothing) {
     Hints()->UseHint();
     EXPECT_EQ(late[0]->marks, 0);
     EXPECT_EQ(Hints()->hintsCount, 3);
+
+    // A slider shows nothing and costs nothing, however often asked.
+    Open("B");
+    Hints()->ResetHints();
+    auto* slider = engine::GameObject::Create("Slider")->AddComponent<EnvironmentSlider>();
+    slider->iD = 1;
+    Hints()->BestPath();
+    for (int i = 0; i < 3; ++i) Hints()->UseHint();
+    EXPECT_EQ(Hints()->hintsCount, 3);
+    EXPECT_FALSE(Hints()->hintSpend);
 }
 
 TEST_F(HintSolver, TheSolverBelongsToTheActiveSceneAlone) {

@@ -11,6 +11,7 @@
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/world.h"
 #include "engine/prefs.h"
+#include "mechanics/EnvironmentSlider.h"
 #include "mechanics/InteractableObject.h"
 
 LF_REGISTER_COMPONENT(HintController)
@@ -101,6 +102,8 @@ void HintController::UseHint() {
     for (const engine::Ref<InteractableObject>& ref : AllObjects) {
         InteractableObject* o = ref.get();
         if (!o || o->iD != wanted) continue;  // a mechanism gone since is passed over
+        // A slider shows no mark: the request ends there, unpaid.
+        if (dynamic_cast<EnvironmentSlider*>(o)) return;
         o->Highlight();
         if (!hintSpend) MinusHintCount();
         hintSpend = true;
