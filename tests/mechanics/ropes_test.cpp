@@ -2,6 +2,8 @@
 // rope, over-stretch snapping, winding and the run-time rope builder.
 #include <gtest/gtest.h>
 
+#include "actors/CreatureBase.h"
+#include "actors/Health.h"
 #include "core/flow/ActionsController.h"
 #include "core/flow/GameplayController.h"
 #include "engine/kernel/time.h"
@@ -340,6 +342,52 @@ TEST_F(Ropes, TheGlowTipShowsOnHighlightAndHidesWhenAnyMechanismTurnsOn) {
     EXPECT_TRUE(g->tip->activeSelf());
     InteractableObject::ImTurnOn.Invoke(nullptr);
     EXPECT_FALSE(g->tip->activeSelf());
+}
+
+// A creature that only counts its death.
+class Target : public CreatureBase {
+public:
+    int deaths = 0;
+    void GetDamage(Health::DamageType) override {}
+    void Die() override { ++deaths; }
+    void GameWin() override {}
+    void GameLoose() override {}
+    void GameStateChanged() override {}
+};
+
+TEST_F(Ropes, ACutRopeDropsItsStoneOnTheEnemyBelow) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().SetPosition({0, -1.5f, 0});
+    floor->AddComponent<BoxCollider2D>()->SetSize({6, 1});
+    GameObject* enemy = GameObject::Create("Enemy");
+    enemy->SetLayer(21);
+    enemy->transform().SetPosition({0, -0.5f, 0});
+    enemy->AddComponent<BoxCollider2D>()->SetSize({0.5f, 1});
+    Target* creature = enemy->AddComponent<Target>();
+    Health* health = enemy->AddComponent<Health>();
+    health->creature = creature;
+    health->health = 300;
+
+    GameObject* anchor = GameObject::Create("Anchor");
+    anchor->transform().SetPosition({0, 3, 0});
+    anchor->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    stone = Instantiate(TemplateRef{"Templates/Hanging Stone"}, Vec3{0, 1.5f, 0});
+    Chain* c = GameObject::Create("Rope")->AddComponent<Chain>();
+    c->A = anchor;
+    c->B = stone;
+    c->offsetB = {0, 0.45f};
+    c->templatesList = {kRope};
+    c->rebuildRope();
+    c->updateChainSettingsRB2D();
+    Run(1.0f);
+    EXPECT_GT(health->health, 0);  // hanging, it hurts nothing
+    EXPECT_GT(stone->transform().position().y, 1.2f);
+    PressAt({-1, 2.2f});
+    DragTo({1, 2.2f});
+    ReleaseAt({1, 2.2f});
+    Run(1.0f);
+    EXPECT_LE(health->health, 0);
+    EXPECT_EQ(creature->deaths, 1);
 }
 
 TEST_F(Ropes, TheManagerFindsTheGoldRopeExplosionAmongTheEffects) {
