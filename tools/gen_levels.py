@@ -89,11 +89,72 @@ ENEMY = {"root": {"name": "Enemy", "layer": "Enemy", "components": [
 
 COIN = {"root": {"name": "Coin", "layer": "Gold", "scale": 1, "components": [
     {"type": "Rigidbody2D", "id": 1, "bodyType": 1},
-    {"type": "CircleCollider2D", "radius": 0.16},
+    {"type": "CircleCollider2D", "id": 3, "radius": 0.16},
     {"type": "CircleCollider2D", "radius": 0.3, "isTrigger": True},
-    {"type": "SpriteRenderer", "shape": 2, "sprite": "art/props/gold_coin.svg", "size": [0.34, 0.34], "sortingOrder": 6},
+    {"type": "SpriteRenderer", "id": 4, "shape": 2, "sprite": "art/props/gold_coin.svg", "size": [0.34, 0.34],
+     "sortingOrder": 6},
     {"type": "CoinBurst", "id": 2, "enabled": False},
-    {"type": "Coin", "m_rigidbody": {"ref": 1}, "myAnim": {"ref": 2}}]}}
+    {"type": "Coin", "m_rigidbody": {"ref": 1}, "myAnim": {"ref": 2}, "mySprite": {"ref": 4}, "myCollider": {"ref": 3},
+     "coins": [
+         {"sprite": "art/props/gold_coin.svg", "radius": 0.16, "probabilityShare": 6,
+          "particleSprite": "art/props/sparkle.svg"},
+         {"sprite": "art/props/gold_nugget.svg", "radius": 0.15, "probabilityShare": 3,
+          "particleSprite": "art/props/sparkle.svg"},
+         {"sprite": "art/props/gold_bar.svg", "radius": 0.15, "probabilityShare": 1,
+          "particleSprite": "art/props/sparkle.svg"}]}]}}
+
+
+def pile_positions(rows, ground, spacing=0.32):
+    """Coin centres of a pile on flat ground at y = `ground`, centred on x 0: rows of (count, rise)."""
+    out = []
+    for count, dy in rows:
+        for i in range(count):
+            out.append([round((i - (count - 1) / 2) * spacing, 3), round(ground + 0.16 + dy, 3), 0])
+    return out
+
+
+def coin_group_template():
+    """A pile of twelve loose coins that fall when what holds them goes, with their sparkles and
+    clinks; the group's origin is the ground under the pile's middle."""
+    coins = [{"name": "Coin", "template": "Templates/Coin", "position": p,
+              "fields": [{"type": "Rigidbody2D", "bodyType": 0, "gravityScale": 1, "fixedRotation": True},
+                         {"type": "CircleCollider2D", "friction": 0.35}]}
+             for p in pile_positions([(5, 0.0), (4, 0.3), (3, 0.6)], 0)]
+    return {"root": {"name": "Coins", "components": [
+        {"type": "AudioSource", "id": 1, "clip": "audio/coin", "volume": 0},
+        {"type": "Coins", "audioSource": {"ref": 1}}], "children": [
+        {"name": "Sparkle", "id": 2, "position": [0, 0.5, 0], "components": [
+            {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 2, "emissionRate": 1.5,
+             "startLifetime": 0.6, "startSpeed": 0.1, "startSize": 0.12, "endSizeScale": 0.2, "shapeRadius": 0.15,
+             "sprite": "art/props/sparkle.svg", "startColor": [1, 1, 1, 0.9], "endColor": [1, 1, 1, 0],
+             "sortingOrder": 9}]},
+        {"name": "Pile", "components": [{"type": "CoinsPS", "particle": {"ref": 2}}], "children": coins}]}}
+
+
+def chest_template():
+    """The treasure chest on "Skeletons/Chest": a body the knight takes, filled with coins at the start."""
+    return {"root": {"name": "Chest", "layer": "Gold", "tag": "TakebleObject", "components": [
+        {"type": "Rigidbody2D", "id": 1, "bodyType": 0, "fixedRotation": True},
+        {"type": "BoxCollider2D", "size": [0.8, 0.5], "offset": [0, 0.25], "friction": 1.0, "density": 4},
+        {"type": "BoxCollider2D", "size": [1.0, 0.7], "offset": [0, 0.3], "isTrigger": True},
+        {"type": "Chest", "sa": {"ref": 3}, "open": "Animations/Chest/open", "chestKillRocks": True,
+         "spawnCoinsCount": 4, "coin": {"ref": 5}},
+        {"type": "ChestAudioManager", "ChestHitWallSounds": {"ref": 70}, "ChestHitFloorSounds": {"ref": 71}}],
+        "children": [
+        {"name": "Visual", "components": [
+            {"type": "SkeletonAnimation", "id": 2, "skeletonData": "Skeletons/Chest", "animationName": "idle",
+             "sortingOrder": 6},
+            {"type": "SkeletonAnimator", "id": 3, "skeletonAnimation": {"ref": 2}}]},
+        {"name": "Coin", "id": 5, "template": "Templates/Coin", "active": False, "position": [0, 0.3, 0], "scale": 0.6},
+        sound_object("WallSound", "audio/hit", 70, 0.5),
+        sound_object("FloorSound", "audio/step", 71, 0.5)]}}
+
+
+ROCK = {"root": {"name": "Rock", "layer": "Rock", "components": [
+    {"type": "Rigidbody2D", "bodyType": 0, "gravityScale": 1, "fixedRotation": True},
+    {"type": "BoxCollider2D", "size": [0.8, 0.94], "density": 3, "friction": 1.0},
+    {"type": "SpriteRenderer", "shape": 2, "sprite": "art/props/rock_2.svg", "size": [0.9, 0.98], "sortingOrder": 4}]}}
+
 
 STUCK_ZONE = {"root": {"name": "StuckZone", "tag": "StuckCollider", "components": [
     {"type": "BoxCollider2D", "size": [1, 1], "isTrigger": True}]}}
@@ -122,7 +183,6 @@ def sound_object(name, clip, sound_id, volume=0.6):
     return {"name": name, "components": comps}
 
 
-TRANSPARENT = [1, 1, 1, 0]
 GLOW = [1, 0.95, 0.69, 0]
 
 
@@ -300,11 +360,14 @@ def far_wall(x0, x1, y0, y1):
 
 
 def path(points):
+    """Path points (name, x, y, type[, okDistance]) linked one after another."""
     children = []
-    for i, (name, x, y, kind) in enumerate(points):
+    for i, (name, x, y, kind, *reach) in enumerate(points):
         links = [{"ref": 9001 + i + 1}] if i + 1 < len(points) else []
-        children.append({"name": name, "position": [x, y, 0], "components": [
-            {"type": "KnightPathPoint", "id": 9001 + i, "pointType": kind, "linkedPoints": links}]})
+        point = {"type": "KnightPathPoint", "id": 9001 + i, "pointType": kind, "linkedPoints": links}
+        if reach:
+            point["okDistance"] = reach[0]
+        children.append({"name": name, "position": [x, y, 0], "components": [point]})
     return {"name": "Path", "children": children}
 
 
@@ -319,15 +382,20 @@ def gold_pile(x, ground):
     return {"name": "Gold", "children": coins}
 
 
+def level_rig():
+    """The level flow's object: events, state machine, win rules, action lock, gold run, music."""
+    return {"name": "Level", "components": [
+        {"type": "EventsController"}, {"type": "LevelsController"}, {"type": "GameplayController"},
+        {"type": "WinLooseCondition", "winDelay": 2.0}, {"type": "ActionsController"},
+        {"type": "TutorUnlocker"}, {"type": "CoinsController"},
+        {"type": "BackgroundMusicChecker", "backgroundMusicManager": "BackgroundMusicManager",
+         "musicType": 2, "delay": 0}]}
+
+
 def level(name, ground_pieces, points, gold_x, gold_ground, extra=()):
     objects = [
         {"name": "Main Camera", "template": "Templates/CameraRig"},
-        {"name": "Level", "components": [
-            {"type": "EventsController"}, {"type": "LevelsController"}, {"type": "GameplayController"},
-            {"type": "WinLooseCondition", "winDelay": 2.0}, {"type": "ActionsController"},
-            {"type": "TutorUnlocker"}, {"type": "CoinsController"},
-            {"type": "BackgroundMusicChecker", "backgroundMusicManager": "BackgroundMusicManager",
-             "musicType": 2, "delay": 0}]},
+        level_rig(),
         far_wall(-7, 7, -4.5, 1.2),
         {"name": "Visual", "children": ground_pieces},
         path(points),
@@ -337,6 +405,228 @@ def level(name, ground_pieces, points, gold_x, gold_ground, extra=()):
         {"name": "GameCanvas", "template": "UI/GameCanvas"},
     ]
     return {"name": name, "objects": objects}
+
+
+# ---------------------------------------------------------------- puzzle levels
+# Every puzzle level fits the camera held still: x from -2.8 to 2.8, y from -5 to 5 (the HUD covers
+# about the top 1.4 and the bottom 1). The floor's top is at FLOOR; the walls stand just off screen.
+FLOOR = -2.9
+HELD_CAMERA = [{"type": "CameraController", "limitCemera": True, "worldHeigh": 5, "orthSize": 5,
+                "screenSize": [540, 960]}]
+
+
+def ramp(name, x0, x1, bottom, rise, thick=0.6, order=0):
+    """A ramp block rising `rise` from (x0, bottom) to (x1, bottom + rise), its top surface exact."""
+    length = x1 - x0
+    angle = math.degrees(math.atan2(rise, length))
+    hyp = math.hypot(length, rise)
+    cx, cy = (x0 + x1) / 2, bottom + rise / 2
+    ox = math.sin(math.radians(angle)) * thick / 2
+    oy = -math.cos(math.radians(angle)) * thick / 2
+    return block(name, round(cx + ox, 4), round(cy + oy, 4), round(hyp, 4), thick, round(angle, 3), order)
+
+
+def slope(name, x0, y0, x1, y1, thick=0.2, order=4):
+    """A thin slab whose top runs from (x0, y0) to (x1, y1)."""
+    if x1 < x0:
+        x0, y0, x1, y1 = x1, y1, x0, y0
+    angle = math.atan2(y1 - y0, x1 - x0)
+    cx = (x0 + x1) / 2 + math.sin(angle) * thick / 2
+    cy = (y0 + y1) / 2 - math.cos(angle) * thick / 2
+    return block(name, round(cx, 4), round(cy, 4), round(math.hypot(x1 - x0, y1 - y0), 4), thick,
+                 round(math.degrees(angle), 3), order)
+
+
+def box(name, x0, y0, x1, y1, order=3):
+    """A block by its corners."""
+    return block(name, round((x0 + x1) / 2, 4), round((y0 + y1) / 2, 4), round(x1 - x0, 4), round(y1 - y0, 4), 0, order)
+
+
+def frame_walls():
+    """The side walls, up to the HUD's top bar (which shows the backdrop behind it)."""
+    return [box("WallLeft", -3.3, -5, -2.75, 3.5), box("WallRight", 2.75, -5, 3.3, 3.5)]
+
+
+def pin(name, template, x, y, rotation, bar_size, mechanism_id):
+    """A pin placed by what the level editor's file stores (position, rotation, barSize), with its
+    hint number; the pin lays itself out for its bar at play time, as editor-built pins do."""
+    return {"name": name, "template": "Templates/" + template, "position": [x, y, 0], "rotation": rotation,
+            "fields": [{"type": "EnvironmentDoor", "barSize": bar_size, "runtimeUpdate": True, "iD": mechanism_id}]}
+
+
+def slider(name, x, y, rotation, mechanism_id):
+    return {"name": name, "template": "Templates/Slider", "position": [x, y, 0], "rotation": rotation,
+            "fields": [{"type": "EnvironmentSlider", "iD": mechanism_id}]}
+
+
+def placed(name, template, x, y, rotation=0):
+    return {"name": name, "template": "Templates/" + template, "position": [x, y, 0], "rotation": rotation}
+
+
+def entrance(x, y=FLOOR):
+    return {"name": "EntranceDoor", "template": "Templates/WallDoor", "position": [x, y, 0],
+            "fields": [{"type": "EnvironmentDoor1", "knightSpawnPoint": True}]}
+
+
+def puzzle(name, pieces, points, objects):
+    """A level whose knight comes out of its entrance door, with the held camera, the level rig,
+    the backdrop, the ground pieces, the path and the level's mechanisms and actors."""
+    return {"name": name, "objects": [
+        {"name": "Main Camera", "template": "Templates/CameraRig", "fields": HELD_CAMERA},
+        level_rig(),
+        far_wall(-3, 3, -4.5, 3.2),
+        {"name": "Visual", "children": frame_walls() + pieces},
+        path(points),
+        *objects,
+        {"name": "GameCanvas", "template": "UI/GameCanvas"}]}
+
+
+def level_data(solutions):
+    return {"type": "LevelData", "solutions": [{"path": s} for s in solutions], "_chapterName": 0,
+            "_complexity": 0, "winConditions": [{"condition": 2, "quantity": 1}],
+            "looseConditions": [{"condition": 0, "quantity": 1}, {"condition": 1, "quantity": 1},
+                                {"condition": 8, "quantity": 1}],
+            "minReward": 10, "maxReward": 20, "fixedReward": 0, "levelType": 1}
+
+
+def enemy_room(x0, x1, y, mechanism_id):
+    """A pin from the left wall to x1 at height y holding an enemy, a wall closing the room on the right."""
+    bar = round(x1 - x0 - 0.3, 3)
+    return ([box("RoomWall", x1, y + 0.1, x1 + 0.2, y + 1.7)],
+            [pin("EnemyPin", "Pin", x0, y, 0, bar, mechanism_id),
+             placed("Enemy", "Enemy", round((x0 + 0.3 + x1) / 2, 3), y + 0.15)])
+
+
+def walk_level():
+    """The gate before the ramp, the step and the gold; an enemy held over the door."""
+    room_pieces, room_objects = enemy_room(-2.75, -1.75, FLOOR + 2.3, 1)
+    pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), ramp("Ramp", -0.1, 0.9, FLOOR, 0.35),
+              box("Plateau", 0.9, -5, 2.75, FLOOR + 0.35, 6), box("Step", 1.2, FLOOR + 0.35, 2.75, FLOOR + 0.51, 9),
+              *room_pieces]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Ramp top", 0.45, FLOOR + 0.7, 0), ("Step", 0.95, FLOOR + 0.9, 0),
+              ("Finish", 2.0, FLOOR + 1.01, 2)]
+    objects = [entrance(-2.2), pin("Gate", "Pin", -1.2, FLOOR + 2.5, -90, 2.2, 0), *room_objects,
+               placed("Gold", "Coins", 2.0, FLOOR + 0.51)]
+    return puzzle("Level_001", pieces, points, objects), [[0]]
+
+
+def fight_level():
+    """The enemy in a room whose floor is a pin, under gold on a pin: drop the enemy, then the gold."""
+    pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), box("RoomWall", -1.0, FLOOR + 1.6, -0.8, FLOOR + 5.3)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Under the gold", 1.0, FLOOR + 2.1, 0, 1.75), ("By the gold", 1.5, FLOOR + 0.5, 0)]
+    objects = [entrance(-2.2), pin("RoomFloor", "Pin", 2.75, FLOOR + 1.5, 180, 3.25, 0),
+               placed("Enemy", "Enemy", 1.0, FLOOR + 1.65), pin("GoldFloor", "Pin", 2.75, FLOOR + 3.7, 180, 3.25, 1),
+               placed("Gold", "Coins", 0.9, FLOOR + 3.8)]
+    return puzzle("Level_002", pieces, points, objects), [[0, 1]]
+
+
+def bridge_level():
+    """A slider bridges the pit (a stuck zone in it) on the way to the chest, behind a gate."""
+    pit0, pit1 = -0.6, 0.6
+    pieces = [box("FloorLeft", -2.75, -5, pit0, FLOOR), box("PitBottom", pit0, -5, pit1, FLOOR - 0.9, 2),
+              box("FloorRight", pit1, FLOOR - 0.15, 2.75, FLOOR, 9), box("UnderSlot", pit1, -5, 2.75, FLOOR - 0.36)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 1.3, FLOOR + 0.5, 2)]
+    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 1),
+               slider("Bridge", 1.8, FLOOR - 0.18, 0, 0), placed("StuckZone", "StuckZone", 0.0, FLOOR - 0.55),
+               placed("Chest", "Chest", 2.1, FLOOR)]
+    return puzzle("Level_003", pieces, points, objects), [[0, 1]]
+
+
+def chute_level():
+    """Falling gold meets a two-way pin that sends it to the enemy's pit, or, pulled back, a chute
+    that sends it to the knight."""
+    pieces = [box("Floor", -2.75, -5, 1.1, FLOOR), box("PitBottom", 1.2, -5, 2.75, FLOOR - 0.9, 2),
+              box("Kerb", 1.05, FLOOR, 1.25, FLOOR + 0.8), box("PitWall", 1.1, -5, 1.25, FLOOR),
+              box("HopperLeft", -1.05, FLOOR + 4.8, -0.85, FLOOR + 6.1), box("HopperRight", 0.85, FLOOR + 4.8, 1.05, FLOOR + 6.1),
+              slope("Chute", 1.0, FLOOR + 2.6, -2.0, FLOOR + 1.2)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1)]
+    objects = [entrance(-2.2), pin("Diverter", "PinTwoWay", -1.1, FLOOR + 4.0, -25, 2.6, 0),
+               pin("GoldFloor", "Pin", -1.15, FLOOR + 4.7, 0, 1.7, 1), placed("Gold", "Coins", 0.0, FLOOR + 4.8),
+               placed("Enemy", "Enemy", 2.0, FLOOR - 0.9)]
+    return puzzle("Level_004", pieces, points, objects), [[0, 1]]
+
+
+def teleport_level():
+    """Teleport doors up to a floor with a pit that a rock on a pin fills; a gate before the first
+    door; an enemy held over the knight."""
+    upper = FLOOR + 4.0
+    pit0, pit1 = -0.35, 0.65
+    mid = (pit0 + pit1) / 2
+    room_pieces, room_objects = enemy_room(-2.75, -1.85, FLOOR + 2.3, 2)
+    pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), box("UpperLeft", -2.75, upper - 0.5, pit0, upper, 6),
+              box("PitBottom", pit0, upper - 1.4, pit1, upper - 0.9, 6), box("UpperRight", pit1, upper - 0.5, 2.75, upper, 6),
+              box("RockWallLeft", mid - 0.6, upper + 1.7, mid - 0.42, upper + 2.9),
+              box("RockWallRight", mid + 0.42, upper + 1.7, mid + 0.6, upper + 2.9),
+              *room_pieces]
+    points = [("Start", -2.3, FLOOR + 0.5, 1), ("Door", 0.9, FLOOR + 0.5, 0), ("Upstairs", -1.3, upper + 0.5, 0),
+              ("Pit", mid, upper + 0.5, 0), ("Finish", 2.0, upper + 0.5, 2)]
+    doors = [{"name": "DoorDown", "template": "Templates/WallDoor", "position": [0.9, FLOOR, 0],
+              "fields": [{"type": "EnvironmentDoor1", "teleportTarget": {"ref": 9102}}]},
+             {"name": "DoorUp", "template": "Templates/WallDoor", "position": [-2.0, upper, 0], "id": 9102}]
+    objects = [entrance(-2.3), *doors, pin("Gate", "Pin", -1.2, FLOOR + 2.5, -90, 2.2, 1), *room_objects,
+               pin("RockFloor", "Pin", pit0 - 0.25, upper + 1.6, 0, 1.3, 0), placed("Rock", "Rock", mid, upper + 2.15),
+               placed("StuckZone", "StuckZone", mid, upper - 0.6), placed("Gold", "Coins", 1.95, upper)]
+    return puzzle("Level_005", pieces, points, objects), [[0, 1]]
+
+
+PUZZLES = [walk_level, fight_level, bridge_level, chute_level, teleport_level]
+
+
+# ---------------------------------------------------------------- replay scripts
+# The winning and losing move scripts of the puzzle levels, replayed headless by tests/e2e: frames
+# from 330 on (the goal banner is gone by then), pointer positions in screen pixels of the held
+# camera (96 pixels per unit, the origin at the screen's centre).
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e", "levels")
+
+
+def screen(x, y):
+    return round(270 + 96 * x), round(480 + 96 * y)
+
+
+def swipe(frame, x, y, dx, dy, steps=4):
+    """Press at (x, y), drag by (dx, dy) over `steps` moves two frames apart, release."""
+    sx, sy = screen(x, y)
+    lines = ["%d down %d %d" % (frame, sx, sy)]
+    for i in range(1, steps + 1):
+        ex, ey = screen(x + dx * i / steps, y + dy * i / steps)
+        lines.append("%d move %d %d" % (frame + 2 * i, ex, ey))
+    lines.append("%d up %d %d" % (frame + 2 * steps + 2, ex, ey))
+    return lines
+
+
+def along(angle, d):
+    """A drag of d along the local -x of a mechanism turned by `angle` degrees (the way a pin opens)."""
+    a = math.radians(angle)
+    return -d * math.cos(a), -d * math.sin(a)
+
+
+def write_scripts():
+    gate = along(-90, 0.6)
+    pull = along(0, 0.6)
+    back = along(180, 0.6)
+    scripts = {
+        "Level_001_win": ["# pull the gate up"] + swipe(330, -1.2, FLOOR + 1.1, *gate),
+        "Level_001_lose": ["# pull the pin under the enemy: it lands on the knight"]
+                          + swipe(330, -2.05, FLOOR + 2.3, *pull),
+        "Level_002_win": ["# drop the enemy, which loses its fight; then the gold"]
+                         + swipe(330, 1.5, FLOOR + 1.5, *back) + swipe(900, 1.5, FLOOR + 3.7, *back),
+        "Level_002_lose": ["# the gold first: it falls on the enemy, which burns it"]
+                          + swipe(330, 1.5, FLOOR + 3.7, *back),
+        "Level_003_win": ["# slide the bridge over the pit, then pull the gate"]
+                         + swipe(330, 1.8, FLOOR - 0.18, -0.6, 0) + swipe(420, -1.3, FLOOR + 1.1, *gate),
+        "Level_003_lose": ["# the gate first: the knight falls into the pit"] + swipe(330, -1.3, FLOOR + 1.1, *gate),
+        "Level_004_win": ["# pull the diverter back, then let the gold fall"]
+                         + swipe(330, -1.1, FLOOR + 4.0, *along(-25, 0.6)) + swipe(420, 0.0, FLOOR + 4.7, *pull),
+        "Level_004_lose": ["# the gold first: the diverter sends it to the enemy"] + swipe(330, 0.0, FLOOR + 4.7, *pull),
+        "Level_005_win": ["# drop the rock into the pit, then pull the gate"]
+                         + swipe(330, 0.4, FLOOR + 5.6, *pull) + swipe(420, -1.2, FLOOR + 1.1, *gate),
+        "Level_005_lose": ["# the gate first: upstairs the knight falls into the pit"]
+                          + swipe(330, -1.2, FLOOR + 1.1, *gate),
+    }
+    os.makedirs(SCRIPTS, exist_ok=True)
+    for name, lines in scripts.items():
+        with open(os.path.join(SCRIPTS, name + ".txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 def main():
@@ -354,40 +644,18 @@ def main():
         write("resources/Animations/WallDoor/%s.json" % anim,
               {"type": "AnimationReference", "skeletonData": "Skeletons/WallDoor", "animationName": anim})
     write("resources/Templates/WallDoor.json", wall_door_template())
+    write("resources/Templates/Coins.json", coin_group_template())
+    write("resources/Templates/Chest.json", chest_template())
+    write("resources/Templates/Rock.json", ROCK)
+    for anim in ("idle", "open", "close"):
+        write("resources/Animations/Chest/%s.json" % anim,
+              {"type": "AnimationReference", "skeletonData": "Skeletons/Chest", "animationName": anim})
 
-    # Level 1: the floor (top -3), a ramp up to a plateau (top -2.5), a step (top -2.34), the gold.
-    ramp_len = 1.6
-    rise = 0.5
-    angle = math.degrees(math.atan2(rise, ramp_len))
-    hyp = math.hypot(ramp_len, rise)
-    cx, cy = -2.0 + ramp_len / 2, -3.0 + rise / 2
-    thick = 0.6
-    ox = math.sin(math.radians(angle)) * thick / 2
-    oy = -math.cos(math.radians(angle)) * thick / 2
-    walk_ground = [
-        block("Floor", -3.5, -3.8, 5, 1.6),
-        block("Ramp", round(cx + ox, 4), round(cy + oy, 4), round(hyp, 4), thick, round(angle, 3), 0),
-        block("Plateau", 2.5, -3.5, 5.8, 2.0, 0, 6),
-        block("Step", 3.9, -2.42, 3.0, 0.16, 0, 9),
-        block("WallLeft", -6.2, -1, 0.6, 8),
-        block("WallRight", 5.6, -1, 0.6, 8),
-    ]
-    walk_points = [("Start", -5.0, -2.5, 1), ("Ramp top", -0.6, -2.0, 0), ("Step", 2.8, -1.84, 0),
-                   ("Finish", 4.3, -1.84, 2)]
-    write("scenes/Level_001.json", level("Level_001", walk_ground, walk_points, 4.5, -2.34))
-
-    # Level 2: flat floor; a skeleton patrols between the knight and the gold.
-    fight_ground = [
-        block("Floor", 0, -3.8, 12, 1.6),
-        block("WallLeft", -5.8, -1, 0.6, 8),
-        block("WallRight", 5.8, -1, 0.6, 8),
-        # A kerb the knight steps over and the skeleton's patrol stops at, so it never reaches the gold.
-        block("Kerb", 2.6, -2.9, 0.4, 0.2, 0, 9),
-    ]
-    fight_points = [("Start", -4.6, -2.5, 1), ("Middle", 0.0, -2.5, 0), ("Finish", 4.0, -2.3, 2)]
-    # Dropped in a little above the floor: its landing is when it and the knight look for a fight.
-    enemy = {"name": "Enemy", "template": "Templates/Enemy", "position": [0.8, -2.7, 0]}
-    write("scenes/Level_002.json", level("Level_002", fight_ground, fight_points, 4.5, -3.0, [enemy]))
+    for make in PUZZLES:
+        scene, solutions = make()
+        write("scenes/%s.json" % scene["name"], scene)
+        write("resources/LevelData/%s.json" % scene["name"], level_data(solutions))
+    write_scripts()
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@
 #include "core/flow/ActionsController.h"
 #include "core/flow/GameplayController.h"
 #include "core/rig/GlobalConfigs.h"
-#include "engine/input.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -16,10 +15,10 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "mechanics/DoorCollidersHandler.h"
 #include "mechanics/ObjectsLayers.h"
+#include "mechanics/Swipe.h"
 
 LF_REGISTER_COMPONENT(EnvironmentDoor)
 LF_REGISTER_METHOD(EnvironmentDoor, OnClick)
@@ -136,8 +135,9 @@ void EnvironmentDoor::Awake() {
 
 void EnvironmentDoor::Start() { StartHighlight(0); }
 
+// The layout follows design changes while the pin stands; a moving or dropped pin keeps its shape.
 void EnvironmentDoor::Update() {
-    if (runtimeUpdate) ApplyLayout(false);
+    if (runtimeUpdate && !inMotion && !(isUsed && !returnable)) ApplyLayout(false);
 }
 
 void EnvironmentDoor::OnEnable() {
@@ -217,19 +217,15 @@ void EnvironmentDoor::OnPointerUp() {
     StartHighlight(0);
 }
 
-Vec3 EnvironmentDoor::LocalPointer() const {
-    const Vec2 world = engine::Renderer::Get().MainCamera().ScreenToWorld(engine::Input::MousePosition());
-    return transform().InverseTransformPoint(Vec3(world, 0));
-}
 
 engine::Sequence EnvironmentDoor::StartMotionChecker() {
     StartHighlight(1);
-    const Vec3 start = LocalPointer();
+    const Vec3 start = swipe::LocalPointer(transform());
     co_await engine::WaitForEndOfFrame();
     for (;;) {
-        const Vec3 now = LocalPointer();
+        const Vec3 now = swipe::LocalPointer(transform());
         const float diff = now.x - start.x;
-        const bool passed = openState ? diff >= tolerance : diff <= tolerance;
+        const bool passed = swipe::Passed(openState, diff, tolerance);
         if (passed && TryToUse()) {
             swipeVector = Vec2{now.x - start.x, now.y - start.y};
             startMotionCheckerRoutine = {};

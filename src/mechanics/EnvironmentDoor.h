@@ -114,7 +114,6 @@ private:
     void StartHighlight(float target);
     void OnActionBusy();
     void OnActionRelease();
-    engine::Vec3 LocalPointer() const;
     engine::Sequence StartMotionChecker();
     engine::Sequence Motion(bool byPlayer);
     engine::Sequence Higlighter(float target);

@@ -2,13 +2,12 @@
 
 #include "core/flow/ActionsController.h"
 #include "core/flow/GameplayController.h"
-#include "engine/input.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
 #include "engine/physics/collider2d.h"
-#include "engine/render/renderer.h"
+#include "mechanics/Swipe.h"
 
 LF_REGISTER_COMPONENT(EnvironmentSlider)
 LF_REGISTER_METHOD(EnvironmentSlider, OnClick)
@@ -72,17 +71,13 @@ bool EnvironmentSlider::TryToUse() {
     return true;
 }
 
-Vec3 EnvironmentSlider::LocalPointer() const {
-    const Vec2 world = engine::Renderer::Get().MainCamera().ScreenToWorld(engine::Input::MousePosition());
-    return transform().InverseTransformPoint(Vec3(world, 0));
-}
 
 engine::Sequence EnvironmentSlider::StartMotionChecker() {
-    const Vec3 start = LocalPointer();
+    const Vec3 start = swipe::LocalPointer(transform());
     co_await engine::WaitForEndOfFrame();
     for (;;) {
-        const float diff = LocalPointer().x - start.x;
-        const bool passed = openState ? diff >= tolerance : diff <= tolerance;
+        const float diff = swipe::LocalPointer(transform()).x - start.x;
+        const bool passed = swipe::Passed(openState, diff, tolerance);
         if (passed && TryToUse()) {
             startMotionCheckerRoutine = {};
             co_return;

@@ -42,7 +42,6 @@ public:
 private:
     engine::Sequence StartMotionChecker();
     engine::Sequence Slide(bool byPlayer);
-    engine::Vec3 LocalPointer() const;
 
     bool valid_ = false;
     bool ready_ = false;        // the end points are fixed (first frame)

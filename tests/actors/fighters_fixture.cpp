@@ -11,7 +11,7 @@ void FightersTest::SetUp() {
     FlowTest::SetUp();
     engine::Time::fixedDeltaTime = kDt;
     Open("Level_002");
-    for (const char* name : {"Knight", "Enemy"})
+    for (const char* name : {"Knight", "Enemy", "EntranceDoor"})
         if (engine::GameObject* g = engine::GameObject::Find(name)) engine::Object::DestroyImmediate(g);
     Box("TestFloor", "Floor", (kFloorLeft + kFloorRight) / 2, -0.5f, kFloorRight - kFloorLeft, 1);
 }

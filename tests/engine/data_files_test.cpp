@@ -303,3 +303,21 @@ TEST_F(DataFiles, TextNestedPastTheLimitIsRefusedOrCutShort) {
 }
 
 }  // namespace
+
+namespace {
+// A template instance sets chosen fields of its template's components before any creation step.
+class FieldsOverTemplate : public DataFiles {};
+
+TEST_F(FieldsOverTemplate, TheListedFieldsReplaceTheTemplatesAndTheRestStay) {
+    WriteContent("resources/Templates/Kinds.json",
+                 R"({"root": {"name": "Box", "components": [{"type": "FieldKinds", "speed": 3, "label": "template"}]}})");
+    GameObject* box = LoadScene(R"({"template": "Templates/Kinds", "fields": [{"type": "FieldKinds", "speed": 9},
+                                                                             {"type": "Missing", "speed": 1}]})");
+    FieldKinds* k = Kinds(box);
+    ASSERT_NE(k, nullptr);
+    EXPECT_FLOAT_EQ(k->speed, 9);
+    EXPECT_EQ(k->label, "template");
+    EXPECT_TRUE(k->awoken);
+    EXPECT_EQ(Errors("No component Missing on Box").size(), 1u);
+}
+}  // namespace

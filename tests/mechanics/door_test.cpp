@@ -6,6 +6,7 @@
 #include "core/flow/GameplayController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "mechanics/EnvironmentDoor1.h"
@@ -21,9 +22,7 @@ class Doors : public mechanics_test::MechanicsTest {
 protected:
     void SetUp() override {
         MechanicsTest::SetUp();
-        GameObject* level = GameObject::Create("Level");
-        level->AddComponent<EventsController>();
-        gameplay = level->AddComponent<GameplayController>();
+        gameplay = MakeLevel()->GetComponent<GameplayController>();
         GameObject* floor = GameObject::Create("Floor");
         floor->SetLayer(Layers::NameToLayer("Floor"));
         floor->transform().SetPosition({0, -0.5f, 0});
@@ -124,4 +123,16 @@ TEST_F(Doors, ATeleportWalksTheKnightInAndOutOfThePairedDoor) {
     EXPECT_TRUE(Logged("DoorA teleoprt Knight to next door"));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Doors, InTheSceneNamedEditorTheEntranceMakesNoKnight) {
+    engine::SceneManager::SetBuildList({engine::SceneInfo{0, "scenes/Level_001.json", "Editor"}});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(0));
+    Steps(3);
+    GameObject* door = GameObject::Find("EntranceDoor");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(Hero::instance(), nullptr);
+    EXPECT_EQ(door->GetComponent<EnvironmentDoor1>()->doorState, State::NotInited);
+}
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/flow/ActionsController.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/GameplayController.h"
 #include "engine/kernel/world.h"
 
 namespace mechanics_test {
@@ -19,6 +22,14 @@ void MechanicsTest::TearDown() {
     engine::World::drawEnd = nullptr;
     engine::Input::Reset();
     EngineTest::TearDown();
+}
+
+engine::GameObject* MechanicsTest::MakeLevel() {
+    engine::GameObject* level = engine::GameObject::Create("Level");
+    level->AddComponent<EventsController>();
+    level->AddComponent<GameplayController>();
+    level->AddComponent<ActionsController>();
+    return level;
 }
 
 engine::Vec2 MechanicsTest::Screen(engine::Vec2 world) { return engine::Renderer::Get().MainCamera().WorldToScreen(world); }

@@ -22,6 +22,8 @@ protected:
     void PressAt(engine::Vec2 world);
     void DragTo(engine::Vec2 world);
     void ReleaseAt(engine::Vec2 world);
+    // A "Level" object with the level flow's events, state machine and action lock.
+    static engine::GameObject* MakeLevel();
     // Frames until `seconds` of game time have passed.
     void Run(float seconds, float dt = 1.0f / 60.0f);
 };

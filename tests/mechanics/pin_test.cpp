@@ -30,10 +30,9 @@ class Pins : public mechanics_test::MechanicsTest {
 protected:
     void SetUp() override {
         MechanicsTest::SetUp();
-        GameObject* level = GameObject::Create("Level");
-        level->AddComponent<EventsController>();
-        gameplay = level->AddComponent<GameplayController>();
-        actions = level->AddComponent<ActionsController>();
+        GameObject* level = MakeLevel();
+        gameplay = level->GetComponent<GameplayController>();
+        actions = level->GetComponent<ActionsController>();
         Step();
     }
     void TearDown() override {

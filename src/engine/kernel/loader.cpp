@@ -302,6 +302,25 @@ GameObject* CreateNode(const json& node, Transform* parent, LoadContext& ctx, st
             pending.push_back({c, &cn, std::move(label)});
         }
     }
+    // Field values over those of the object's own components (a template's, typically): each entry
+    // names a component type and sets the listed fields of the first such component on the object.
+    if (const json* list = NodeField(node, "fields", IsArray, ctx, object)) {
+        for (auto& fn : *list) {
+            if (!fn.is_object() || !fn.contains("type") || !fn["type"].is_string()) {
+                Log::Error("Field entry without a type in " + ctx.source + " on " + object);
+                continue;
+            }
+            const std::string type = fn["type"].get<std::string>();
+            Component* target = nullptr;
+            for (auto& c : g->components())
+                if (!target && c->TypeName() == type) target = c.get();
+            if (!target) {
+                Log::Error("No component " + type + " on " + object + " in " + ctx.source + " for its fields");
+                continue;
+            }
+            pending.push_back({target, &fn, object + " (" + type + ")"});
+        }
+    }
     if (const json* children = NodeField(node, "children", IsArray, ctx, object))
         for (auto& child : *children) CreateNode(child, &g->transform(), ctx, pending);
     return g;

@@ -6,6 +6,7 @@
 //    "position": [x, y, z], "rotation": zDegrees | [x, y, z] (Euler) , "scale": s | [x, y, z],
 //    "template": "Templates/Door",            // optional: start from a template, then apply the rest
 //    "components": [{"type": "SpriteRenderer", "id": 4, "enabled": true, <fields>...}],
+//    "fields": [{"type": "SpriteRenderer", <fields>...}],  // set on the object's first such component
 //    "children": [ <nodes> ]}
 // "id"s are local to the file and let fields reference objects and components ({"ref": 4}).
 #include <string>
