@@ -58,15 +58,15 @@ def run_level():
 
 
 def rope_level():
-    """The gate before a strong enemy under a stone on a rope; the princess beyond him."""
-    enemy_x = 1.95
+    """The gate before a strong enemy who goes for the princess at the far wall; the stone on a rope
+    hangs where he stops by her."""
+    stone_x = 1.95
     pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
-    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", enemy_x, FLOOR + 0.5, 0), ("Finish", 1.9, FLOOR + 0.5, 2)]
-    stone = glr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.3, FLOOR + 0.5, 0), ("Finish", 1.3, FLOOR + 0.5, 2)]
+    stone = glr.placed_id("StoneOverEnemy", "Hanging Stone", stone_x, -0.6, 6001)
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
-               stone, *glr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), 0),
-               enemy(enemy_x), princess(2.4), run_controller(""),
-               glr.GLOWS]
+               stone, *glr.rope("EnemyRope", 6100, (stone_x, 2.4), 6001, (stone_x, -0.6), 2, (0, 0.45), 0),
+               enemy(0.9), princess(2.4), run_controller(""), glr.GLOWS]
     return gl.puzzle("Level_021_2", pieces, points, objects), [[0, 1]]
 
 
