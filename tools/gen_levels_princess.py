@@ -70,6 +70,42 @@ def rope_level():
     return gl.puzzle("Level_021_2", pieces, points, objects), [[0, 1]]
 
 
+# ---------------------------------------------------------------- step tutorial fixture
+TUTOR_ID = 8000
+
+
+def marker(n, x, y):
+    """A sparkle shown when step n ends, hidden until then."""
+    return {"name": "Marker %d" % n, "id": TUTOR_ID + n, "position": [x, y, 0], "active": False, "components": [
+        {"type": "SpriteRenderer", "shape": 2, "sprite": "art/props/sparkle.svg", "size": [0.5, 0.5], "sortingOrder": 12},
+        {"type": "UI_Panel", "id": TUTOR_ID + 10 + n}]}
+
+
+def tutorial_yard():
+    """Three pins, a rope and a laser taught one at a time: P1, P2, any rope cut, P3."""
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1)]
+    pins = []
+    for n, y in ((1, 1.2), (2, 0.0), (3, -1.2)):
+        node = gl.pin("P%d" % n, "Pin", 2.75, y, 180, 2.0, n)
+        node["id"] = TUTOR_ID + 20 + n
+        pins.append(node)
+    step = lambda mechanism, cut, n: {  # noqa: E731
+        "blocableObject": {"ref": TUTOR_ID + 20 + mechanism} if mechanism else None, "cutEnyRope": cut,
+        "onStepEnd": [{"target": {"ref": TUTOR_ID + 10 + n}, "method": "Show"}]}
+    steps = [step(1, False, 1), step(2, False, 2), step(0, True, 3), step(3, False, 4)]
+    for st in steps:
+        if st["blocableObject"] is None:
+            del st["blocableObject"]
+    tutor = {"name": "Tutorial", "components": [{"type": "TutorialController", "steps": steps}]}
+    stone = glr.placed_id("Stone", "Hanging Stone", -1.6, -0.6, 6001)
+    objects = [gl.entrance(-2.2), *pins, stone, *glr.rope("Rope", 6100, (-1.6, 2.4), 6001, (-1.6, -0.6), 2, (0, 0.45), 4),
+               gl.placed("Laser", "Laser", -0.6, FLOOR + 0.3), glr.GLOWS, tutor,
+               *[marker(n, -2.3 + 0.6 * n, 2.0) for n in range(1, 5)]]
+    scene = gl.puzzle("TutorialYard", pieces, points, objects)
+    return scene
+
+
 def write_scripts():
     gate = gl.along(-90, 0.6)
     scripts = {
@@ -83,6 +119,10 @@ def write_scripts():
                            + gl.swipe(330, 1.65, 1.2, 0.6, 0) + gl.swipe(500, -1.3, -2.6, *gate),
         "Level_021_2_lose": ["# the gate first: the enemy kills the knight"] + gl.swipe(330, -1.3, -2.6, *gate),
     }
+    pull = gl.along(180, 0.6)
+    scripts["TutorialYard"] = (["# P2 first: it is not its step, it stays; then P1 and P2 in turn"]
+                               + gl.swipe(330, 1.6, 0.0, *pull) + gl.swipe(420, 1.6, 1.2, *pull)
+                               + gl.swipe(520, 1.6, 0.0, *pull))
     for name, lines in scripts.items():
         with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
@@ -99,6 +139,7 @@ def main():
     gl.write("scenes/Level_021_2.json", second)
     gl.write("resources/LevelData/Level_021_2.json",
              princess_rules(solutions=[{"path": s} for s in second_solutions], prevLevel="LevelData/Level_021"))
+    gl.write("scenes/TutorialYard.json", tutorial_yard())
     write_scripts()
 
 

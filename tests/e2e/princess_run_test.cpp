@@ -1,3 +1,5 @@
+// The step tutorial's yard and the princess-run chain, played headless by the command line.
+//
 // The princess-run chain played headless by the command line: in Level_021 the gate lets the knight
 // through, the princess flees through the run door, he follows her once his walk ends, and the
 // chain's second link Level_021_2 loads, where the rope over the enemy is cut and the gate opens to
@@ -28,9 +30,10 @@ protected:
         dir_ = d;
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::vector<std::string> Run(const char* kind, int frames) {
-        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/Level_021_" + kind + ".txt";
-        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene Level_021 --input " + script +
+    std::vector<std::string> Run(const char* kind, int frames, const std::string& scene = "Level_021") {
+        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" +
+                                   (scene == "Level_021" ? "Level_021_" + std::string(kind) : scene) + ".txt";
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + script +
                                 " --frames " + std::to_string(frames) + " --data-dir " + dir_ + "/" + kind + " --log " +
                                 dir_ + "/" + kind + ".log --screenshot " + dir_ + "/" + kind + ".png >/dev/null 2>&1";
         fs::create_directories(dir_ + "/" + kind);
@@ -72,6 +75,23 @@ TEST_F(PrincessRunChain, TheChainIsWonAcrossBothLinksAndAWrongPinLosesTheFirst) 
     const auto lose = Run("lose", 900);
     EXPECT_EQ(Count(lose, "Hero DIE!"), 1);
     EXPECT_EQ(Count(lose, "Princess will run from Knight"), 0);
+}
+
+TEST_F(PrincessRunChain, TheTutorialYardLetsOnlyTheCurrentStepsPinMove) {
+    // P2 is swiped first and stays; then P1 and P2 come out, each ending its step with its marker.
+    const auto log = Run("tutor", 700, "TutorialYard");
+    EXPECT_EQ(Count(log, "Click"), 3);
+    EXPECT_EQ(Count(log, " DOOR MOTION TRUE"), 2);
+    size_t at = 0;
+    for (const char* f : {"Click", "Click", " DOOR MOTION TRUE", "Marker 1 - Show", "Click", " DOOR MOTION TRUE",
+                          "Marker 2 - Show"}) {
+        while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
+        ASSERT_LT(at, log.size()) << "not found in order: " << f;
+        ++at;
+    }
+    EXPECT_EQ(Count(log, "Marker 3"), 0);
+    fs::create_directories("screenshots");
+    fs::copy_file(dir_ + "/tutor.png", "screenshots/TutorialYard_tutor.png", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
