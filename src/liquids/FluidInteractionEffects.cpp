@@ -153,6 +153,8 @@ engine::Sequence FluidInteraction::SpawnRocks(Ref<FluidEmitter> lavaRef, Ref<Flu
         MissingPool(rock ? "the rock pool" : "the vapour pool");
         co_return;
     }
+    // The run of pool slots this reaction takes, for the hint rewind.
+    OnPullIndexes.Invoke(0, M, rock, E, row);
     std::vector<Vec2> lavaPoints = SlotPositions(L);
     std::vector<Vec2> points = SlotPositions(E);
     SortListTransform(lavaPoints);

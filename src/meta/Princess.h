@@ -1,26 +1,44 @@
 #pragma once
-// A princess of a level, as the level flow sees her: the level's princess, whether she may turn to
-// face the knight who saves her, and that turn.
+// The princess of a level: a walking creature on the layer "Princess" whom the knight comes to save.
+// The level flow finds her through Princess::get, princess-run levels through Princess::all; on every
+// game over she stands still, and on a princess-saved win she plays her rescue animation and then
+// idles.
 //
-// Only what the level flow uses for now; the castle princesses and their rewards come with the
-// castle later.
-#include "engine/math.h"
-#include "engine/kernel/object.h"
+// The castle princesses (patrols, taps, coin bubbles, moods) are not built on her yet.
+#include <vector>
 
-class Princess : public engine::Component {
+#include "actors/MovableCreature.h"
+#include "core/flow/WinLooseCondition.h"
+#include "core/rig/Core.h"
+#include "engine/anim/animation_reference.h"
+#include "engine/kernel/asset.h"
+#include "engine/kernel/persistent_event.h"
+
+class Princess : public MovableCreature {
 public:
-    // The level's princess, or none.
-    static Princess* get() { return instance_.get(); }
+    using AnimRef = engine::AssetRef<engine::AnimationReference>;
 
+    // The princess created last, or none.
+    static Princess* get() { return get_.get(); }
+    // Every princess that has run her first frame and is not destroyed, in that order.
+    static inline std::vector<engine::Ref<Princess>> all;
+
+    // --- fields, in declaration order (as far as built) ---
+    float moveTime = 0;
+    float pauseTime = 0;
+    float _pauseTime = 7;
+    AnimRef onSaveByHero;
+    engine::PersistentEvent<> onPrincessSaved;
     bool allowFlipToPrince = true;
-    // Turns her to face `point` (mirrors her along x when it lies on her other side).
-    void FlipTo(engine::Vec3 point);
-    bool facingRight = true;
+
+    void Init();
+    void OnGameOver(WinLooseCondition::Condition condition, Core::EGameEvent outcome);
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
-    static inline engine::Ref<Princess> instance_;
+    static inline engine::Ref<Princess> get_;
 };

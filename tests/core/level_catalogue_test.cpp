@@ -24,13 +24,13 @@ protected:
     static std::vector<std::string> Saved() { return CoreSingleton<LevelsManager>::Get()->ToStrings(); }
 };
 
-TEST_F(Catalogue, TheShippedBuildHasTwentyStandardLevelsOneRatsLevelAndOneDuel) {
+TEST_F(Catalogue, TheShippedBuildHasTwentyOneStandardLevelsOneRatsLevelAndOneDuel) {
     Open("Castle");
     const auto* records = LevelsManager::levelsStructs();
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[0].levelType, LevelType::STANDART);
-    EXPECT_EQ((*records)[0].quantity, 20);
+    EXPECT_EQ((*records)[0].quantity, 21);
     EXPECT_EQ((*records)[0].firstLevel, IndexOf("Level_001"));
     EXPECT_EQ((*records)[1].levelType, LevelType::RATS);
     EXPECT_EQ((*records)[1].quantity, 1);
@@ -90,12 +90,12 @@ TEST_F(Catalogue, WinningCountsANewLevelOnceAndSaves) {
 
 TEST_F(Catalogue, AllLevelsComplete) {
     Open("Castle");
-    Standard()->levelsComplete = 20;
-    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 20);
+    Standard()->levelsComplete = 21;
+    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 21);
     EXPECT_TRUE(LevelsManager::IsLastLevel(LevelType::STANDART));
-    EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 20), -1);
+    EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 21), -1);
     Standard()->levelsComplete = 25;  // more than there are: capped
-    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 20);
+    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 21);
 }
 
 TEST_F(Catalogue, RatsLevelsOpenAtThirtyAndFiftyCompletedStandardLevels) {

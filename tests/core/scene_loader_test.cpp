@@ -112,9 +112,9 @@ TEST_F(Switching, LogoTapLoadsTheNextLevelBelowTheCastleOffsetAndTheCastleFromIt
 }
 
 TEST_F(Switching, LoadStartLevelWithEveryLevelCompleteEndsTheGameFromALevelAndReplaysFromTheCastle) {
-    Open("Level_020");
-    Standard()->levelsComplete = 20;
-    ASSERT_EQ(LevelsManager::GetCurLevel(), 19);
+    Open("Level_021");
+    Standard()->levelsComplete = 21;
+    ASSERT_EQ(LevelsManager::GetCurLevel(), 20);
     Loader()->LoadStartLevel();
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(ActiveName(), "Thank you");
@@ -122,9 +122,9 @@ TEST_F(Switching, LoadStartLevelWithEveryLevelCompleteEndsTheGameFromALevelAndRe
 
     Open("Castle");
     Loader()->LoadStartLevel();
-    EXPECT_TRUE(Logged("- next level is 20"));
+    EXPECT_TRUE(Logged("- next level is 21"));
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(ActiveName(), "Level_020");
+    EXPECT_EQ(ActiveName(), "Level_021");
 }
 
 TEST_F(Switching, TheNextGameplaySceneIsTheNextLevelOfTheCurrentType) {
@@ -137,7 +137,8 @@ TEST_F(Switching, TheNextGameplaySceneIsTheNextLevelOfTheCurrentType) {
     const Case cases[] = {
         {"Level_003", 3, 5, "Level_004"},
         {"Level_011", 11, 5, "Level_012"},
-        {"Level_020", 20, 5, "Level_020"},  // every level done: the last is replayed
+        {"Level_020", 20, 5, "Level_021"},
+        {"Level_021", 21, 5, "Level_021"},  // every level done: the last is replayed
         {"Level_003", 3, 0, nullptr},       // no life to play with
         {"Castle", 3, 5, nullptr},          // not in a level
     };

@@ -57,7 +57,7 @@ TEST_F(LevelTutorials, HintTutorStartsOnlyWhenEverythingHolds) {
         OpenLevel(c.scene);
         GlobalConfigs::Get()->hintSettings.isActive = true;
         HintController* hints = CoreSingleton<HintController>::Get();
-        hints->hintsAvailable = true;
+        hints->bestPath = std::vector<int32_t>{1};
         hints->hintsCount = c.hints;
         Tutor()->SetSTATE(T::Hint, c.slot);
         UI_HintTutor* tutor = HintTutor();

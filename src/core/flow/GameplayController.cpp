@@ -13,6 +13,7 @@
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "liquids/EdgeToBoxManager.h"
+#include "core/flow/PrincessRunController.h"
 #include "meta/Princess.h"
 
 LF_REGISTER_COMPONENT(GameplayController)
@@ -134,7 +135,8 @@ void GameplayController::PlayerTakeCoin() {
 // ---------------------------------------------------------------- per frame
 void GameplayController::Update() {
     if (gameplayState == EGameplayState::GameOver || gameplayState == EGameplayState::Menu) return;
-    PrincessTest();
+    // In a princess-run link with a next scene the run decides, not the meeting.
+    if (!PrincessRunController::ControlWinByRunScript()) PrincessTest();
     if (gameplayState == EGameplayState::GameOver) return;
     gameTime += engine::Time::deltaTime;
 }

@@ -263,7 +263,10 @@ int LevelsManager::GetReward() {
     return d ? d->GetReward() : -1;
 }
 
-std::vector<std::vector<int32_t>> LevelsManager::GetSolutionsList() { return Catalogue().solutions; }
+std::optional<std::vector<std::vector<int32_t>>> LevelsManager::GetSolutionsList() {
+    if (!Refresh()) return std::nullopt;
+    return Catalogue().solutions;
+}
 
 bool LevelsManager::CurLevelIsGameplay() { return Refresh(); }
 

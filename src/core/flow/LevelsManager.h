@@ -11,6 +11,7 @@
 // index minus the first build index of its type.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,9 @@ public:
     static WinLooseCondition::Table* GetWinConditions();
     static WinLooseCondition::Table* GetLooseConditions();
     static int GetReward();
-    // The solutions of the last worked-out level; empty when there is none.
-    static std::vector<std::vector<int32_t>> GetSolutionsList();
+    // The solution paths of the current level, in asset order (empty when it has none); none when
+    // the active scene is no level.
+    static std::optional<std::vector<std::vector<int32_t>>> GetSolutionsList();
     static bool CurLevelIsGameplay();
     static bool CurLevelIsCastle();
     static bool IsContinuedLevel();

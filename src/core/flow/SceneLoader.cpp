@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/flow/EventsController.h"
+#include "core/flow/PrincessRunController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "core/flow/LevelsManager.h"
 #include "core/economy/LifeController.h"
@@ -225,6 +226,11 @@ void SceneLoader::ReloadSceneWithAD() {
         };
         AdController::OnGiveRewardDismissed = [] {};
         if (AdController* ads = CoreSingleton<AdController>::Get()) ads->ShowRewarded("Rat_Reload_Level", "Rat_Reload_Level", 1);
+        return;
+    }
+    if (PrincessRunController* run = PrincessRunController::Get()) {
+        engine::Log::Info("<color=magenta> Reload scene with princessRunController, start from first scene</color>");
+        run->ReloadPrincessSaveLevels();
         return;
     }
     ReloadScene();

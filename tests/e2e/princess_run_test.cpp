@@ -1,0 +1,97 @@
+// The step tutorial's yard and the princess-run chain, played headless by the command line.
+//
+// The princess-run chain played headless by the command line: in Level_021 the gate lets the knight
+// through, the princess flees through the run door, he follows her once his walk ends, and the
+// chain's second link Level_021_2 loads, where the rope over the enemy is cut and the gate opens to
+// the princess. Pulling the pin over the knight's door instead loses.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "store_file.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class PrincessRunChain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lornfield-princess-XXXXXX";
+        char* d = mkdtemp(tmpl);
+        ASSERT_NE(d, nullptr);
+        dir_ = d;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::vector<std::string> Run(const char* kind, int frames, const std::string& scene = "Level_021") {
+        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" +
+                                   (scene == "Level_021" ? "Level_021_" + std::string(kind) : scene) + ".txt";
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + script +
+                                " --frames " + std::to_string(frames) + " --data-dir " + dir_ + "/" + kind + " --log " +
+                                dir_ + "/" + kind + ".log --screenshot " + dir_ + "/" + kind + ".png >/dev/null 2>&1";
+        fs::create_directories(dir_ + "/" + kind);
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+        std::ifstream in(dir_ + "/" + kind + ".log");
+        std::vector<std::string> log;
+        for (std::string line; std::getline(in, line);) log.push_back(line);
+        return log;
+    }
+    static int Count(const std::vector<std::string>& log, const std::string& f) {
+        int n = 0;
+        for (const std::string& l : log) n += l.find(f) != std::string::npos;
+        return n;
+    }
+    std::string dir_;
+};
+
+TEST_F(PrincessRunChain, TheChainIsWonAcrossBothLinksAndAWrongPinLosesTheFirst) {
+    const auto win = Run("win", 2600);
+    size_t at = 0;
+    for (const char* f : {"[PrincessRun]Первого уровня нет, это уровень становится первым: Level_021",
+                          "Princess will run from Knight", "Success while get level data Level_021_2",
+                          "<color=yellow> Перерезал веревку </color>", "Flip princess to hero", "Win",
+                          "GAMESTATE state changet to GameOver"}) {
+        while (at < win.size() && win[at].find(f) == std::string::npos) ++at;
+        ASSERT_LT(at, win.size()) << "not found in order: " << f;
+        ++at;
+    }
+    EXPECT_EQ(Count(win, "Hero DIE!"), 0);
+    // One completion: the chain counts as the one level it is.
+    auto record = nlohmann::json::parse(testing_support::ReadStoreFile(dir_ + "/win", "saveGame"), nullptr, false);
+    ASSERT_TRUE(record.is_object());
+    const std::string standard = record["lM"][0].get<std::string>();
+    EXPECT_NE(standard.find("\"lC\":1"), std::string::npos) << standard;
+    fs::create_directories("screenshots");
+    fs::copy_file(dir_ + "/win.png", "screenshots/Level_021_run.png", fs::copy_options::overwrite_existing);
+
+    const auto lose = Run("lose", 900);
+    EXPECT_EQ(Count(lose, "Hero DIE!"), 1);
+    EXPECT_EQ(Count(lose, "Princess will run from Knight"), 0);
+}
+
+TEST_F(PrincessRunChain, TheTutorialYardLetsOnlyTheCurrentStepsPinMove) {
+    // P2 is swiped first and stays; then P1 and P2 come out, each ending its step with its marker.
+    const auto log = Run("tutor", 700, "TutorialYard");
+    EXPECT_EQ(Count(log, "Click"), 3);
+    EXPECT_EQ(Count(log, " DOOR MOTION TRUE"), 2);
+    size_t at = 0;
+    for (const char* f : {"Click", "Click", " DOOR MOTION TRUE", "Marker 1 - Show", "Click", " DOOR MOTION TRUE",
+                          "Marker 2 - Show"}) {
+        while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
+        ASSERT_LT(at, log.size()) << "not found in order: " << f;
+        ++at;
+    }
+    EXPECT_EQ(Count(log, "Marker 3"), 0);
+    fs::create_directories("screenshots");
+    fs::copy_file(dir_ + "/tutor.png", "screenshots/TutorialYard_tutor.png", fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
