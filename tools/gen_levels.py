@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the level actors' templates (Knight, Enemy, Coin, StuckZone, CameraRig) and the first two
-levels: Level_001, the walk level (a ramp and a step on the way to a gold pile), and Level_002, the
-fight level (a skeleton guards the gold). Run from the repository root."""
+"""Writes the level actors' and the level mechanisms' templates (Knight, Enemy, Coin, StuckZone,
+CameraRig; Pin, PinTwoWay, Slider, Sparks) and the first levels. Run from the repository root.
+
+Other level generators import this module for its shared pieces (write, block, far_wall, path,
+level, the template makers) instead of copying them."""
 import json
 import math
 import os
@@ -102,6 +104,178 @@ CAMERA_RIG = {"root": {"name": "Main Camera", "tag": "MainCamera", "position": [
      "followCartSpeed": 4, "orthographicSizeZoom": 3.5}]}}
 
 
+def sound(clip, volume=0.6):
+    """An audio source, its sound list with one clip and the random player over it (ids 901-903)."""
+    return [{"type": "AudioSource", "id": 901, "volume": volume},
+            {"type": "PlaySound", "id": 902, "AS": {"ref": 901}, "Sounds": [{"AC": clip, "Volume": volume}]},
+            {"type": "RandomPlaySound", "id": 903, "playSound": {"ref": 902}, "MinIndex": 0, "MaxIndex": 0}]
+
+
+def sound_object(name, clip, sound_id, volume=0.6):
+    """A child object carrying one sound; its random player has the id `sound_id`."""
+    comps = sound(clip, volume)
+    comps[2]["id"] = sound_id
+    comps[0]["id"] = sound_id + 100
+    comps[1]["id"] = sound_id + 200
+    comps[1]["AS"] = {"ref": sound_id + 100}
+    comps[2]["playSound"] = {"ref": sound_id + 200}
+    return {"name": name, "components": comps}
+
+
+TRANSPARENT = [1, 1, 1, 0]
+GLOW = [1, 0.95, 0.69, 0]
+
+
+def pin_template(two_way):
+    """A pull pin lying along +x from its root, pulled out towards -x. One-way: handle ring at the
+    root, the bar from x 0.3 (barStartOffset) for barSize, two rails that stay behind; it drops out
+    once pulled. Two-way: the bar from the root, the arrow at its handle, moving its length and back."""
+    bar_size = 2.0
+    offset = 0.0 if two_way else 0.3
+    bar_x = bar_size / 2 + offset
+    rails = [] if two_way else [
+        {"name": "Rail", "id": 40, "position": [0.45, 0, 0], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/pin_rail.svg", "size": [0.26, 0.4],
+             "sortingOrder": 9}]},
+        {"name": "Rail", "id": 41, "position": [offset + bar_size - 0.15, 0, 0], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/pin_rail.svg", "size": [0.26, 0.4],
+             "sortingOrder": 9}]}]
+    handle = {"name": "Handle", "position": [0, 0, 0], "components": [
+        {"type": "CircleCollider2D", "id": 20, "radius": 0.22},
+        {"type": "SpriteRenderer", "id": 21, "shape": 2, "sprite": "art/mechanics/pin_handle.svg", "size": [0.5, 0.5],
+         "sortingOrder": 8}], "children": [
+        {"name": "HandleGlow", "components": [
+            {"type": "SpriteRenderer", "id": 22, "shape": 2, "sprite": "art/mechanics/pin_glow.svg", "size": [0.8, 0.8],
+             "color": GLOW, "sortingOrder": 7}]}]}
+    bar = {"name": "Bar", "position": [bar_x, 0, 0], "components": [
+        {"type": "BoxCollider2D", "id": 10, "size": [bar_size, 0.2], "friction": 0.4},
+        {"type": "SpriteRenderer", "id": 11, "shape": 2, "sprite": "art/mechanics/pin_bar.svg", "drawMode": 1,
+         "size": [bar_size, 0.18], "sortingOrder": 7}], "children": [
+        {"name": "BarGlow", "components": [
+            {"type": "SpriteRenderer", "id": 12, "shape": 2, "sprite": "art/mechanics/pin_glow.svg", "drawMode": 1,
+             "size": [bar_size + 0.12, 0.42], "color": GLOW, "sortingOrder": 6}]},
+        {"name": "Detector", "components": [
+            {"type": "BoxCollider2D", "id": 13, "size": [bar_size, 0.18], "isTrigger": True},
+            {"type": "DoorCollidersHandler", "id": 14, "doorObject": {"ref": 1}, "myCollider": {"ref": 13}}]}]}
+    grip = {"name": "Grip", "position": [bar_size / 2 + 0.22, 0, 0], "components": [
+        {"type": "BoxCollider2D", "id": 30, "size": [2.4, 0.7], "isTrigger": True},
+        {"type": "InputListner",
+         "onClick": [{"target": {"ref": 1}, "component": "EnvironmentDoor", "method": "OnClick"}],
+         "onUp": [{"target": {"ref": 1}, "component": "EnvironmentDoor", "method": "OnPointerUp"}]}]}
+    motion_children = [bar, handle, grip]
+    if two_way:
+        motion_children.append({"name": "Arrow", "id": 50, "position": [0, 0.38, 0], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/pin_arrow.svg", "size": [0.42, 0.28],
+             "sortingOrder": 9}]})
+    door = {"type": "EnvironmentDoor", "motionParent": {"ref": 2}, "doorSpeed": 4,
+            "colliderToDisableBar": {"ref": 10}, "colliderToDisableHandle": {"ref": 20},
+            "handleGlowRenderer": {"ref": 22}, "barGlowRenderer": {"ref": 12}, "tip": {"ref": 60},
+            "force": 3, "yForceLimit": 1.5, "startObject": {"ref": 3}, "desiredObject": {"ref": 4},
+            "sparksObject": "Templates/Sparks", "tolerance": -0.3, "turnOutSound": {"ref": 70},
+            "blockedSound": {"ref": 71}, "releaseActionDelay": 0.1, "returnable": two_way, "highlightSpeed": 4,
+            "sR_bar": {"ref": 11}, "sR_handle": {"ref": 21}, "locked": {"ref": 61},
+            "locked_barSprite": "art/mechanics/pin_bar_locked.svg",
+            "locked_handleSprite": "art/mechanics/pin_handle_locked.svg",
+            "unlocked_barSprite": "art/mechanics/pin_bar.svg", "unlocked_handleSprite": "art/mechanics/pin_handle.svg",
+            "rails": [{"rail": {"ref": r["id"]}, "xOffset": r["position"][0]} for r in rails],
+            "circleButtonCollider": None if two_way else {"ref": 20}, "barCollider": {"ref": 10},
+            "gripCollider": {"ref": 30}, "barSprite": {"ref": 11}, "barTriggerColliderObject": {"ref": 14},
+            "barSize": bar_size, "barStartOffset": offset, "barTopExtenceCollider": 0.01,
+            "barButtomExtenceCollider": 0.01, "gripSize": 0.7, "additionalGlowSize": 0.12}
+    if two_way:
+        door["arrowObject"] = {"ref": 50}
+    if door["circleButtonCollider"] is None:
+        del door["circleButtonCollider"]
+    return {"root": {"name": "PinTwoWay" if two_way else "Pin", "id": 1, "components": [door], "children": [
+        {"name": "Motion", "id": 2, "components": [{"type": "Rigidbody2D", "bodyType": 1, "gravityScale": 1}],
+         "children": motion_children},
+        {"name": "Start", "id": 3},
+        {"name": "Desired", "id": 4, "position": [-bar_size if two_way else 0.45 - (bar_size + offset), 0, 0]},
+        *rails,
+        {"name": "Tip", "id": 60, "active": False, "position": [-0.6, 0.45, 0], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/pin_arrow.svg", "size": [0.5, 0.34],
+             "sortingOrder": 12}]},
+        {"name": "Padlock", "id": 61, "active": False, "position": [0.7, 0.34, 0], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/padlock.svg", "size": [0.3, 0.36],
+             "sortingOrder": 12}]},
+        sound_object("PullSound", "audio/pin_pull", 70),
+        sound_object("BlockedSound", "audio/blocked", 71)]}}
+
+
+def slider_template():
+    """A wooden block on a track, sliding `distance` towards the root's -x when swiped that way."""
+    distance = 2.0
+    return {"root": {"name": "Slider", "id": 1, "components": [
+        {"type": "EnvironmentSlider", "distance": distance, "speed": 2, "tolerance": -0.3,
+         "releaseActionDelay": 0.1, "motionPart": {"ref": 2}}], "children": [
+        {"name": "Track", "position": [-distance / 2, 0, 0.1], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/slider_track.svg", "drawMode": 1,
+             "size": [distance + 1.6, 0.1], "sortingOrder": 5}]},
+        {"name": "Block", "id": 2, "rotation": 180, "components": [
+            {"type": "Rigidbody2D", "bodyType": 1},
+            {"type": "BoxCollider2D", "size": [1.6, 0.36], "friction": 1.0},
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/mechanics/slider_block.svg", "size": [1.6, 0.4],
+             "sortingOrder": 7}], "children": [
+            {"name": "Detector", "components": [
+                {"type": "BoxCollider2D", "id": 13, "size": [1.6, 0.34], "isTrigger": True},
+                {"type": "DoorCollidersHandler", "doorObject": {"ref": 1}, "myCollider": {"ref": 13}}]},
+            {"name": "Grip", "components": [
+                {"type": "BoxCollider2D", "size": [1.8, 0.8], "isTrigger": True},
+                {"type": "InputListner",
+                 "onClick": [{"target": {"ref": 1}, "component": "EnvironmentSlider", "method": "OnClick"}],
+                 "onUp": [{"target": {"ref": 1}, "component": "EnvironmentSlider", "method": "OnPointerUp"}]}]}]}]}}
+
+
+def wall_door_skeleton():
+    """The wall door: a stone arch over a dark opening closed by two wooden leaves hinged at its
+    sides; opening folds the leaves against the arch (their x scale shrinks), closing unfolds them."""
+    def b(name, parent, x, y):
+        return {"name": name, "parent": parent, "x": x, "y": y, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0.1}
+
+    def img(path, w, h, ox=0.0, oy=0.0):
+        return {"shape": "image", "image": "art/mechanics/" + path, "size": [w, h], "offset": [ox, oy], "rotation": 0}
+
+    bones = [{"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0},
+             b("frame", "root", 0, 0), b("leaf_L", "frame", -0.4, 0), b("leaf_R", "frame", 0.4, 0)]
+    slots = [{"name": n, "bone": bn, "attachment": n} for n, bn in
+             (("dark", "frame"), ("leaf_L", "leaf_L"), ("leaf_R", "leaf_R"), ("frame", "frame"))]
+    skin = {"dark": {"dark": img("wall_door_dark.svg", 0.8, 1.1, 0, 0.55)},
+            "leaf_L": {"leaf_L": img("wall_door_leaf.svg", 0.4, 1.1, 0.2, 0.55)},
+            "leaf_R": {"leaf_R": img("wall_door_leaf_r.svg", 0.4, 1.1, -0.2, 0.55)},
+            "frame": {"frame": img("wall_door_frame.svg", 1.3, 1.7, 0, 0.85)}}
+    shut = [[0, 1, 1]]
+    animations = {
+        "idle": {"duration": 0.1, "bones": {"leaf_L": {"scale": shut}, "leaf_R": {"scale": shut}}},
+        "open": {"duration": 0.4, "bones": {"leaf_L": {"scale": [[0, 1, 1], [0.4, 0.12, 1]]},
+                                            "leaf_R": {"scale": [[0, 1, 1], [0.4, 0.12, 1]]}}},
+        "close": {"duration": 0.4, "bones": {"leaf_L": {"scale": [[0, 0.12, 1], [0.4, 1, 1]]},
+                                             "leaf_R": {"scale": [[0, 0.12, 1], [0.4, 1, 1]]}}}}
+    return {"type": "SkeletonData", "defaultMix": 0.1, "bones": bones, "slots": slots, "skins": {"default": skin},
+            "ik": [], "animations": animations}
+
+
+def wall_door_template():
+    """The wall door's object: the skeleton behind the actors, the trigger of its opening, the
+    centre at its threshold (the root is at floor level)."""
+    return {"root": {"name": "WallDoor", "id": 1, "components": [
+        {"type": "BoxCollider2D", "size": [0.6, 1.1], "offset": [0, 0.55], "isTrigger": True},
+        {"type": "EnvironmentDoor1", "animator": {"ref": 5}, "openDoor": "Animations/WallDoor/open",
+         "closeDoor": "Animations/WallDoor/close", "doorOpen": "audio/door", "doorClose": "audio/door",
+         "doorCenter": {"ref": 2}}], "children": [
+        {"name": "Center", "id": 2},
+        {"name": "Visual", "position": [0, 0, 1], "components": [
+            {"type": "SkeletonAnimation", "id": 4, "skeletonData": "Skeletons/WallDoor", "animationName": "idle",
+             "sortingOrder": 1},
+            {"type": "SkeletonAnimator", "id": 5, "skeletonAnimation": {"ref": 4}}]}]}}
+
+
+SPARKS = {"root": {"name": "Sparks", "components": [
+    {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "duration": 0.2, "burstCount": 10,
+     "emissionRate": 0, "startLifetime": 0.35, "startSpeed": 2.2, "startSize": 0.12, "endSizeScale": 0.3,
+     "gravityModifier": 0.3, "shapeRadius": 0.05, "sprite": "art/mechanics/spark.svg",
+     "startColor": [1, 1, 1, 1], "endColor": [1, 0.8, 0.3, 0], "sortingOrder": 14, "stopAction": 1}]}}
+
+
 def block(name, x, y, w, h, rot=0, order=3):
     """A piece of ground: the collider, its body colour and the lit top edge."""
     return {"name": name, "layer": "Floor", "position": [x, y, 0], "rotation": rot, "components": [
@@ -171,6 +345,15 @@ def main():
     write("resources/Templates/Coin.json", COIN)
     write("resources/Templates/StuckZone.json", STUCK_ZONE)
     write("resources/Templates/CameraRig.json", CAMERA_RIG)
+    write("resources/Templates/Pin.json", pin_template(False))
+    write("resources/Templates/PinTwoWay.json", pin_template(True))
+    write("resources/Templates/Slider.json", slider_template())
+    write("resources/Templates/Sparks.json", SPARKS)
+    write("resources/Skeletons/WallDoor.json", wall_door_skeleton())
+    for anim in ("idle", "open", "close"):
+        write("resources/Animations/WallDoor/%s.json" % anim,
+              {"type": "AnimationReference", "skeletonData": "Skeletons/WallDoor", "animationName": anim})
+    write("resources/Templates/WallDoor.json", wall_door_template())
 
     # Level 1: the floor (top -3), a ramp up to a plateau (top -2.5), a step (top -2.34), the gold.
     ramp_len = 1.6

@@ -1,13 +1,27 @@
 #include "mechanics/InteractableObject.h"
 
-#include "engine/kernel/registry.h"
+#include "engine/kernel/archive.h"
 #include "engine/kernel/run_state.h"
-
-LF_REGISTER_COMPONENT(InteractableObject)
-LF_REGISTER_METHOD(InteractableObject, RaiseImTurnOn)
-LF_REGISTER_METHOD(InteractableObject, RaiseImTurnOff)
 
 [[maybe_unused]] static const int kResetEvents = engine::RunState::OnReset([] {
     InteractableObject::ImTurnOn.Clear();
     InteractableObject::ImTurnOff.Clear();
+    InteractableObject::CantDoRight.Clear();
+    InteractableObject::ObjectUsed.Clear();
+    InteractableObject::ImSavePosEmitters.Clear();
 });
+
+void InteractableObject::Serialize(engine::Archive& ar) {
+    ar("iDObject", iDObject);
+    ar("blocked", blocked);
+    ar("iD", iD);
+}
+
+void InteractableObject::InitIntObject() {
+    if (engine::GameObject* marker = iDObject.get()) marker->SetActive(false);
+}
+
+void InteractableObject::OnObjectUsed() {
+    if (blocked) return;
+    ObjectUsed.Invoke(this);
+}

@@ -28,6 +28,12 @@ using engine::Vec3;
 using State = CrownAI::ECrownState;
 
 namespace {
+// A mechanism that does nothing but raise the contract's events.
+class Lever : public InteractableObject {
+public:
+    void Highlight() override {}
+    bool TryToUse() override { return false; }
+};
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -57,7 +63,7 @@ protected:
         crow->lastGoodPoint = GoodPoint{Vec3{0.5f, 1.0f, 0}, perch};
         crow->hasGoodPoint = true;
         crow->t_caarTime = 1000;  // no caws in the way
-        lever = engine::GameObject::Create("Lever")->AddComponent<InteractableObject>();
+        lever = engine::GameObject::Create("Lever")->AddComponent<Lever>();
         lever->transform().SetPosition({-1.5f, 1.0f, 0});
     }
     float Run(State until, float maxSeconds) {
@@ -74,11 +80,11 @@ protected:
 };
 
 TEST_F(CrowTest, AMechanismSendsItAwayAndItFliesBackToItsPerch) {
-    lever->RaiseImTurnOn();
+    lever->OnTurnOn();
     EXPECT_EQ(crow->crowState, State::PrepareFly);
     EXPECT_NEAR(crow->motionDirrection.x, 1.0f, 1e-4f) << "away from the lever";
     Step(kDt);
-    lever->RaiseImTurnOff();  // during the take-off: ignored
+    lever->OnTurnOff();  // during the take-off: ignored
     const float upTime = 0.35f * engine::Resources::Load<engine::AnimationReference>("Animations/Crow/Up")->Duration();
     const float takeOff = Run(State::FlyAway, 2) + kDt;
     EXPECT_GE(takeOff, upTime - 1e-3f);
@@ -87,7 +93,7 @@ TEST_F(CrowTest, AMechanismSendsItAwayAndItFliesBackToItsPerch) {
     EXPECT_EQ(Playing(crow->m_skeletonAnimator), "Fly");
 
     const Vec3 start = crow->transform().position();
-    lever->RaiseImTurnOn();  // while flying away: ignored
+    lever->OnTurnOn();  // while flying away: ignored
     float away = 0;
     while (crow->crowState == State::FlyAway && away < 6) {
         Step(kDt);
@@ -119,13 +125,13 @@ TEST_F(CrowTest, AMechanismSendsItAwayAndItFliesBackToItsPerch) {
 }
 
 TEST_F(CrowTest, AMechanismWhileItWaitsAwayStartsANewEscapeFromThere) {
-    lever->RaiseImTurnOn();
+    lever->OnTurnOn();
     Run(State::FlyAway, 2);
     Run(State::Idle, 6);
     Steps(30, kDt);
     const Vec3 hover = crow->transform().position();
     lever->transform().SetPosition(hover + Vec3{0, 2, 0});
-    lever->RaiseImTurnOff();
+    lever->OnTurnOff();
     EXPECT_EQ(crow->crowState, State::PrepareFly);
     EXPECT_NEAR(crow->motionDirrection.y, -1.0f, 1e-4f) << "away from the lever above it";
     Run(State::FlyAway, 2);
@@ -165,7 +171,7 @@ TEST_F(CrowTest, ACrowWithoutAPerchHoversAndWithoutASkeletonDoesNothing) {
             crow->hasGoodPoint = false;
         }
         crow->t_caarTime = 1000;
-        lever->RaiseImTurnOn();
+        lever->OnTurnOn();
         Run(State::FlyAway, 2);
         Run(State::Idle, 6);
         const Vec3 hover = crow->transform().position();
@@ -178,7 +184,7 @@ TEST_F(CrowTest, ACrowWithoutAPerchHoversAndWithoutASkeletonDoesNothing) {
 
     SetUp();
     crow->m_skeletonAnimator = nullptr;
-    lever->RaiseImTurnOn();
+    lever->OnTurnOn();
     Steps(120, kDt);
     EXPECT_EQ(crow->crowState, State::Idle);
     EXPECT_EQ(crow->transform().parent(), &perch->transform());

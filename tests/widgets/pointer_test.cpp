@@ -9,6 +9,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/physics/physics2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/widgets/event_system.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/scroll_rect.h"
@@ -410,3 +411,68 @@ TEST_F(PointerTest, ButtonFromDataFileCallsItsWiredOperationThenRuntimeListeners
 }
 
 }  // namespace
+
+namespace {
+// Records the collider pointer and visibility notices of its object.
+class Notices : public Component {
+public:
+    std::vector<std::string> events;
+    void OnMouseDown() override { events.push_back("down"); }
+    void OnMouseUp() override { events.push_back("up"); }
+    void OnMouseUpAsButton() override { events.push_back("button"); }
+    void OnBecameVisible() override { events.push_back("visible"); }
+    void OnBecameInvisible() override { events.push_back("invisible"); }
+};
+}  // namespace
+
+TEST_F(ColliderPointerTest, ColliderNoticesReachEveryLayerButIgnoreRaycasts) {
+    struct Case {
+        int layer;
+        Vec2 releaseAt;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, {270, 480}, {"down", "up", "button"}},
+        {11, {270, 480}, {"down", "up", "button"}},
+        {0, {100, 100}, {"down", "up"}},  // released away from it: no release over the collider
+        {2, {270, 480}, {}},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("Coin");
+        go->SetLayer(c.layer);
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+        Notices* n = go->AddComponent<Notices>();
+        Press({270, 480});
+        Release(c.releaseAt);
+        EXPECT_EQ(n->events, c.expected) << "layer " << c.layer;
+        Object::DestroyImmediate(go);
+    }
+}
+
+TEST_F(ColliderPointerTest, AWidgetOverTheColliderKeepsItsNotices) {
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0;
+    MakeButton(canvas->gameObject(), "Hud", {0, 0}, &clicks);
+    GameObject* go = GameObject::Create("Coin");
+    go->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    Notices* n = go->AddComponent<Notices>();
+    Click({270, 480});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(n->events.empty());
+}
+
+TEST_F(ColliderPointerTest, ASpriteTellsWhenItComesIntoViewAndLeavesIt) {
+    GameObject* go = GameObject::Create("Reward");
+    go->AddComponent<SpriteRenderer>();
+    Notices* n = go->AddComponent<Notices>();
+    Step();
+    Step();
+    EXPECT_EQ(n->events, (std::vector<std::string>{"visible"}));
+    go->transform().SetPosition({20, 0, 0});
+    Step();
+    EXPECT_EQ(n->events, (std::vector<std::string>{"visible", "invisible"}));
+    go->transform().SetPosition({0, 0, 0});
+    Step();
+    go->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    EXPECT_EQ(n->events, (std::vector<std::string>{"visible", "invisible", "visible", "invisible"}));
+}

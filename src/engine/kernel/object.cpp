@@ -22,11 +22,12 @@ namespace {
 std::array<std::string, 32>& LayerNames() {
     static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
-        // The game's layers. Numbers 17, 18, 20 and 22 are free choices; the rest are fixed by the game.
+        // The game's layers. Numbers 17, 18, 20, 22 and 25 are free choices; the rest are fixed by the game.
         n[0] = "Default"; n[1] = "TransparentFX"; n[2] = "IgnoreRaycasts"; n[4] = "Water"; n[5] = "UI";
         n[8] = "Buttons"; n[9] = "Lava"; n[10] = "Water_01"; n[11] = "Gold"; n[12] = "Player"; n[13] = "Acid";
         n[14] = "Oil"; n[15] = "Floor"; n[16] = "Princess"; n[17] = "IntoTexture"; n[18] = "Rock"; n[19] = "Gas";
         n[20] = "Pickable"; n[21] = "Enemy"; n[22] = "NotCollideWithAlive"; n[26] = "MinigameRat";
+        n[25] = "DynamicObject";
         return n;
     }();
     return names;

@@ -315,6 +315,16 @@ public:
     virtual void OnTriggerEnter2D(Collider2D*) {}
     virtual void OnTriggerStay2D(Collider2D*) {}
     virtual void OnTriggerExit2D(Collider2D*) {}
+    // Pointer notices of colliders (on every layer but "IgnoreRaycasts", when no widget takes the
+    // pointer), sent to the components of the collider's object: pressed on it; released after a
+    // press on it (wherever the pointer is then); released over it after a press on it.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+    // Renderer visibility notices, sent to the components of a renderer's object when the renderer
+    // comes into the main camera's view and when it leaves it (or stops drawing).
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
 
 private:
     friend class GameObject;

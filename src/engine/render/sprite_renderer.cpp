@@ -21,6 +21,19 @@ public:
         if (Camera* c = Camera::main()) c->Apply();
         for (SpriteRenderer* s : sprites) s->Draw();
         for (TextMesh* t : texts) t->Draw();
+        NoticeVisibility();
+    }
+    // Sprites that came into the camera's view or left it since the last frame tell their
+    // object's components, after the drawing (so the notices may change what is drawn next).
+    void NoticeVisibility() {
+        const Rect view = Renderer::Get().MainCamera().WorldView();
+        std::vector<std::pair<Ref<SpriteRenderer>, bool>> changed;
+        for (SpriteRenderer* s : sprites) {
+            const bool now = s->SeenBy(view);
+            if (now != s->isVisible()) changed.emplace_back(s, now);
+        }
+        for (auto& [ref, now] : changed)
+            if (SpriteRenderer* s = ref.get()) s->SetSeen(now);
     }
     void Reset() override {
         sprites.clear();
@@ -53,7 +66,29 @@ void SpriteRenderer::Serialize(Archive& ar) {
     ar("tileSize", tileSize);
 }
 void SpriteRenderer::OnEnable() { Sys().sprites.push_back(this); }
-void SpriteRenderer::OnDisable() { Remove(Sys().sprites, this); }
+void SpriteRenderer::OnDisable() {
+    Remove(Sys().sprites, this);
+    if (seen_ && !IsDestroyPending()) SetSeen(false);
+}
+
+bool SpriteRenderer::SeenBy(const Rect& view) const {
+    if (!visible || color.a <= 0) return false;
+    const Bounds b = bounds();
+    const Rect r{b.center.x - b.extents.x, b.center.y - b.extents.y, 2 * b.extents.x, 2 * b.extents.y};
+    return view.Overlaps(r);
+}
+
+void SpriteRenderer::SetSeen(bool seen) {
+    seen_ = seen;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : gameObject()->components()) targets.emplace_back(c.get());
+    for (auto& r : targets) {
+        Component* c = r.get();
+        if (!c || c->IsDestroyPending()) continue;
+        if (seen) c->OnBecameVisible();
+        else c->OnBecameInvisible();
+    }
+}
 
 Bounds SpriteRenderer::bounds() const {
     Vec3 s = transform().lossyScale();

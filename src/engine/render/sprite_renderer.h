@@ -33,8 +33,15 @@ public:
     // World-space bounds of what is drawn.
     Bounds bounds() const;
     void Draw();
+    // In the main camera's view as of the last drawn frame (the visibility notices follow it).
+    bool isVisible() const { return seen_; }
+    // For the drawing pass: whether the sprite shows inside `view`, and the change of that state
+    // (sent to the object's components as OnBecameVisible / OnBecameInvisible).
+    bool SeenBy(const Rect& view) const;
+    void SetSeen(bool seen);
 
 private:
+    bool seen_ = false;
     void DrawTiled(const DrawCommand& base, Vec2 scale);
     ImageRef image_;
     std::string loadedPath_;

@@ -12,6 +12,9 @@
 //     down and up to the pressed object, click when the press and the release find the same click
 //     handler, begin-drag / drag / end-drag once the pointer moved past the drag threshold. A drag
 //     that starts on another object than the pressed one cancels the click.
+// Apart from that routing, the collider notices of components (Component::OnMouseDown, OnMouseUp,
+// OnMouseUpAsButton) go to the object of the collider under the pointer on every layer but
+// "IgnoreRaycasts", nearest to the camera first, unless a widget takes the pointer.
 #include <cstdint>
 #include <functional>
 #include <vector>

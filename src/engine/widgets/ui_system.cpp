@@ -41,6 +41,7 @@ void UISystem::Reset() {
     canvases_.clear();
     pointer_ = PointerEventData{};
     pressed_ = false;
+    mousePressed_.reset();
     pointerOverUi_ = false;
     haveLast_ = false;
     Screen::Reset();
@@ -275,12 +276,47 @@ void UISystem::ProcessPointer() {
     } else {
         pointerOverUi_ = !RaycastGraphics(pos).empty();
     }
+    const bool pressNow = down && !pressed_;
+    ColliderPointer(pressNow, (pressed_ || pressNow) && (up || !held), hit);
     if (down && !pressed_) {
         Press(hit);
         p.delta = {};
     }
     if (pressed_) Drag(hit);
     if (pressed_ && (up || !held)) Release(hit);
+}
+
+namespace {
+GameObject* ColliderUnder(Vec2 screen) {
+    const int ignore = Layers::NameToLayer("IgnoreRaycasts");
+    const std::uint32_t mask = Physics2D::kAllLayers & ~(ignore >= 0 ? 1u << ignore : 0u);
+    Collider2D* c = Physics2D::OverlapPoint(Renderer::Get().MainCamera().ScreenToWorld(screen), QueryFilter2D(mask));
+    return c ? c->gameObject() : nullptr;
+}
+template <class F>
+void Notify(GameObject* go, F&& fn) {
+    if (!go || !go->activeInHierarchy()) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go->components()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled() && !c->IsDestroyPending()) fn(*c);
+}
+}  // namespace
+
+void UISystem::ColliderPointer(bool down, bool up, const RaycastResult& hit) {
+    if (down) {
+        mousePressed_.reset();
+        GameObject* go = hit.isUi ? nullptr : ColliderUnder(pointer_.position);
+        mousePressed_ = go;
+        Notify(go, [](Component& c) { c.OnMouseDown(); });
+    }
+    if (!up) return;
+    GameObject* pressed = mousePressed_.get();
+    mousePressed_.reset();
+    if (!pressed) return;
+    Notify(pressed, [](Component& c) { c.OnMouseUp(); });
+    if (!hit.isUi && ColliderUnder(pointer_.position) == pressed)
+        Notify(pressed, [](Component& c) { c.OnMouseUpAsButton(); });
 }
 
 void UISystem::Press(const RaycastResult& hit) {

@@ -50,10 +50,13 @@ private:
     void Press(const RaycastResult& hit);
     void Release(const RaycastResult& hit);
     void Drag(const RaycastResult& hit);
+    // The collider pointer notices (Component::OnMouseDown and the rest).
+    void ColliderPointer(bool down, bool up, const RaycastResult& hit);
 
     std::vector<Canvas*> canvases_;
     PointerEventData pointer_;
     bool pressed_ = false;
+    Ref<GameObject> mousePressed_;  // the collider's object that took the press
     bool pointerOverUi_ = false;
     Vec2 lastPosition_;
     bool haveLast_ = false;
