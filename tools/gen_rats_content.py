@@ -60,12 +60,18 @@ def boss():
                 sprite('armour.svg', (0.7, 0.44), 9)]}]})
 
 
+def hole_node(name='RatsHole', first_id=1, pair=None):
+    """A rat hole; levels place it inline to give it its pair (ids first_id and first_id + 1)."""
+    hole = {'type': 'RatsHole', 'm_renderer': {'ref': first_id}, 'holes': ['art/rats/hole.svg', 'art/rats/hole_2.svg'],
+            'ratHideout': {'ref': first_id + 1}}
+    if pair is not None:
+        hole['pair'] = {'ref': pair}
+    return {'name': name, 'components': [dict(sprite('hole.svg', (0.9, 0.6), 3), id=first_id), hole],
+            'children': [{'name': 'Hideout', 'id': first_id + 1, 'position': [0, 0.02, 0]}]}
+
+
 def hole_and_bag():
-    write(TEMPLATES, 'RatsHole', {'name': 'RatsHole', 'components': [
-        dict(sprite('hole.svg', (0.9, 0.6), 3), id=1),
-        {'type': 'RatsHole', 'm_renderer': {'ref': 1}, 'holes': ['art/rats/hole.svg', 'art/rats/hole_2.svg'],
-         'ratHideout': {'ref': 2}}],
-        'children': [{'name': 'Hideout', 'id': 2, 'position': [0, 0.02, 0]}]})
+    write(TEMPLATES, 'RatsHole', hole_node())
     write(TEMPLATES, 'GoldBag', {'name': 'GoldBag', 'components': [
         sprite('gold_bag.svg', (0.8, 0.93), 7),
         {'type': 'GoldBag', 'goldPosition': {'ref': 2}, 'coinsText': {'ref': 3}, 'handPivotOffset': [0, 0.3],

@@ -15,6 +15,7 @@
 #include "engine/kernel/time.h"
 #include "engine/random.h"
 #include "core/device/SettingsController.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "mechanics/Coin.h"
 #include "mechanics/EnvironmentDoor1.h"
@@ -76,6 +77,9 @@ void SliceGameController::Awake() {
                      [](const RandomRat& a, const RandomRat& b) { return a.spawnChance < b.spawnChance; });
     ShowTimer();
     ratsDead = 0;
+    // Rats and bosses run through one another.
+    if (const int rats = engine::Layers::NameToLayer("MinigameRat"); rats >= 0)
+        engine::Physics2D::IgnoreLayerCollision(rats, rats, true);
 }
 
 const RandomRat* SliceGameController::GetRandomRat() {

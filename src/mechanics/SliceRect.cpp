@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "mechanics/ClipFields.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
