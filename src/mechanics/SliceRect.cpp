@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "mechanics/Coin.h"
 #include "mechanics/ISlisable.h"
+#include "mechanics/ProceduralCreaturesController.h"
 #include "mechanics/SliceGameController.h"
 
 LF_REGISTER_COMPONENT(SliceRect)
@@ -83,6 +84,10 @@ void SliceRect::OnDrag(engine::PointerEventData& data) {
         const engine::Vec3 a = (lastDragPosition - from).Normalized();
         const engine::Vec3 b = (p - from).Normalized();
         if (engine::Vec3::Dot(a, b) < 0.3f) PlaySliceClip();
+    }
+    if (ProceduralCreaturesController* crows = ProceduralCreaturesController::Get()) {
+        const engine::Vec3 at = data.pointerCurrentRaycast.gameObject ? WorldPoint(data.pointerCurrentRaycast.screenPosition) : p;
+        crows->ScareCreaturesInPos(at, 2);
     }
     if (sliceLogic == ESliceLogic::RatsMiniGame) RatsOnDrag(data, p);
     lastDragPosition = p;

@@ -8,6 +8,8 @@
 #include "core/flow/CoinsController.h"
 #include "core/flow/EventsController.h"
 #include "core/flow/GameplayController.h"
+#include "engine/application.h"
+#include "engine/input.h"
 #include "engine/kernel/loader.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
@@ -386,6 +388,35 @@ TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
     EXPECT_EQ(wins, 0);
     EXPECT_EQ(gameOvers, 0);
     EXPECT_FALSE(Logged("Sofi saved"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RatsRoundTest, DeveloperKeysActOnlyInADeveloperRun) {
+    GoldBag* bag = Bag({2, 0, 0});
+    round->spawnBossDelay = 1000;
+    Step(kDt);
+    struct Case {
+        bool dev;
+        int coins;
+        float timeScale;
+    };
+    for (const Case& c : {Case{false, 0, 1}, Case{true, 100, 7}}) {
+        engine::Application::SetDevMode(c.dev);
+        for (engine::KeyCode key : {engine::KeyCode::E, engine::KeyCode::T, engine::KeyCode::B}) {
+            engine::Input::InjectKeyDown(key);
+            Step(kDt);
+            engine::Input::InjectKeyUp(key);
+            Step(kDt);
+        }
+        EXPECT_EQ(bag->coinsCount, c.coins) << c.dev;
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, c.timeScale) << c.dev;
+        EXPECT_EQ(round->spawnBossDelay <= 0, c.dev);
+    }
+    engine::Application::SetDevMode(false);
+    engine::Time::timeScale = 1;
 }
 
 }  // namespace
