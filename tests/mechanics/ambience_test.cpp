@@ -13,6 +13,8 @@
 #include "mechanics/CustomEvent.h"
 #include "mechanics/LightTunnelActivator.h"
 #include "mechanics/ProceduralCreaturesController.h"
+#include "mechanics/PropSounds.h"
+#include "engine/physics/rigidbody2d.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -141,6 +143,27 @@ TEST_F(Ambience, BackdropPiecesPinToTheirEdges) {
     mover->ClipWaiter({-5, -10, 0}, {5, 10, 0});
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(mover->pivots[i].sprite->transform().position(), cases[i].at) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ambience, CargoIsSilentInItsFirstSecondAndFallsAudiblyAfter) {
+    for (float wait : {0.5f, 1.5f}) {
+        SCOPED_TRACE(wait);
+        engine::World::UnloadSceneObjects();
+        engine::Log::StartCapture();
+        GameObject* cargo = GameObject::Create("Cargo");
+        cargo->transform().SetPosition({0, 20, 0});
+        auto* body = cargo->AddComponent<engine::Rigidbody2D>();
+        body->SetGravityScale(0);
+        cargo->AddComponent<CargoAudioManager>();
+        Steps(static_cast<int>(wait * 60));
+        body->SetVelocity({0, -3});
+        Steps(5);
+        EXPECT_EQ(Logged("FallSound"), wait > 1) << wait;
+    }
 }
 
 }  // namespace
