@@ -1,5 +1,6 @@
 #include "mechanics/SlisableRat.h"
 
+#include "actors/CreatureSkeletonAnimator.h"
 #include "actors/SkeletonAnimator.h"
 #include "engine/anim/animator.h"
 #include "engine/kernel/archive.h"
@@ -9,6 +10,7 @@
 #include "engine/kernel/time.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
+#include "engine/render/sprite_renderer.h"
 #include "mechanics/RatsHole.h"
 #include "mechanics/SliceGameController.h"
 
@@ -46,6 +48,9 @@ void SlisableRat::SetTargetPosition(engine::Transform* ratHideout, engine::Trans
     const engine::Vec3 to = ratHideout ? ratHideout->position() : me;
     dirToTarget = {to.x - me.x, 0, to.z - me.z};
     exitFrom = _exitFrom ? _exitFrom->gameObject() : nullptr;
+    // A rat drawn without a skeleton faces where it runs (its sprites are drawn facing right).
+    if (!m_creatureAnimator)
+        for (engine::SpriteRenderer* s : GetComponentsInChildren<engine::SpriteRenderer>(true)) s->flipX = dirToTarget.x < 0;
 }
 
 void SlisableRat::CreateureBehaviour() {

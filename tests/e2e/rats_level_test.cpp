@@ -59,6 +59,12 @@ TEST(RatsLevel, SlicingTheBossWinsAndLeavingItLosesUnderEitherSeed) {
         EXPECT_EQ(Count(lost.log, "Sofi saved"), 0);
         EXPECT_EQ(Count(lost.log, "state changet to GameOver"), 0);
     }
+    // Mid-round: rats running and the boss countdown; kept under screenshots/.
+    yard_run::Run mid;
+    yard_run::RunScene(mid, "Level_Rats_01", scripts + "/loss.txt", 760);
+    ASSERT_EQ(mid.status, 0);
+    std::filesystem::create_directories("screenshots");
+    std::filesystem::copy_file(mid.png, "screenshots/rats_mid_round.png", std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove_all(scripts);
 }
 
