@@ -113,6 +113,11 @@ def main():
     clips["frog_croak"] = mix(tone(180, 0.16, 0.45, "square", sweep=-0.3, release=0.6),
                               tone(95, 0.16, 0.3, "tri", release=0.6))
     clips["fire_crackle"] = noise(0.4, 0.3, seed=6, smooth=0.5, release=0.9)
+    # The rats round: a squeak, an armour clank, the boss's last cry and the finger's slice.
+    clips["rat_squeak"] = tone(1500, 0.12, 0.3, "tri", sweep=0.6, release=0.6)
+    clips["rat_clank"] = mix(tone(880, 0.14, 0.3, "square", release=0.4), noise(0.1, 0.25, seed=7, release=0.3))
+    clips["rat_boss_die"] = tone(520, 0.7, 0.4, "tri", sweep=-0.7, release=0.9)
+    clips["slice"] = noise(0.16, 0.45, seed=8, smooth=0.7, release=1.2)
     for name, samples in clips.items():
         print(write(folder, name, samples))
 

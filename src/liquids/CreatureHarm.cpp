@@ -20,11 +20,10 @@ HealthAccess CreatureHealth() {
         Health* h = g->GetComponent<Health>();
         return h && h->GetDamage(points, static_cast<Health::DamageType>(static_cast<std::uint32_t>(type)));
     };
-    // The slicing interface takes no amount: a liquid's hit is one slice.
-    a.slice = [](engine::GameObject* g, float) {
+    a.slice = [](engine::GameObject* g, float damage) {
         for (engine::Component* c : g->GetComponents<engine::Component>())
             if (auto* s = dynamic_cast<ISlisable*>(c)) {
-                s->OnSlice();
+                s->OnSlice(damage);
                 return;
             }
     };

@@ -110,6 +110,7 @@ void FluidInteraction::MissingPool(const std::string& what) {
 void FluidInteraction::Awake() { IniAwake(); }
 
 void FluidInteraction::IniAwake() {
+    if (prepareBeforeSetUp) prepareBeforeSetUp();
     GasRealTimeInst.clear();
     // Emitters placed directly in the scene make way for the ones the placeholders make.
     for (FluidEmitter* e : World::FindObjectsOfType<FluidEmitter>(true)) engine::Object::Destroy(e->gameObject());

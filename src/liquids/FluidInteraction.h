@@ -136,6 +136,9 @@ public:
     std::vector<bool> isOilDamage;
     std::vector<bool> isFirePit;
     static inline EmitterList LavaFlask, WaterFlask, AcidFlask;
+    // Run at the start of the set-up, before the placeholders are looked for: the flask controls
+    // prepare the hidden flask placeholders there.
+    static inline void (*prepareBeforeSetUp)() = nullptr;
     engine::Ref<engine::GameObject> waterKillKnight;
     std::vector<engine::Ref<FireCollider>> fireColliders;
     int skipFrames = 0;

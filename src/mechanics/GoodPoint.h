@@ -1,14 +1,15 @@
 #pragma once
-// A perch for ambient creatures: a point and the object it belongs to (the crow that lands there
-// becomes that object's child), or none.
-//
-// Only what the creatures read for now; the perches' search and the spawner that hands them out
-// come with the level ambience.
+// A perch for ambient creatures, found by the crow field's probes: a point (z 0) and the object whose
+// collider it lies on (the crow that lands there becomes that object's child), or none.
+#include <utility>
+
 #include "engine/kernel/archive.h"
 #include "engine/kernel/object.h"
 #include "engine/math.h"
 
 struct GoodPoint {
+    GoodPoint() = default;
+    GoodPoint(engine::Vec3 p, engine::Ref<engine::GameObject> surface) : point(p), gameObject(std::move(surface)) {}
     engine::Vec3 point;
     engine::Ref<engine::GameObject> gameObject;
 

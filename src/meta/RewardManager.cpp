@@ -5,6 +5,7 @@
 #include "core/flow/SceneLoader.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
+#include "mechanics/GoldBag.h"
 #include "meta/Princess.h"
 
 LF_REGISTER_COMPONENT(RewardManager)
@@ -50,12 +51,19 @@ void RewardManager::OnEnable() {
     if (subscribed_) return;
     subscribed_ = true;
     SceneLoader::SceneSwitched.Add(this, &RewardManager::CalculateLevelReward);
+    GoldBag::CoinTakeAction.Add(this, &RewardManager::OnGoldBagCoins);
 }
 
 void RewardManager::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
     SceneLoader::SceneSwitched.Remove(this, &RewardManager::CalculateLevelReward);
+    GoldBag::CoinTakeAction.Remove(this, &RewardManager::OnGoldBagCoins);
+}
+
+void RewardManager::OnGoldBagCoins(int count) {
+    curLevelReward = count;
+    if (GameplayController* gameplay = GameplayController::Get()) gameplay->SetCoinsReward(static_cast<float>(count));
 }
 
 void RewardManager::SetMaxMultiply() {

@@ -52,6 +52,8 @@ public:
     // Listener of SceneLoader::SceneSwitched: in a level scene, the level's coin reward with one extra
     // coin per multiplier step above 1, written into GameplayController::CoinsReward.
     void CalculateLevelReward();
+    // Listener of GoldBag::CoinTakeAction: in rats levels the bag's coin count is the level's reward.
+    void OnGoldBagCoins(int count);
     // The reward of the current level, as last computed.
     int curLevelReward = 0;
     // The win-streak multiplier that applied when the level was loaded, its bounds, and whether it

@@ -48,8 +48,15 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // The level knight's template, and what enemies patrol on: Default and Floor.
     fresh.knightTemplate.path = "Templates/Knight";
     fresh.patrolLayerMask = (1u << 0) | (1u << 15);
+    // The four flask kinds, two bottles each, with the flask controls on.
+    ASSERT_EQ(shipped->flasks.size(), 4u);
+    EXPECT_EQ(shipped->flasks[3].flaskType, Flask::EFlaskType::Gas);
+    EXPECT_EQ(shipped->flasks[0].maxFlaskCount, 2);
+    EXPECT_TRUE(shipped->flaskGameplayEnabled);
+    fresh.flasks = shipped->flasks;
+    fresh.flaskGameplayEnabled = true;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight and the patrol.
+    // the skins, the knight, the patrol and the flasks.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

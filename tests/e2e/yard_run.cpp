@@ -18,16 +18,17 @@ Run::~Run() {
     }
 }
 
-void RunScene(Run& run, const std::string& scene, const std::string& input, int frames) {
+void RunScene(Run& run, const std::string& scene, const std::string& input, int frames, const std::string& extra) {
     char tmpl[] = "/tmp/lornfield-yard-XXXXXX";
     run.dir = mkdtemp(tmpl) ? tmpl : "";
     if (run.dir.empty()) return;
-    const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/actors/" + input;
+    const std::string script =
+        !input.empty() && input[0] == '/' ? input : std::string(LORNFIELD_CONTENT_DIR) + "/../tests/actors/" + input;
     run.png = run.dir + "/shot.png";
     run.log = run.dir + "/run.log";
     const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + script +
                             " --frames " + std::to_string(frames) + " --data-dir " + run.dir + " --screenshot " + run.png +
-                            " --log " + run.log + " >/dev/null 2>&1";
+                            " --log " + run.log + (extra.empty() ? "" : " " + extra) + " >/dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     if (SDL_Surface* loaded = IMG_Load(run.png.c_str())) {

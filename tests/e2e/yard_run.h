@@ -20,8 +20,9 @@ struct Run {
 };
 
 // `lornfield --headless --scene <scene> --input tests/actors/<input> --frames <frames>` in a fresh
-// data folder, with its screenshot loaded.
-void RunScene(Run& run, const std::string& scene, const std::string& input, int frames);
+// data folder, with its screenshot loaded. An absolute `input` is used as it is; `extra` holds further
+// command-line options.
+void RunScene(Run& run, const std::string& scene, const std::string& input, int frames, const std::string& extra = "");
 
 // The first of `wanted` that the log does not hold after the ones before it; "" when all are there
 // in order.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "actors/SkinData.h"
-#include "core/rig/DataRecord.h"
+#include "mechanics/Flask.h"
 #include "core/economy/ResourcesController.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/asset.h"
@@ -154,7 +154,7 @@ public:
     ELogSettings logSettings = ELogSettings::Full;
     EConsoleVisible consoleVisible = EConsoleVisible::EditorOnly;
     bool disableTutorsInEditor = false;
-    std::vector<DataRecord> flasks;
+    std::vector<Flask> flasks;
     bool flaskGameplayEnabled = false;
     std::vector<std::string> excludeScenes{"Castle", "Level_Rats"};
     float lavaDPS = 10;

@@ -1,0 +1,8 @@
+#pragma once
+// The castle's controller, as far as the levels reach it: the rescue of the rats round's princess
+// ends her castle event.
+class CastleController {
+public:
+    // Logs "Sofi saved, event done" and stores "sofiaEventActive" as 0.
+    static void SofiaEventDone();
+};
