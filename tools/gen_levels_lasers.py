@@ -279,17 +279,22 @@ def laser_level():
     rope holding a stone over a strong enemy that guards the chest; a gate before the enemy."""
     floor = gl.FLOOR
     enemy_x = 0.9
-    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
-              gl.box("Ledge", -2.75, -0.35, -1.85, -0.15, 6)]
+    # The enemy patrols, so he stands in a trench under his stone; the stone fills it for the knight.
+    pieces = [gl.box("FloorLeft", -2.75, -5, enemy_x - 0.5, floor),
+              gl.box("Trench", enemy_x - 0.5, -5, enemy_x + 0.5, floor - 0.9, 2),
+              gl.box("FloorRight", enemy_x + 0.5, -5, 2.75, floor),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2), gl.box("Ledge", -2.75, -0.35, -1.85, -0.15, 6)]
     points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
     laser = gl.placed("Laser", "Laser", -2.3, 0.15, 45)
     laser["fields"] = [{"type": "Laser", "iD": 0, "CurrentAgle": 1, "LeftRotateOnclick": False}]
     stone = gr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
+    # No coins spill from this chest: they would roll into the enemy and knock him from under the stone.
+    chest = gl.placed("Chest", "Chest", 2.15, floor)
+    chest["fields"] = [{"type": "Chest", "spawnCoinsCount": 0}]
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), laser,
                gl.placed("Mirror", "Mirror", -2.3, 1.5, 45),
                stone, *gr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), -1),
-               gl.placed("Enemy", "EnemyStrong", enemy_x, floor + 0.05), gl.placed("Chest", "Chest", 2.15, floor),
-               gr.GLOWS]
+               gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), chest, gr.GLOWS]
     return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
 
 
