@@ -185,7 +185,8 @@ protected:
 };
 
 TEST_F(FirePits, ATouchOnTwoPointsSetsItOffOnceBreakingPressingAndKilling) {
-    FirePit* pit = Pit({0, 0});
+    // The pit removes itself once it has gone off: read it through a weak handle.
+    const engine::Ref<FirePit> pit(Pit({0, 0}));
     Destructable* wall = Breakable({1.2f, 0.5f});
     auto* plate = GameObject::Create("Plate")->AddComponent<PressablePlate>();
     plate->transform().SetPosition({-1, 0, 0});
@@ -201,7 +202,7 @@ TEST_F(FirePits, ATouchOnTwoPointsSetsItOffOnceBreakingPressingAndKilling) {
     crate->AddComponent<Rigidbody2D>();
     crate->AddComponent<BoxCollider2D>()->SetSize({0.8f, 0.4f});
     Run(0.1f, 0.02f);
-    EXPECT_TRUE(pit == nullptr || pit->exploded());
+    EXPECT_TRUE(!pit || pit->exploded());
     EXPECT_TRUE(wall->broken());
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(hot->GetComponent<Stub>()->deaths, 1);  // heat resistance does not save it
