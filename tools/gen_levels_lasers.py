@@ -293,7 +293,30 @@ def laser_level():
     return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [laser_level, spikes_level, saw_level]
+def axe_level():
+    """A pit crossed by a point platform the player sets going with a touch, under a swinging axe; a
+    lever on a shelf stops the axe at the end of its swing; a gate before the platform."""
+    floor = gl.FLOOR
+    pieces = [gl.box("Floor", -2.75, -5, -0.8, floor), gl.box("FarFloor", 1.9, -5, 2.75, floor),
+              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.3, -1.5, 0.5, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0),
+              ("Far rim", 1.3, floor + 0.5, 3), ("Finish", 2.15, floor + 0.5, 2)]
+    lever = gl.placed("Lever", "Lever", -2.0, 0.5)
+    lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
+                        "OnLeverDown": [{"target": ref(7201), "method": "StopAction"}]}]
+    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201)
+    platform = platform_node("Platform", 7211, 1.2, -0.2, floor - 0.15)
+    platform["components"].append(
+        {"type": "EnvirontmentMoveOnPointPlatform", "id": 7212, "iD": 2, "speed": 1.5, "m_StartMovePlatform": 1,
+         "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)]})
+    platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212)]
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, axe, platform,
+               point("Platform Start", 7221, -0.2, floor - 0.15), point("Platform End", 7222, 1.3, floor - 0.15),
+               gl.placed("Chest", "Chest", 2.4, floor)]
+    return gl.puzzle("Level_014", pieces, points, objects), [[0, 1, 2]]
+
+
+PUZZLES = [laser_level, spikes_level, saw_level, axe_level]
 
 
 def chapter_of(level):
@@ -304,6 +327,25 @@ def chapter_of(level):
             return json.load(f).get("_chapterName", 0)
     except (OSError, ValueError):
         return 0
+
+
+def tap(frame, x, y):
+    sx, sy = gl.screen(x, y)
+    return ["%d down %d %d" % (frame, sx, sy), "%d up %d %d" % (frame + 2, sx, sy)]
+
+
+GATE_SWIPE = (-1.3, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
+SCRIPTS = {
+    "Level_014_win": ["# the lever stops the axe; the gate; then the platform carries the knight over the pit"]
+                     + tap(330, -2.0, 0.9) + gl.swipe(600, *GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
+    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *GATE_SWIPE),
+}
+
+
+def write_scripts():
+    for name, lines in SCRIPTS.items():
+        with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 def main():
@@ -333,6 +375,7 @@ def main():
         data = gl.level_data(solutions)
         data["_chapterName"] = chapter_of(scene["name"])
         write("resources/LevelData/%s.json" % scene["name"], data)
+    write_scripts()
 
 
 if __name__ == "__main__":
