@@ -146,9 +146,9 @@ SIDE_SWAP = {"root": dict(platform_node("Side Swap Platform", 1, 4, body=False),
     {"type": "EnvirontmentRotareOnYPlatform", "speed": 3}])}
 
 
-def wheel(name, platforms, radius):
-    """A wheel turned by a touch: its hub, spokes "Palki01".. that turn with it, and platforms held
-    level at the spokes' ends."""
+def wheel(name, platforms, radius, width=1.4):
+    """A wheel turned by a touch: its hub, spokes "Palki01".. that turn with it, and platforms of
+    `width` held level at the spokes' ends (the first on the right, the others anticlockwise)."""
     kids, refs = [], []
     for i in range(platforms):
         ang = 360.0 / platforms * i
@@ -158,7 +158,7 @@ def wheel(name, platforms, radius):
     for i in range(platforms):
         ang = math.radians(360.0 / platforms * i)
         x, y = round(radius * math.cos(ang), 4), round(radius * math.sin(ang), 4)
-        kids.append(platform_node("Platform %d" % (i + 1), 100 + i, 1.4, x, y, body=False))
+        kids.append(platform_node("Platform %d" % (i + 1), 100 + i, width, x, y, body=False))
         refs.append({"ref": 100 + i})
     return {"root": {"name": name, "components": [
         {"type": "CircleCollider2D", "radius": 0.35},
@@ -298,7 +298,67 @@ def laser_level():
     return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [laser_level, spikes_level, saw_level]
+def axe_level():
+    """A pit crossed by a point platform the player sets going with a touch, under a swinging axe; a
+    lever on a shelf stops the axe at the end of its swing; a gate before the platform."""
+    floor = gl.FLOOR
+    pieces = [gl.box("Floor", -2.75, -5, -0.8, floor), gl.box("FarFloor", 1.9, -5, 2.75, floor),
+              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.3, -1.5, 0.5, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0),
+              ("Far rim", 1.3, floor + 0.5, 3), ("Finish", 2.15, floor + 0.5, 2)]
+    lever = gl.placed("Lever", "Lever", -2.0, 0.5)
+    lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
+                        "OnLeverDown": [{"target": ref(7201), "method": "StopAction"}]}]
+    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201)
+    platform = platform_node("Platform", 7211, 1.2, -0.2, floor - 0.15)
+    platform["components"].append(
+        {"type": "EnvirontmentMoveOnPointPlatform", "id": 7212, "iD": 2, "speed": 1.5, "m_StartMovePlatform": 1,
+         "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)]})
+    platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212)]
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, axe, platform,
+               point("Platform Start", 7221, -0.2, floor - 0.15), point("Platform End", 7222, 1.3, floor - 0.15),
+               gl.placed("Chest", "Chest", 2.4, floor)]
+    return gl.puzzle("Level_014", pieces, points, objects), [[0, 1, 2]]
+
+
+def path_graph(points):
+    """Path points (name, x, y, type, [names linked]) in the order given, ids from 9001."""
+    ids = {name: 9001 + i for i, (name, *_rest) in enumerate(points)}
+    return [{"name": name, "position": [x, y, 0], "components": [
+        {"type": "KnightPathPoint", "id": ids[name], "pointType": kind, "linkedPoints": [ref(ids[n]) for n in links]}]}
+        for name, x, y, kind, links in points]
+
+
+def wheel_level():
+    """A wheel of four platforms turned a quarter clockwise by each touch on its hub: it takes the
+    knight from the floor to its left stop and then to its top, beside the chest's shelf. By the
+    left stop a gate keeps him from stepping off to the spike floor below."""
+    floor = gl.FLOOR
+    hub_x, hub_y = 0.35, floor - 0.15 + 1.9
+    pieces = [gl.box("Floor", -2.75, -5, -0.2, floor), gl.box("FarFloor", 0.9, -5, 2.75, floor),
+              gl.box("Notch", -0.2, -5, 0.9, -3.6), gl.box("Shelf", 0.9, 0.7, 2.75, 0.9, 6)]
+    rig = inline_ids(wheel("Wheel", 4, 1.9, 1.0)["root"], 7300)
+    rig.update(position=[hub_x, hub_y, 0])
+    next(c for c in rig["components"] if c["type"] == "EnvirontmentRotareOnZPlatform")["iD"] = 0
+    spike_floor = {"name": "Spike Floor", "position": [-2.35, floor + 0.3, 0], "components": [
+        sprite(None, "spikes.svg", 0.8, 0.6, 2)], "children": [kill_zone("Points", 0.8, 0.4, (0, 0.05))]}
+    objects = [gl.entrance(2.2), gl.pin("Gate", "Pin", -2.3, 0.3, -90, 1.6, 1), rig, spike_floor,
+               gl.placed("Chest", "Chest", 2.2, 0.9)]
+    scene = gl.puzzle("Level_015", pieces, [], objects)
+    path = next(o for o in scene["objects"] if o["name"] == "Path")
+    path["children"] = path_graph([
+        ("Start", 2.2, floor + 0.5, 1, ["Wheel"]),
+        ("Wheel", -0.05, floor + 0.5, 0, ["Left stop"]),
+        # Just under the height the knight stands at, so the left platform's corner hides it from the
+        # floor; the stops are reached by the wheel, never on foot.
+        ("Left stop", hub_x - 1.9, hub_y + 0.3, 3, ["Spike floor", "Top stop"]),
+        ("Spike floor", -2.4, hub_y + 0.65, 0, []),
+        ("Top stop", hub_x, hub_y + 2.55, 3, ["Finish"]),
+        ("Finish", 1.6, hub_y + 2.55, 2, [])])
+    return scene, [[0, 0]]
+
+
+PUZZLES = [laser_level, spikes_level, saw_level, axe_level, wheel_level]
 
 
 def chapter_of(level):
@@ -309,6 +369,29 @@ def chapter_of(level):
             return json.load(f).get("_chapterName", 0)
     except (OSError, ValueError):
         return 0
+
+
+def tap(frame, x, y):
+    sx, sy = gl.screen(x, y)
+    return ["%d down %d %d" % (frame, sx, sy), "%d up %d %d" % (frame + 2, sx, sy)]
+
+
+GATE_SWIPE = (-1.3, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
+SCRIPTS = {
+    "Level_014_win": ["# the lever stops the axe; the gate; then the platform carries the knight over the pit"]
+                     + tap(330, -2.0, 0.9) + gl.swipe(600, *GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
+    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *GATE_SWIPE),
+    "Level_015_win": ["# the wheel twice: to its left stop, then up to the chest's shelf"]
+                     + tap(330, 0.35, gl.FLOOR + 1.75) + tap(600, 0.35, gl.FLOOR + 1.75),
+    "Level_015_lose": ["# the gate, then the wheel: at the left stop the knight steps off to the spikes"]
+                      + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75),
+}
+
+
+def write_scripts():
+    for name, lines in SCRIPTS.items():
+        with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 def main():
@@ -338,6 +421,7 @@ def main():
         data = gl.level_data(solutions)
         data["_chapterName"] = chapter_of(scene["name"])
         write("resources/LevelData/%s.json" % scene["name"], data)
+    write_scripts()
 
 
 if __name__ == "__main__":

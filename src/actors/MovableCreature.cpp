@@ -138,7 +138,10 @@ void MovableCreature::MoveDirrectionFixed() {
     Vec3 v = motionDirrection * motionSpeed + gravityMotion;
     ApplyGrip(isGrounded && motionDirrection != kZero && !stepRefused_);
     stepRefused_ = false;
-    rb->MovePosition(rb->position() + v.xy() * dt);
+    // A creature carried by a moving parent (a platform, a lift) steps from where the carrier has
+    // taken it: its body only catches up with the transform at the physics step.
+    const engine::Vec2 from = transform().parent() ? transform().position().xy() : rb->position();
+    rb->MovePosition(from + v.xy() * dt);
 }
 
 void MovableCreature::ApplyGrip(bool freeMove) {

@@ -11,5 +11,7 @@ const std::string kCut = "<color=yellow> Перерезал веревку </col
     {"Level_011", 1500, 900, {kCut, kGate[0], kGate[1]}},
     {"Level_012", 1300, 900, {kGate[0], kGate[1], kGate[0], kGate[1]}},
     {"Level_013", 1300, 900, {kLeverDown, kGate[0], kGate[1]}},
+    {"Level_014", 1500, 900, {kLeverDown, kGate[0], kGate[1], "Click"}},  // the platform's touch last
+    {"Level_015", 1500, 1000, {kGate[0], kGate[0]}},  // two touches on the wheel's hub
 });
 }  // namespace
