@@ -161,6 +161,8 @@ def lift_level():
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.5, FLOOR + 2.5, -90, 2.2, 1), lift,
                gl.pin("StonePin", "Pin", -2.75, pin_y, 0, round(trench1 + 0.05 - (-2.45), 3), 0), stone,
                gl.placed("Enemy", "EnemyStrong", enemy_x, upper - 0.85),
+               # Well clear of the trench: the chest removes a stone that touches it, and a stone
+               # wedged askew in the trench reaches over its edge.
                gl.placed("Chest", "Chest", -1.7, upper)]
     return gl.puzzle("Level_007", pieces, points, objects), [[0, 1]]
 
