@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes Level_006, Level_008, Level_009 and Level_010: puzzles of ropes, fire pits, levers with arrow
-traps and breakables, on the rules of the first levels (tools/gen_levels.py, whose helpers this uses).
+"""Writes Level_006 to Level_010: puzzles of ropes, a lift, fire pits, levers with arrow traps and
+breakables, on the rules of the first levels (tools/gen_levels.py, whose helpers this uses).
 
 Ropes are stored laid out, as the level editor stores them: the rope object with its link children,
 their bodies and hinges, as Chain::rebuildRope lays them out. The layout comes from the built
@@ -133,6 +133,40 @@ def rope_level():
     return gl.puzzle("Level_006", pieces, points, objects), [[0, 1]]
 
 
+# The lift level's upper floor (the chest's) and the stone's pin over it.
+LIFT_UPPER = FLOOR + 4.0
+LIFT_PIN_Y = LIFT_UPPER + 1.3
+
+
+def lift_level():
+    """A lift at the far end of the knight's floor that starts when he steps on it and carries him up
+    to the chest's floor, where a strong enemy stands in a trench under a stone on a pin. The stone
+    kills the enemy and fills the trench for the knight to walk over."""
+    upper, pin_y = LIFT_UPPER, LIFT_PIN_Y
+    enemy_x, lift_x = 0.2, 1.95
+    trench0, trench1 = enemy_x - 0.5, enemy_x + 0.5
+    pieces = [gl.box("Floor", -2.75, -5, 1.15, FLOOR), gl.box("LiftPit", 1.15, -5, 2.75, FLOOR - 0.6, 2),
+              gl.box("UpperLeft", -2.75, upper - 0.5, trench0, upper, 6),
+              gl.box("Trench", trench0, upper - 1.4, trench1, upper - 0.9, 2),
+              gl.box("UpperRight", trench1, upper - 0.5, 1.15, upper, 6)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Lift", lift_x, FLOOR + 0.5, 0),
+              ("Up", lift_x, upper + 0.5, 3, 0.75), ("Finish", -1.7, upper + 0.5, 2)]
+    lift = gl.placed("Lift", "Lift", lift_x, FLOOR - 0.12)
+    lift["fields"] = [{"type": "Elevator", "moveByCollision": True, "pathPosition": [0, upper - FLOOR], "iD": 2}]
+    stone = gl.placed("Stone", "Hanging Stone", enemy_x, pin_y + 0.6)
+    # Without friction the pin slides out from under the stone instead of dragging it along, so the
+    # stone drops straight; its damage trigger, switched off while it rested on the pin, would stay
+    # off on the way down (only a side contact turns it back on), hence one that always hurts.
+    stone["fields"] = [{"type": "BoxCollider2D", "friction": 0}, {"type": "HandingObject", "eFallingType": 0}]
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.5, FLOOR + 2.5, -90, 2.2, 1), lift,
+               gl.pin("StonePin", "Pin", -2.75, pin_y, 0, round(trench1 + 0.05 - (-2.45), 3), 0), stone,
+               gl.placed("Enemy", "EnemyStrong", enemy_x, upper - 0.85),
+               # Well clear of the trench: the chest removes a stone that touches it, and a stone
+               # wedged askew in the trench reaches over its edge.
+               gl.placed("Chest", "Chest", -1.7, upper)]
+    return gl.puzzle("Level_007", pieces, points, objects), [[0, 1]]
+
+
 def lever(name, x, y, mechanism_id, trap_id):
     """A lever on a shelf whose swing down arms the trap `trap_id`; it leaves the level's phase alone."""
     node = gl.placed(name, "Lever", x, y)
@@ -222,7 +256,21 @@ def fire_level():
     return gl.puzzle("Level_008", pieces, points, objects), [[0, 1]]
 
 
-PUZZLES = [rope_level, fire_level, lever_level, chest_level]
+PUZZLES = [rope_level, lift_level, fire_level, lever_level, chest_level]
+
+
+def write_lift_scripts():
+    """The lift level's winning and losing move scripts (see gen_levels.write_scripts)."""
+    gate, pull = gl.along(-90, 0.6), gl.along(0, 0.6)
+    scripts = {
+        "Level_007_win": ["# pull the stone's pin: the stone kills the enemy; then pull the gate"]
+                         + gl.swipe(330, -1.2, LIFT_PIN_Y, *pull) + gl.swipe(500, -1.5, FLOOR + 1.1, *gate),
+        "Level_007_lose": ["# the gate first: the lift carries the knight up to the enemy"]
+                          + gl.swipe(330, -1.5, FLOOR + 1.1, *gate),
+    }
+    for name, lines in scripts.items():
+        with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
 
 
 def main():
@@ -233,6 +281,7 @@ def main():
         scene, solutions = make()
         gl.write("scenes/%s.json" % scene["name"], scene)
         gl.write("resources/LevelData/%s.json" % scene["name"], gl.level_data(solutions))
+    write_lift_scripts()
 
 
 if __name__ == "__main__":
