@@ -1,7 +1,7 @@
 // The hint snapshots on the liquid yard "SnapshotYard", run in process: the pin under the water cup is
 // pulled by routed pointer input, the water falls onto the lava (both fade, rocks fall, the step
 // records the rock runs), and the restore of the latest step puts every recorded particle and coin
-// back exactly and the knight within 0.001. Screenshots before, after the reaction and after the
+// back exactly, the knight within 0.001, and parks the step's rocks. Screenshots before, after the reaction and after the
 // restore are kept under screenshots/.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -81,7 +81,7 @@ struct Yard {
     }
 };
 
-TEST(SnapshotYard, ARestoreAfterWaterMetLavaPutsParticlesCoinsAndKnightBack) {
+TEST(SnapshotYard, ARestoreAfterWaterMetLavaPutsTheStepBackAndParksItsRocks) {
     char tmpl[] = "/tmp/lornfield-snapshots-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
@@ -132,6 +132,12 @@ TEST(SnapshotYard, ARestoreAfterWaterMetLavaPutsParticlesCoinsAndKnightBack) {
         const Vec3 at = knightAtEnd;
         EXPECT_LE((at - knightRecord).Length(), 0.001f)
             << "the knight at " << at.x << "," << at.y << ", recorded at " << knightRecord.x << "," << knightRecord.y;
+        for (int r = 0; r < yard.hub->RocksWater.rows(); ++r)
+            for (int c = 0; c < yard.hub->RocksWater.columns(); ++c)
+                if (PollRockOrVapor* rock = yard.hub->RocksWater.At(r, c)) {
+                    EXPECT_FALSE(rock->gameObject()->activeSelf()) << "rock " << r << "," << c;
+                    EXPECT_EQ(rock->transform().position(), (Vec3{100, 100, 100})) << "rock " << r << "," << c;
+                }
     };
 
     engine::Application::beforeFrame = [&] {
