@@ -207,10 +207,12 @@ def saw_level():
     lever = gl.placed("Lever", "Lever", -0.6, 0.5)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7001), "method": "SwitchSawPath"}]}]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever,
-               *saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.2)),
+    saw = saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.2))
+    # The saw reports its own start: the level's first use.
+    saw[0]["components"][0]["iD"] = 2
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, *saw,
                gl.placed("Chest", "Chest", 2.15, floor)]
-    return gl.puzzle("Level_013", pieces, points, objects), [[0, 1]]
+    return gl.puzzle("Level_013", pieces, points, objects), [[2, 0, 1]]
 
 
 def spikes(name, id_, x, y):

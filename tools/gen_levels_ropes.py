@@ -239,7 +239,7 @@ def fire_level():
               gl.box("FloorRight", pit1, FLOOR - 0.15, 2.75, FLOOR, 9),
               gl.box("UnderSlot", pit1, -5, 2.75, FLOOR - 0.36), gl.box("Shelf", 0.2, shelf - 0.2, 1.45, shelf, 6)]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 2.2, FLOOR + 0.5, 2)]
-    bridge = gl.slider("Bridge", 1.8, FLOOR - 0.18, 0, -1)
+    bridge = gl.slider("Bridge", 1.8, FLOOR - 0.18, 0, 2)  # moved by the plate: a step of its own
     bridge["id"] = 8001
     plate = gl.placed("Plate", "Plate", 0.45, shelf)
     plate["fields"] = [{"type": "PressablePlate", "activateEvent": [{"target": ref(8001), "method": "Move"}]}]
@@ -253,7 +253,7 @@ def fire_level():
                gl.pin("StonePin", "Pin", 2.75, FLOOR + 3.4, 180, 2.2, 0),
                gl.placed("Stone", "Hanging Stone", 1.05, FLOOR + 4.0),
                chest]
-    return gl.puzzle("Level_008", pieces, points, objects), [[0, 1]]
+    return gl.puzzle("Level_008", pieces, points, objects), [[0, 2, 1]]
 
 
 PUZZLES = [rope_level, lift_level, fire_level, lever_level, chest_level]

@@ -285,6 +285,7 @@ int Application::Run(const AppOptions& o) {
             }
         }
         Input::ApplyScript(Time::frameCount + 1);
+        if (beforeFrame) beforeFrame();
         if (Input::QuitRequested() || quitRequested_) break;
 
         float dt = fixedDt, realDt = fixedDt;

@@ -1,6 +1,7 @@
 #pragma once
 // The application: command line, window or headless run, and the main loop around World::Frame.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     static void Quit() { quitRequested_ = true; }
     // The system's notice that memory is short (raised on SDL's low-memory event; tests raise it).
     static inline Event<> lowMemory;
+    // Called every frame after the input of the frame is in, before the world's frame: a program
+    // driving the game in process (pointer routing, checks) hooks it here. Run leaves it as set.
+    static inline std::function<void()> beforeFrame;
 
 private:
     static inline bool dev_ = false;

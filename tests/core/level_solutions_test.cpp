@@ -35,24 +35,37 @@ void CollectIds(const json& node, std::map<int, int>& ids) {
     }
 }
 
+// Every level of the build that has level data: a scene with hinted mechanisms lists at least one
+// solution, each step naming exactly one mechanism of the scene; a scene without any (the rats
+// round, the duel) offers no step.
 TEST(LevelSolutions, EveryStepNamesOneMechanismOfItsScene) {
     const fs::path content = LORNFIELD_CONTENT_DIR;
-    int checked = 0;
-    for (const auto& entry : fs::directory_iterator(content / "resources" / "LevelData")) {
-        const json data = ReadJson(entry.path());
-        ASSERT_TRUE(data.is_object()) << entry.path();
-        const std::string level = entry.path().stem().string();
-        const fs::path scene = content / "scenes" / (level + ".json");
-        if (!data.contains("solutions") || data["solutions"].empty()) continue;
-        ASSERT_TRUE(fs::exists(scene)) << level;
+    const json build = ReadJson(content / "scenes" / "build.json");
+    ASSERT_TRUE(build.is_object() && build["scenes"].is_array());
+    int checked = 0, levels = 0;
+    for (const json& entry : build["scenes"]) {
+        const fs::path scene = content / entry.get<std::string>();
+        const std::string level = scene.stem().string();
+        const fs::path dataFile = content / "resources" / "LevelData" / (level + ".json");
+        if (!fs::exists(dataFile)) continue;
+        ++levels;
+        const json data = ReadJson(dataFile);
+        ASSERT_TRUE(data.is_object()) << level;
         std::map<int, int> ids;
         CollectIds(ReadJson(scene), ids);
-        for (const json& s : data["solutions"])
+        const bool hasSolutions = data.contains("solutions") && !data["solutions"].empty();
+        EXPECT_EQ(hasSolutions, !ids.empty()) << level << (ids.empty() ? ": steps but no hinted mechanism"
+                                                                         : ": hinted mechanisms but no solution");
+        if (!hasSolutions) continue;
+        for (const json& s : data["solutions"]) {
+            EXPECT_FALSE(s["path"].empty()) << level << ": an empty solution";
             for (const json& id : s["path"]) {
                 ++checked;
                 EXPECT_EQ(ids[id.get<int>()], 1) << level << ": step " << id << " names no single mechanism";
             }
+        }
     }
+    EXPECT_GT(levels, 20);
     EXPECT_GT(checked, 0);
     const json rats = ReadJson(content / "resources" / "LevelData" / "Level_Rats_01.json");
     EXPECT_TRUE(!rats.contains("solutions") || rats["solutions"].empty());

@@ -16,10 +16,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level_table.h"
 #include "store_file.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+const std::string kClick = "Click", kPull = " DOOR MOTION TRUE";
+const std::string kCut = "<color=yellow> Перерезал веревку </color>";
+
+// The chain in the level table, played from its first link: there the gate, then in the second
+// link the rope and the gate.
+[[maybe_unused]] const bool kRows = level_table::Add({
+    {"Level_021", 2600, 900, {kClick, kPull, kCut, kClick, kPull}},
+});
 
 class PrincessRunChain : public ::testing::Test {
 protected:

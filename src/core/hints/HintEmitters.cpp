@@ -31,6 +31,8 @@ void HintEmitters::OnDestroy() {
 
 void HintEmitters::AddStepIndex() {
     AddIndexOrderToEmittersBoolList();
+    // A hub made after this component woke is found at the first step.
+    if (!fluidInteract) fluidInteract = engine::World::FindObjectOfType<FluidInteraction>();
     FluidInteraction* hub = fluidInteract.get();
     if (!hub) return;
     SavePosEmitters(hub->Lava, lavaPos);

@@ -21,6 +21,8 @@ void HintRocksAndVapors::OnDestroy() {
 }
 
 void HintRocksAndVapors::AddStepIndex() {
+    // A hub made after this component woke is found at the first step.
+    if (!fluidInteraction) fluidInteraction = engine::World::FindObjectOfType<FluidInteraction>();
     for (Records* r : {&rocksIndexesAcid, &rocksIndexesWater, &vaporIndexesAcid, &vaporIndexesWater}) r->emplace_back();
 }
 
@@ -38,7 +40,8 @@ void HintRocksAndVapors::AddRocksOrWaporIndexes(int currentIndexPool, int maxStu
 }
 
 engine::Sequence HintRocksAndVapors::TurnOffRocksAndVapor() {
-    if (!fluidInteraction) fluidInteraction = engine::World::FindObjectOfType<FluidInteraction>();
+    // The hub may be switched off by the freeze that comes before a restore.
+    if (!fluidInteraction) fluidInteraction = engine::World::FindObjectOfType<FluidInteraction>(true);
     engine::Ref<FluidInteraction> hub = fluidInteraction;
     if (!hub) co_return;
     // Copies: a reaction may add runs while the rocks are parked one by one.
