@@ -56,8 +56,14 @@ void LiquidLevel(benchmark::State& state) {
     Renderer::Get().Init(true);
     SceneManager::LoadBuildList();
     int best = -1, most = 0;
+    // Only a level with a winning script can be played through.
+    auto playable = [](int i) {
+        return std::ifstream(Resources::ContentRoot() + "/../tests/e2e/levels/" + SceneManager::GetSceneByBuildIndex(i).name +
+                             "_win.txt")
+            .good();
+    };
     for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
-        if (int n = LevelParticles(SceneManager::GetScenePathByBuildIndex(i)); n > most) most = n, best = i;
+        if (int n = LevelParticles(SceneManager::GetScenePathByBuildIndex(i)); n > most && playable(i)) most = n, best = i;
     if (best < 0) {
         state.SkipWithError("no liquid level in the build list");
         return;
