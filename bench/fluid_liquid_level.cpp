@@ -54,6 +54,9 @@ void LiquidLevel(benchmark::State& state) {
     World::Reset();
     Prefs::OpenInMemory();
     Renderer::Get().Init(true);
+    // Each frame starts on an empty draw queue, as in the game; nothing is drawn, so the figures stay
+    // the world's own. Without it the queue keeps every frame's commands and grows without end.
+    World::drawBegin = [] { Renderer::Get().BeginFrame(); };
     SceneManager::LoadBuildList();
     int best = -1, most = 0;
     // Only a level with a winning script can be played through.
@@ -117,6 +120,7 @@ void LiquidLevel(benchmark::State& state) {
     }
     state.SetLabel(name);
     World::Reset();
+    World::drawBegin = nullptr;
     Input::Reset();
     Renderer::Get().Shutdown();
 }
