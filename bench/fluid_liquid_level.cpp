@@ -54,10 +54,19 @@ void LiquidLevel(benchmark::State& state) {
     World::Reset();
     Prefs::OpenInMemory();
     Renderer::Get().Init(true);
+    // Each frame starts on an empty draw queue, as in the game; nothing is drawn, so the figures stay
+    // the world's own. Without it the queue keeps every frame's commands and grows without end.
+    World::drawBegin = [] { Renderer::Get().BeginFrame(); };
     SceneManager::LoadBuildList();
     int best = -1, most = 0;
+    // Only a level with a winning script can be played through.
+    auto playable = [](int i) {
+        return std::ifstream(Resources::ContentRoot() + "/../tests/e2e/levels/" + SceneManager::GetSceneByBuildIndex(i).name +
+                             "_win.txt")
+            .good();
+    };
     for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
-        if (int n = LevelParticles(SceneManager::GetScenePathByBuildIndex(i)); n > most) most = n, best = i;
+        if (int n = LevelParticles(SceneManager::GetScenePathByBuildIndex(i)); n > most && playable(i)) most = n, best = i;
     if (best < 0) {
         state.SkipWithError("no liquid level in the build list");
         return;
@@ -111,6 +120,7 @@ void LiquidLevel(benchmark::State& state) {
     }
     state.SetLabel(name);
     World::Reset();
+    World::drawBegin = nullptr;
     Input::Reset();
     Renderer::Get().Shutdown();
 }

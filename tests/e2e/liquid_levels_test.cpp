@@ -1,6 +1,7 @@
 // The liquid puzzle levels in the level table, and what their runs show beyond it: the torch level's
 // burning oil kills the strong enemy before the gate opens; a screenshot while the oil burns; with
-// --dev, F7 draws the liquids as spheres and F8 brings the surface back.
+// --dev, F7 draws the liquids as spheres and F8 brings the surface back; screenshots of the rock and
+// oil levels' reactions.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -16,8 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kClick = "Click", kPull = " DOOR MOTION TRUE";
+const std::string kLavaMet = "Lava in WaterOrAcid", kWaterMet = "WaterOrAcid in Lava";
 
 [[maybe_unused]] const bool kRows = level_table::Add({
+    // The water onto the lava, whose rocks press the plate that slides the bridge; then the gate.
+    {"Level_016", 1500, 1200, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull}},
+    // The same with oil beside the water; the wrong move burns the oil and the lava with it.
+    {"Level_018", 1500, 1300, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull}, "Oil With Lava"},
     {"Level_020", 1800, 1200, {kClick, kPull, kClick, kPull}},  // the oil, then the gate
 });
 
@@ -96,6 +102,25 @@ TEST_F(LiquidLevels, ScreenshotsWhileTheOilBurnsAndOfSpheresAndSurface) {
     Run("Level_020", Write("surface", pull + "400 key F7\n410 key F8\n"), 430, "surface", true);
     Keep("surface", "Level_020_surface.png");
     EXPECT_TRUE(fs::exists("screenshots/Level_020_spheres.png"));
+}
+
+// About two seconds into each reaction: the rocks and vapour over the lava, the oil burning on it.
+TEST_F(LiquidLevels, ScreenshotsTwoSecondsIntoTheReactions) {
+    const struct {
+        const char* scene;
+        const char* script;
+        const char* reaction;
+        const char* shot;
+    } cases[] = {
+        {"Level_016", "Level_016_win", "Lava in WaterOrAcid", "Level_016_rocks.png"},
+        {"Level_018", "Level_018_lose", "Oil With Lava", "Level_018_oil_fire.png"},
+    };
+    for (const auto& c : cases) {
+        const auto log = Run(c.scene, Script(c.script), 500, c.scene);
+        EXPECT_EQ(Count(log, c.reaction), 1) << c.scene;
+        Keep(c.scene, c.shot);
+        EXPECT_TRUE(fs::exists(std::string("screenshots/") + c.shot));
+    }
 }
 
 }  // namespace
