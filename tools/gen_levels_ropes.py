@@ -164,7 +164,7 @@ def lift_level():
                # Well clear of the trench: the chest removes a stone that touches it, and a stone
                # wedged askew in the trench reaches over its edge.
                gl.placed("Chest", "Chest", -1.7, upper)]
-    return gl.puzzle("Level_007", pieces, points, objects), [[0, 1]]
+    return gl.puzzle("Level_007", pieces, points, objects), [[0, 1, 2]]  # the lift reports its own use when the knight starts it
 
 
 def lever(name, x, y, mechanism_id, trap_id):
