@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the rats round's level, content/scenes/Level_Rats_01.json: a cut-away cellar with a ground
 floor and a stone shelf, a pair of rat holes on each, the boss's wall door on the left, three path
-points along the ground to the gold bag, and Sofia beside the bag; the slicing surface with its
-trail and the boss timer; the level's controllers, the HUD and the rats canvas.
+points along the ground to the gold bag, and Sofia beside the bag; the round (controller, slicing
+surface, trail and boss timer); the level's controllers, the HUD and the rats canvas.
 
 Run from the repository root: python3 tools/gen_levels_rats.py"""
 import json
@@ -88,35 +88,9 @@ def main():
         path_point('Path 2', 32, 0.6, 0, [31, 33]),
         path_point('Path 3', 33, 1.55, 2, [32]),
         {'name': 'GoldBag', 'template': 'Templates/GoldBag', 'position': [1.7, GROUND_TOP, 0]},
-        {'name': 'Sofia', 'position': [2.35, GROUND_TOP, 0], 'components': [
-            {'type': 'PrincessMiniGame', 'musicOnStart': 'audio/music_loop'}],
-            'children': [{'name': 'Visual', 'position': [0, 0.5, 0], 'components': [sprite('art/rats/sofia.svg', (0.6, 1.0), 6)]}]},
-        {'name': 'Slicer', 'id': 40, 'components': [
-            {'type': 'TrailRenderer', 'id': 41, 'time': 0.18, 'startWidth': 0.12, 'endWidth': 0, 'startColor': '#FFF8EA',
-             'endColor': '#FFF8EA00', 'emitting': False, 'sortingOrder': 30},
-            {'type': 'AudioSource', 'id': 42}]},
-        {'name': 'SliceCanvas', 'layer': 'UI', 'components': [
-            {'type': 'RectTransform'},
-            {'type': 'Canvas', 'sortingOrder': 1},
-            {'type': 'CanvasScaler', 'uiScaleMode': 1, 'referenceResolution': [1080, 1920], 'matchWidthOrHeight': 0},
-            {'type': 'GraphicRaycaster', 'id': 50}],
-            'children': [
-                {'name': 'SliceRect', 'layer': 'UI', 'components': [
-                    {'type': 'RectTransform', 'anchorMin': [0, 0], 'anchorMax': [1, 1], 'sizeDelta': [0, 0]},
-                    {'type': 'Image', 'color': '#FFFFFF00', 'raycastTarget': True},
-                    {'type': 'SliceRect', 'Slicer': {'ref': 40}, 'sliceTrailRender': {'ref': 41}, 'm_source': {'ref': 42},
-                     'sliceClips': ['audio/slice'], 'sliceLogic': 0}]},
-                {'name': 'Timer', 'layer': 'UI', 'components': [
-                    {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1], 'anchoredPosition': [0, -330],
-                     'sizeDelta': [300, 120]},
-                    {'type': 'Text', 'id': 51, 'text': '15', 'fontSize': 96, 'fontStyle': 1, 'alignment': 4,
-                     'color': '#FFE07A', 'raycastTarget': False, 'horizontalOverflow': 1},
-                    {'type': 'Shadow', 'effectColor': '#2A1B12B0', 'effectDistance': [0, -4]}]}]},
-        {'name': 'RatsRound', 'components': [
-            {'type': 'SliceGameController', 'coin': 'Templates/Coin', 'bossRat': 'Templates/RatBoss',
-             'bossSpawnDoor': {'ref': 20}, 'sliseRaycaster': {'ref': 50}, 'timer': {'ref': 51},
-             'randomRats': [{'rat': 'Templates/Rat', 'spawnChance': 0.75}, {'rat': 'Templates/ArmouredRat', 'spawnChance': 1}],
-             'spawnBossDelay': 15, 'delayForStart': 5, 'maxSpawnRandomDelay': 2, 'maxRatsAtMap': 4,
+        {'name': 'Sofia', 'template': 'Templates/Sofia', 'position': [2.35, GROUND_TOP, 0]},
+        {'name': 'RatsRound', 'template': 'Templates/RatsRound', 'fields': [
+            {'type': 'SliceGameController', 'bossSpawnDoor': {'ref': 20},
              'onGameWin': [{'target': {'ref': WIN_PANEL}, 'component': 'UI_Panel', 'method': 'Show'}],
              'onGameLose': [{'target': {'ref': RATS_LOSE_PANEL}, 'component': 'UI_Panel', 'method': 'Show'}]}]},
     ]

@@ -536,6 +536,18 @@ hud_node = node('HUD', [stretch(), {'type': 'UI_SafeArea'},
                            {'offsetBeforeStartMove': 100, 'rT': ref(reload_button)},
                            {'offsetBeforeStartMove': 100, 'rT': ref(skip_button)}]}], [top_bar] + bottom, id=hud)
 
+# The beetle: a see-through button under the menu button that the HUD beetle rests on, with the
+# count of beetles owned; a press sends the beetle to the nearest hidden reward (BeetleController on
+# the canvas). Its ids come after every other id of the canvas, so theirs stay put.
+beetle_button, beetle_count = ids(), ids()
+top_bar.setdefault('children', []).append(button(
+    'BeetleButton', 'blue', (100, -260), (130, 130), [
+        node('BeetleCount', [rect((42, -42), (60, 50))] + text('0', 34, LIGHT_TEXT, shadow=True, id=beetle_count))],
+    sprite='round_wood', anchor=(0, 1), id=beetle_button, on_click=[(canvas, 'FlyToHiddenReward', 'BeetleController')]))
+beetle_fields = {'type': 'BeetleController', 'beetleTemplate': 'UI/Beetle', 'beetleCountText': ref(beetle_count),
+                 'idle': 'Animations/Beetle/idle', 'walk': 'Animations/Beetle/walk', 'tap': 'Animations/Beetle/tap',
+                 'beetlepathNoise': {'keys': [[0, 0], [0.25, 1], [0.5, 0], [0.75, -1], [1, 0]]}}
+
 canvas_fields = {
     'type': 'UI_GameCanvas', 'StartPanel': ref(start_panel), 'looseBuble': ref(lose_phrase),
     'ObjetivePanel_ComplexityText': ref(complexity), 'ObjetivePanel_ObjectiveText': ref(objective),
@@ -554,12 +566,16 @@ canvas_fields = {
                         {'argType': 1, 'gameEvent': 0, 'mode': 2, 'activation': 0, 'panel': ref(lose_panel)}],
     'suckPoint': ref(coins_icon), 'coinsFlyTargetPos': ref(coins_icon), 'clone': 'UI/FlyCoin', 'delay': 0.1, 'count': 5,
     'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons', 'restartLevelPanel': ref(restart_panel),
-    'menuPanel': ref(menu_panel)}
+    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button)}
 
 write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},
     {'type': 'CanvasScaler', 'uiScaleMode': 1, 'referenceResolution': [1080, 1920], 'matchWidthOrHeight': 0},
-    {'type': 'GraphicRaycaster'}, canvas_fields], [hud_node, start, panels], id=canvas)})
+    {'type': 'GraphicRaycaster'}, canvas_fields, beetle_fields], [hud_node, start, panels], id=canvas)})
+# The HUD beetle's figure (one unit of its skeleton is 100 canvas pixels).
+write('Beetle', {'root': node('Beetle', [rect((0, 0), (100, 100)),
+    {'type': 'CanvasSkeletonAnimation', 'id': 2, 'skeletonData': 'Skeletons/Beetle', 'animationName': 'idle', 'loop': True},
+    {'type': 'SkeletonAnimator', 'ui_SkeletonAnimation': ref(2)}])})
 # ---------------------------------------------------------------- the rats level's canvas
 # The princess explains the round while play stands still (her canvas holds a time stop until "PLAY"),
 # and the rats lose panel offers a retry for a watched video or the way back to the castle; the round

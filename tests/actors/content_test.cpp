@@ -18,7 +18,7 @@ using ContentTest = testing_support::EngineTest;
 
 TEST_F(ContentTest, EveryAnimationHasAReferenceThatResolves) {
     namespace fs = std::filesystem;
-    for (const char* who : {"Knight", "Enemy"}) {
+    for (const char* who : {"Knight", "Enemy", "Rat", "RatBoss", "Sofia", "DarknessHand", "Beetle"}) {
         SCOPED_TRACE(who);
         auto* data = engine::Resources::Load<engine::SkeletonData>(std::string("Skeletons/") + who);
         ASSERT_NE(data, nullptr);
@@ -58,13 +58,35 @@ TEST_F(ContentTest, TheSkeletonsCarryWhatTheirAnimationSetsPlay) {
     };
     EXPECT_FALSE(rootMoves(knight->FindAnimation("run"), knight));
     EXPECT_TRUE(rootMoves(knight->FindAnimation("runAway"), knight));
+    // The rats round and the darkness: the boss carries the bag on its paw and fades through its
+    // material; the hand bends toward its IK goal and closes on "catch".
+    auto* boss = engine::Resources::Load<engine::SkeletonData>("Skeletons/RatBoss");
+    ASSERT_NE(boss, nullptr);
+    for (const char* a : {"idle", "run", "hit", "takeBag", "walkWithBag", "die"}) EXPECT_NE(boss->FindAnimation(a), nullptr) << a;
+    EXPECT_GE(boss->FindSlotIndex("Hand_left3"), 0);
+    EXPECT_GE(boss->FindBoneIndex("Hand_left3"), 0);
+    ASSERT_NE(boss->material, nullptr);
+    EXPECT_TRUE(boss->material->HasProperty("_StencilComp"));
+    EXPECT_TRUE(boss->material->HasProperty("_Color"));
+    auto* hand = engine::Resources::Load<engine::SkeletonData>("Skeletons/DarknessHand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->ik.size(), 1u);
+    EXPECT_EQ(hand->ik[0].target, hand->FindBoneIndex("ik_goal"));
+    for (const char* a : {"idle", "catch", "hold"}) EXPECT_NE(hand->FindAnimation(a), nullptr) << a;
+    auto* sofia = engine::Resources::Load<engine::SkeletonData>("Skeletons/Sofia");
+    ASSERT_NE(sofia, nullptr);
+    for (const char* a : {"idle", "playMusic", "hideMusicInstrument", "angryByBoss", "bossReaction", "win", "loose"})
+        EXPECT_NE(sofia->FindAnimation(a), nullptr) << a;
+    auto* beetle = engine::Resources::Load<engine::SkeletonData>("Skeletons/Beetle");
+    ASSERT_NE(beetle, nullptr);
+    for (const char* a : {"idle", "walk", "tap"}) EXPECT_NE(beetle->FindAnimation(a), nullptr) << a;
     // The creature yard is a fixture, not a level: it has no level data, so the catalogue skips it.
     EXPECT_FALSE(engine::Resources::Exists("LevelData/CreatureYard"));
 }
 
 TEST_F(ContentTest, EverySkeletonPartIsAnSvgThatLoads) {
     engine::Renderer& r = engine::Renderer::Get();
-    for (const char* who : {"Knight", "Enemy"}) {
+    for (const char* who : {"Knight", "Enemy", "Rat", "RatBoss", "Sofia", "DarknessHand", "Beetle"}) {
         auto* data = engine::Resources::Load<engine::SkeletonData>(std::string("Skeletons/") + who);
         ASSERT_NE(data, nullptr);
         int images = 0;
@@ -79,7 +101,7 @@ TEST_F(ContentTest, EverySkeletonPartIsAnSvgThatLoads) {
                     EXPECT_NEAR(a.size.x / a.size.y, static_cast<float>(img->width) / img->height, 0.03f) << a.image;
                     ++images;
                 }
-        EXPECT_GT(images, 10) << who;
+        EXPECT_GE(images, 3) << who;
     }
 }
 

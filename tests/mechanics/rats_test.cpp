@@ -24,6 +24,7 @@
 #include "mechanics/SliceGameController.h"
 #include "mechanics/SliceRect.h"
 #include "mechanics/SlisableBoss.h"
+#include "engine/anim/animation_reference.h"
 #include "mechanics/SlisableRat.h"
 #include "meta/CastleController.h"
 
@@ -194,9 +195,13 @@ TEST_F(RatsTest, AnUnarmouredRatDiesFromItsFirstSliceAndEachArmourPieceTakesOne)
     EXPECT_FALSE(armoured->isDie);
     armoured->OnSlice(10);
     EXPECT_TRUE(armoured->isDie);
-    // A dead rat stays listed until it is gone.
-    EXPECT_EQ(SlisableRat::all.size(), 1u);
-    Steps(3, kDt);
+    // A dead rat stays listed while it plays its death animation, and goes when that ends.
+    const float dieLength = plain->onDie->Duration();
+    ASSERT_GT(dieLength, 0.0f);
+    EXPECT_EQ(SlisableRat::all.size(), 2u);
+    Steps(static_cast<int>(dieLength / kDt) / 2, kDt);
+    EXPECT_EQ(SlisableRat::all.size(), 2u);
+    Steps(static_cast<int>(dieLength / kDt) + 4, kDt);
     EXPECT_TRUE(SlisableRat::all.empty());
 }
 

@@ -65,6 +65,7 @@ bool SkeletonComponent::Initialize(bool overwrite) {
         return false;
     }
     skeleton_ = std::make_unique<Skeleton>(data_);
+    renderer_.SetSharedMaterial(data_->material);
     state_ = std::make_unique<AnimationState>();
     state_->defaultMix = defaultMix >= 0 ? defaultMix : data_->defaultMix;
     if (!initialSkinName.empty() && initialSkinName != "default") skeleton_->SetSkin(initialSkinName);

@@ -36,6 +36,10 @@ public:
     // The renderer's own material instance, made on first use from the shared one.
     Material& material();
     void SetMaterial(MaterialRef m) { instance_ = std::move(m); }
+    // The material the renderer starts from (the skeleton data's, when it has one).
+    void SetSharedMaterial(MaterialRef m) {
+        if (m) shared_ = std::move(m);
+    }
     const Material& sharedMaterial() const { return *shared_; }
     bool HasInstance() const { return instance_ != nullptr; }
     const Material& current() const { return instance_ ? *instance_ : *shared_; }

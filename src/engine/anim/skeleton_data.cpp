@@ -131,6 +131,7 @@ bool SkeletonData::Parse(const Json& j, const std::string& source) {
     skins.clear();
     ik.clear();
     animations.clear();
+    material.reset();
     if (!j.is_object()) {
         Log::Error("Skeleton data " + source + " is not an object");
         return false;
@@ -239,6 +240,37 @@ bool SkeletonData::Parse(const Json& j, const std::string& source) {
             }
             ik.push_back(std::move(d));
         }
+    }
+
+    if (auto it = j.find("material"); it != j.end() && it->is_object()) {
+        const std::string what = top + ": material";
+        auto m = std::make_shared<Material>(Str(*it, "name", what));
+        if (m->name.empty()) m->name = "SkeletonMaterial";
+        auto each = [&](const char* key, auto set) {
+            auto t = it->find(key);
+            if (t == it->end()) return;
+            if (!t->is_object()) return WrongType(what, key, *t);
+            for (auto p = t->begin(); p != t->end(); ++p)
+                if (!set(p.key(), p.value())) WrongType(what, key, p.value());
+        };
+        each("colors", [&](const std::string& k, const Json& v) {
+            Color c;
+            if (!detail::ReadColor(v, c)) return false;
+            m->SetColor(k, c);
+            return true;
+        });
+        each("floats", [&](const std::string& k, const Json& v) {
+            float f = 0;
+            if (!detail::NumberFrom(v, f)) return false;
+            m->SetFloat(k, f);
+            return true;
+        });
+        each("ints", [&](const std::string& k, const Json& v) {
+            if (!v.is_number_integer()) return false;
+            m->SetInt(k, v.get<int>());
+            return true;
+        });
+        material = std::move(m);
     }
 
     if (auto it = j.find("animations"); it != j.end() && it->is_object()) {

@@ -16,17 +16,21 @@
 //                                              "translate": [[0, 0, 0], [0.25, 0, 0.1]],
 //                                              "scale": [[0, 1, 1]]}},
 //                            "slots": {"sword": {"attachment": [[0, "sword"], [0.3, null]]}},
-//                            "events": [{"time": 0.2, "name": "on"}]}}}
+//                            "events": [{"time": 0.2, "name": "on"}]}},
+//    "material": {"name": "RatBoss", "colors": {"_Color": "#FFFFFF"}, "floats": {}, "ints": {"_StencilComp": 0}}}
 //
 // Attachment shapes: "rect", "circle" (size.x is the diameter), "polygon" ("points" in bone space)
 // and "image" ("image": a path under content/). Timeline values are offsets from the setup pose
 // (rotation in degrees added, translation added, scale multiplied); keys are interpolated linearly.
-// An attachment key of null hides the slot. Times are seconds.
+// An attachment key of null hides the slot. Times are seconds. "material" (optional) is the shared
+// material that skeleton renderers of this data start from.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/anim/material.h"
 
 #include "engine/kernel/asset.h"
 #include "engine/math.h"
@@ -130,6 +134,7 @@ public:
     std::vector<IkConstraintData> ik;
     std::vector<std::unique_ptr<Animation>> animations;
     float defaultMix = 0.1f;
+    MaterialRef material;  // null: renderers use a plain material of their own
 
     void Serialize(Archive& ar) override;
     // Reads the format above; problems are logged and the broken parts skipped.
