@@ -16,22 +16,14 @@
 #include <nlohmann/json.hpp>
 
 #include "yard_run.h"
+#include "run_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class DuelLevel : public ::testing::Test {
+class DuelLevel : public RunFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lornfield-duel-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-        else std::fprintf(stderr, "the runs' files are kept in %s\n", dir_.c_str());
-    }
+    DuelLevel() : RunFolderTest("lornfield-duel") {}
     // One run of Level_Duel_01 with a script of tests/e2e/levels; its log file.
     std::string Run(const std::string& script, int frames, const std::string& tag, int seed = 0) {
         const std::string data = dir_ + "/data-" + tag;
@@ -73,7 +65,6 @@ protected:
         fs::create_directories("screenshots");
         fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name, fs::copy_options::overwrite_existing);
     }
-    std::string dir_;
 };
 
 TEST_F(DuelLevel, WalkingInAndStrikingWins) {

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "store_file.h"
+#include "run_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,18 +32,9 @@ const char* kMenuAndRestart = R"(1260 down 50 910
 1421 up 170 380
 )";
 
-class HudReplay : public ::testing::Test {
+class HudReplay : public RunFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lornfield-hud-replay-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-        else std::fprintf(stderr, "the replay's files are kept in %s\n", dir_.c_str());
-    }
+    HudReplay() : RunFolderTest("lornfield-hud-replay") {}
     // Runs the script for `frames` frames on a fresh data folder named after `tag`.
     int Run(const std::string& script, int frames, const std::string& tag, bool dev = false) {
         std::ofstream(dir_ + "/" + tag + ".txt") << script;
@@ -70,7 +62,6 @@ protected:
         if (!record.is_object() || !record.contains("lf")) return -1;
         return std::atoi(record["lf"].get<std::string>().c_str());
     }
-    std::string dir_;
 };
 
 TEST_F(HudReplay, MenuSwitchesSoundOffThenARestartSpendsALifeAndReloads) {

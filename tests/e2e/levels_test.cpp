@@ -19,6 +19,7 @@
 
 #include "level_table.h"
 #include "store_file.h"
+#include "run_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -33,18 +34,9 @@ const std::string kClick = "Click", kPull = " DOOR MOTION TRUE";
     {"Level_005", 1300, 1300, {kClick, kPull, kClick, kPull}},
 });
 
-class Levels : public ::testing::Test {
+class Levels : public RunFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lornfield-levels-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-        else std::fprintf(stderr, "the runs' files are kept in %s\n", dir_.c_str());
-    }
+    Levels() : RunFolderTest("lornfield-levels") {}
     static std::string Script(const std::string& scene, const char* kind) {
         return std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + scene + "_" + kind + ".txt";
     }
@@ -95,7 +87,6 @@ protected:
         fs::create_directories("screenshots");
         fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name, fs::copy_options::overwrite_existing);
     }
-    std::string dir_;
 };
 
 TEST_F(Levels, EachLevelIsWonByItsScriptAndLostByAWrongMoveWhateverTheSeed) {

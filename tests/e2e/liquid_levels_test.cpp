@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level_table.h"
+#include "run_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,17 +28,9 @@ const std::string kLavaMet = "Lava in WaterOrAcid", kWaterMet = "WaterOrAcid in 
     {"Level_020", 1800, 1200, {kClick, kPull, kClick, kPull}},  // the oil, then the gate
 });
 
-class LiquidLevels : public ::testing::Test {
+class LiquidLevels : public RunFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lornfield-liquid-levels-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
+    LiquidLevels() : RunFolderTest("lornfield-liquid-levels") {}
     // One headless run of `frames` frames; its log lines. The last frame is kept as <tag>.png.
     std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames, const std::string& tag,
                                  bool dev = false) {
@@ -69,7 +62,6 @@ protected:
         fs::create_directories("screenshots");
         fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name, fs::copy_options::overwrite_existing);
     }
-    std::string dir_;
 };
 
 TEST_F(LiquidLevels, TorchLevelBurnsTheEnemyWithTheOilThenTheKnightWins) {

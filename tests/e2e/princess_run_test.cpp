@@ -18,6 +18,7 @@
 
 #include "level_table.h"
 #include "store_file.h"
+#include "run_folder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,15 +32,9 @@ const std::string kCut = "<color=yellow> Перерезал веревку </col
     {"Level_021", 2600, 900, {kClick, kPull, kCut, kClick, kPull}},
 });
 
-class PrincessRunChain : public ::testing::Test {
+class PrincessRunChain : public RunFolderTest {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/lornfield-princess-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        ASSERT_NE(d, nullptr);
-        dir_ = d;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    PrincessRunChain() : RunFolderTest("lornfield-princess") {}
     std::vector<std::string> Run(const char* kind, int frames, const std::string& scene = "Level_021") {
         const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" +
                                    (scene == "Level_021" ? "Level_021_" + std::string(kind) : scene) + ".txt";
@@ -59,7 +54,6 @@ protected:
         for (const std::string& l : log) n += l.find(f) != std::string::npos;
         return n;
     }
-    std::string dir_;
 };
 
 TEST_F(PrincessRunChain, TheChainIsWonAcrossBothLinksAndAWrongPinLosesTheFirst) {
