@@ -45,16 +45,9 @@ protected:
                                  int seed = 1) {
         const std::string data = dir_ + "/data-" + tag;
         fs::create_directories(data);
-        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene +
-                                (input.empty() ? "" : " --input " + input) + " --frames " + std::to_string(frames) +
-                                " --seed " + std::to_string(seed) + " --data-dir " + data + " --log " + dir_ + "/" + tag +
-                                ".log --screenshot " + dir_ + "/" + tag + ".png >/dev/null 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
-        std::ifstream in(dir_ + "/" + tag + ".log");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return RunLogged("--scene " + scene + (input.empty() ? "" : " --input " + input) + " --frames " +
+                             std::to_string(frames) + " --seed " + std::to_string(seed) + " --data-dir " + data,
+                         tag);
     }
     // Each fragment found after the previous one.
     static void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& fragments,
@@ -66,11 +59,6 @@ protected:
             if (at == log.size()) return;
             ++at;
         }
-    }
-    static int Count(const std::vector<std::string>& log, const std::string& f) {
-        int n = 0;
-        for (const std::string& l : log) n += l.find(f) != std::string::npos;
-        return n;
     }
     static int CountExact(const std::vector<std::string>& log, const std::string& f) {
         int n = 0;

@@ -34,21 +34,9 @@ protected:
     // One headless run of `frames` frames; its log lines. The last frame is kept as <tag>.png.
     std::vector<std::string> Run(const std::string& scene, const std::string& input, int frames, const std::string& tag,
                                  bool dev = false) {
-        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + input +
-                                " --frames " + std::to_string(frames) + " --seed 1 --data-dir " + dir_ + "/data-" + tag +
-                                " --log " + dir_ + "/" + tag + ".log --screenshot " + dir_ + "/" + tag + ".png" +
-                                (dev ? " --dev" : "") + " >/dev/null 2>&1";
-        const int rc = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
-        std::ifstream in(dir_ + "/" + tag + ".log");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    static int Count(const std::vector<std::string>& log, const std::string& f) {
-        int n = 0;
-        for (const std::string& l : log) n += l.find(f) != std::string::npos;
-        return n;
+        return RunLogged("--scene " + scene + " --input " + input + " --frames " + std::to_string(frames) +
+                             " --seed 1 --data-dir " + dir_ + "/data-" + tag + (dev ? " --dev" : ""),
+                         tag);
     }
     static std::string Script(const std::string& name) {
         return std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + name + ".txt";

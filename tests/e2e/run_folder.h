@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 class RunFolderTest : public ::testing::Test {
 protected:
@@ -20,6 +25,25 @@ protected:
     void TearDown() override {
         if (!HasFailure()) std::filesystem::remove_all(dir_);
         else std::fprintf(stderr, "the runs' files are kept in %s\n", dir_.c_str());
+    }
+
+    // One headless run of the game with `options`, its log written to <tag>.log and its last frame
+    // to <tag>.png in the folder; the log's lines.
+    std::vector<std::string> RunLogged(const std::string& options, const std::string& tag) {
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless " + options + " --log " + dir_ + "/" + tag +
+                                ".log --screenshot " + dir_ + "/" + tag + ".png >/dev/null 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+        std::ifstream in(dir_ + "/" + tag + ".log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    // How many lines hold `fragment`.
+    static int Count(const std::vector<std::string>& log, const std::string& fragment) {
+        int n = 0;
+        for (const std::string& l : log) n += l.find(fragment) != std::string::npos;
+        return n;
     }
 
     std::string dir_;
