@@ -4,8 +4,14 @@ after tools/gen_levels.py.
   Level_016, the rock level: water on a pin over a lava basin on a ledge; the rocks the two make
     fall on a plate in the basin that slides a bridge over the pit on the knight's way. Right: the
     water, then the gate; wrong: the gate (the knight falls into the pit).
+  Level_017, the acid level: acid on a pin over a lava basin whose floor is a pin above a strong
+    enemy, proof against heat, at the chest. Right: the acid (the two make rocks), the floor (the
+    rocks crush the enemy), the gate; wrong: the floor (the lava runs past the enemy), the gate.
   Level_018, the oil level: the rock level with oil on a pin beside the water. Right: the water,
     then the gate; wrong: the oil (it burns, the lava fades with it), the water, the gate.
+  Level_019, the gas level: the acid level with water on a pin over the acid. Right: the acid,
+    the floor, the gate; wrong: the water (acid and water dissolve, leaving a gas cloud), the
+    acid, the floor, the gate.
   Level_020, the torch level: oil on a pin above a strong enemy at the chest, a torch beside the
     enemy, gold on a pin over a lava basin by the knight's way. Right: the oil, then the gate;
     wrong: the gold."""
@@ -14,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_levels import (FLOOR, SCRIPTS, along, box, entrance, level_data, pin, placed, puzzle,  # noqa: E402
-                        slider, swipe, write)
+                        slider, slope, swipe, write)
 from gen_levels_lasers import chapter_of, plate_pressed_by  # noqa: E402
 
 ROCK_LAYER = 1 << 18
@@ -82,6 +88,58 @@ def oil_level():
     return rock_level(oil=True)
 
 
+def cup(name, x0, x1, y, height):
+    """The two walls of a cup between x0 and x1 standing on the bar of a pin at height y."""
+    return [solid(box(name + "Left", x0 - 0.15, y + 0.1, x0, y + 0.1 + height)),
+            solid(box(name + "Right", x1, y + 0.1, x1 + 0.15, y + 0.1 + height))]
+
+
+ACID_HEIGHTS = {"lava": FLOOR + 4.5, "acid": FLOOR + 5.6, "basin": 0.8}
+GAS_HEIGHTS = {"lava": FLOOR + 3.6, "acid": FLOOR + 4.5, "water": FLOOR + 5.7, "basin": 0.6}
+
+
+# Each body of acid makes its own rocks with the lava.
+ACID_AT = (0.65, 0.95, 1.25)
+
+
+def acid_level(water=False):
+    """The acid level; with `water`, the gas level: water on a pin of its own over the acid."""
+    heights = GAS_HEIGHTS if water else ACID_HEIGHTS
+    # The enemy stands clear of where the chest's coins spill (within 0.9 of a point over its lid).
+    x0, x1 = 0.45, 1.45
+    lava, acid = heights["lava"], heights["acid"]
+    pieces = [solid(box("Floor", -2.75, -5, 2.75, FLOOR)), *cup("Basin", x0, x1, lava, heights["basin"]),
+              *cup("AcidCup", x0, x1, acid, 1.0),
+              # Under the basin a hopper gathers the falling rocks over the enemy's head.
+              solid(slope("HopperLeft", x0 - 0.1, lava - 0.3, 0.6, lava - 0.75, 0.12)),
+              solid(slope("HopperRight", x1 + 0.1, lava - 0.3, 1.3, lava - 0.75, 0.12))]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Finish", 1.95, FLOOR + 0.5, 2)]
+    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 2),
+               pin("LavaFloor", "Pin", 2.75, lava, 180, 2.15, 1),
+               placeholder("Lava", "Lava", 0.95, lava + 0.35, 1),
+               pin("AcidFloor", "Pin", 2.75, acid, 180, 2.15, 0),
+               *[placeholder("Acid" + (" %d" % (i + 1) if i else ""), "Acid", x, acid + 0.35, 0)
+                 for i, x in enumerate(ACID_AT)],
+               {"name": "EnemyStrong", "template": "Templates/EnemyStrong", "position": [0.95, FLOOR + 0.05, 0],
+                # A guard that stays under the basin instead of patrolling (its walk would take it
+                # from under the rocks onto the chest, by a random pace); the chest's coins spill
+                # near it, and it would burn them.
+                "fields": [{"type": "Health", "resistTypes": [1]},
+                           {"type": "Enemy", "patrolLogic": False, "burnCoinsOnContact": False}]},
+               placed("Chest", "Chest", 2.35, FLOOR)]
+    if water:
+        wet = heights["water"]
+        pieces += cup("WaterCup", x0, x1, wet, 0.7)
+        objects += [pin("WaterFloor", "Pin", 2.75, wet, 180, 2.15, 3),
+                    placeholder("Water", "Water", 0.95, wet + 0.35, 1)]
+    objects.append({"name": "Liquid Rig", "template": "Templates/Liquid Rig"})
+    return walled(puzzle("Level_019" if water else "Level_017", pieces, points, objects)), [[0, 1, 2]]
+
+
+def gas_level():
+    return acid_level(water=True)
+
+
 def torch_level():
     ledge = FLOOR + 1.9
     pieces = [solid(box("Floor", -2.75, -5, 2.75, FLOOR)),
@@ -119,12 +177,24 @@ def write_scripts():
         "Level_020_lose": ["# the gold first: it falls into the lava and melts"]
                           + swipe(330, -2.1, FLOOR + 3.9, *along(0, 0.6)),
     }
+    for level, heights in (("Level_017", ACID_HEIGHTS), ("Level_019", GAS_HEIGHTS)):
+        acid = swipe(330, 2.65, heights["acid"], *along(180, 0.6))
+        floor = swipe(900, 2.65, heights["lava"], *along(180, 0.6))
+        gate = swipe(1150, -1.3, FLOOR + 1.1, *GATE_DRAG)
+        scripts[level + "_win"] = ["# the acid onto the lava makes rocks; the floor drops them on the enemy; then the gate"] \
+            + acid + floor + gate
+    scripts["Level_017_lose"] = ["# the floor first: the lava runs past the enemy, which meets the knight"] \
+        + swipe(330, 2.65, ACID_HEIGHTS["lava"], *along(180, 0.6)) + swipe(900, -1.3, FLOOR + 1.1, *GATE_DRAG)
+    scripts["Level_019_lose"] = ["# the water first: it dissolves with the acid into a gas cloud; no rocks come"] \
+        + swipe(330, 2.65, GAS_HEIGHTS["water"], *along(180, 0.6)) \
+        + swipe(700, 2.65, GAS_HEIGHTS["acid"], *along(180, 0.6)) \
+        + swipe(900, 2.65, GAS_HEIGHTS["lava"], *along(180, 0.6)) + swipe(1150, -1.3, FLOOR + 1.1, *GATE_DRAG)
     for name, lines in scripts.items():
         with open(os.path.join(SCRIPTS, name + ".txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
 
 
-LEVELS = [rock_level, oil_level, torch_level]
+LEVELS = [rock_level, acid_level, oil_level, gas_level, torch_level]
 
 
 def main():
