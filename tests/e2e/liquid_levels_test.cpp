@@ -1,7 +1,7 @@
 // The liquid puzzle levels in the level table, and what their runs show beyond it: the torch level's
 // burning oil kills the strong enemy before the gate opens; a screenshot while the oil burns; with
 // --dev, F7 draws the liquids as spheres and F8 brings the surface back; screenshots of the rock and
-// oil levels' reactions.
+// oil levels' reactions, of the acid level's rocks and of the gas level's cloud.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -23,8 +23,13 @@ const std::string kLavaMet = "Lava in WaterOrAcid", kWaterMet = "WaterOrAcid in 
 [[maybe_unused]] const bool kRows = level_table::Add({
     // The water onto the lava, whose rocks press the plate that slides the bridge; then the gate.
     {"Level_016", 1500, 1200, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull}},
+    // The acid onto the lava; the basin's floor drops the rocks on the strong enemy; then the gate.
+    {"Level_017", 1800, 2000, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull, kClick, kPull}},
     // The same with oil beside the water; the wrong move burns the oil and the lava with it.
     {"Level_018", 1500, 1300, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull}, "Oil With Lava"},
+    // The acid level with water over the acid; the wrong move dissolves the acid in the water.
+    {"Level_019", 1800, 2000, {kClick, kPull, kLavaMet, kWaterMet, kClick, kPull, kClick, kPull},
+     "Water or acid in water in oil"},
     {"Level_020", 1800, 1200, {kClick, kPull, kClick, kPull}},  // the oil, then the gate
 });
 
@@ -84,20 +89,25 @@ TEST_F(LiquidLevels, ScreenshotsWhileTheOilBurnsAndOfSpheresAndSurface) {
     EXPECT_TRUE(fs::exists("screenshots/Level_020_spheres.png"));
 }
 
-// About two seconds into each reaction: the rocks and vapour over the lava, the oil burning on it.
+// About two seconds into each reaction: the rocks and vapour over the lava, the oil burning on it,
+// the gas cloud left by the acid and the water (whose test logs once per meeting pair).
 TEST_F(LiquidLevels, ScreenshotsTwoSecondsIntoTheReactions) {
     const struct {
         const char* scene;
         const char* script;
         const char* reaction;
         const char* shot;
+        bool once;
     } cases[] = {
-        {"Level_016", "Level_016_win", "Lava in WaterOrAcid", "Level_016_rocks.png"},
-        {"Level_018", "Level_018_lose", "Oil With Lava", "Level_018_oil_fire.png"},
+        {"Level_016", "Level_016_win", "Lava in WaterOrAcid", "Level_016_rocks.png", true},
+        {"Level_017", "Level_017_win", "Lava in WaterOrAcid", "Level_017_rocks.png", true},
+        {"Level_018", "Level_018_lose", "Oil With Lava", "Level_018_oil_fire.png", true},
+        {"Level_019", "Level_019_lose", "Water or acid in water in oil", "Level_019_gas_cloud.png", false},
     };
     for (const auto& c : cases) {
         const auto log = Run(c.scene, Script(c.script), 500, c.scene);
-        EXPECT_EQ(Count(log, c.reaction), 1) << c.scene;
+        if (c.once) EXPECT_EQ(Count(log, c.reaction), 1) << c.scene;
+        else EXPECT_GE(Count(log, c.reaction), 1) << c.scene;
         Keep(c.scene, c.shot);
         EXPECT_TRUE(fs::exists(std::string("screenshots/") + c.shot));
     }
