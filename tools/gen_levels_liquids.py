@@ -95,11 +95,13 @@ def cup(name, x0, x1, y, height):
             solid(box(name + "Right", x1, y + 0.1, x1 + 0.15, y + 0.1 + height))]
 
 
+# The heights of the pins under the lava, the acid and the water, and of the lava basin's walls. The
+# higher the basin, the harder its rocks hit the enemy (a rock's damage grows with its speed).
 ACID_HEIGHTS = {"lava": FLOOR + 4.5, "acid": FLOOR + 5.6, "basin": 0.8}
 GAS_HEIGHTS = {"lava": FLOOR + 3.6, "acid": FLOOR + 4.5, "water": FLOOR + 5.7, "basin": 0.6}
 
-
-# Each body of acid makes its own rocks with the lava.
+# Three bodies of acid side by side in one cup: each makes its own rocks with the lava, enough that
+# the strong enemy falls to them whatever way the heap breaks.
 ACID_AT = (0.65, 0.95, 1.25)
 
 
@@ -184,7 +186,7 @@ def write_scripts():
         gate = swipe(1150, -1.3, FLOOR + 1.1, *GATE_DRAG)
         scripts[level + "_win"] = ["# the acid onto the lava makes rocks; the floor drops them on the enemy; then the gate"] \
             + acid + floor + gate
-    scripts["Level_017_lose"] = ["# the floor first: the lava runs past the enemy, which meets the knight"] \
+    scripts["Level_017_lose"] = ["# the floor first: the lava runs past the enemy, which waits for the knight"] \
         + swipe(330, 2.65, ACID_HEIGHTS["lava"], *along(180, 0.6)) + swipe(900, -1.3, FLOOR + 1.1, *GATE_DRAG)
     scripts["Level_019_lose"] = ["# the water first: it dissolves with the acid into a gas cloud; no rocks come"] \
         + swipe(330, 2.65, GAS_HEIGHTS["water"], *along(180, 0.6)) \
