@@ -64,7 +64,7 @@ def rock_level(oil=False):
               solid(box("CupCorner", 2.4, cup - 0.1, 2.75, cup + 0.1, 6))]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 1.3, FLOOR + 0.5, 2)]
     # The bridge has a hint number of its own: it reports its use when the plate slides it.
-    bridge = slider("Bridge", 1.8, FLOOR - 0.18, 0, 2)
+    bridge = slider("Bridge", 1.8, FLOOR - 0.18, 0, 3)
     bridge["id"] = 8001
     objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 1), bridge,
                placed("StuckZone", "StuckZone", 0.0, FLOOR - 0.55),
@@ -82,7 +82,7 @@ def rock_level(oil=False):
         objects += [pin("WaterFloor", "Pin", 2.75, cup, 180, 1.7, 0),
                     placeholder("Water", "Water", 1.95, cup + 0.4, 2)]
     objects += [placed("Chest", "Chest", 2.1, FLOOR), {"name": "Liquid Rig", "template": "Templates/Liquid Rig"}]
-    return walled(puzzle("Level_018" if oil else "Level_016", pieces, points, objects)), [[0, 2, 1]]
+    return walled(puzzle("Level_018" if oil else "Level_016", pieces, points, objects)), [[0, 3, 1]]
 
 
 def oil_level():
