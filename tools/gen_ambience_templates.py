@@ -70,11 +70,12 @@ def darkness():
             # The clouds hang below the darkness's origin, so that they show at the top of the
             # level once it has sunk.
             {'name': 'Clouds', 'id': 14, 'position': [0, -7.0, 0], 'children': clouds},
-            {'name': 'HandParent', 'id': 10, 'position': [0, 1.0, 0], 'children': [
-                # A giant's arm: it reaches the 6.5 units from its root to the knight.
+            {'name': 'HandParent', 'id': 10, 'position': [0, 3.0, 0], 'children': [
+                # A giant's arm: it reaches the 6.5 units from its root to the knight. It comes out of
+                # the clouds and is drawn behind the knight it holds.
                 {'name': 'Hand', 'scale': HAND_SCALE, 'components': [
                     {'type': 'SkeletonAnimation', 'id': 15, 'skeletonData': 'Skeletons/DarknessHand', 'animationName': 'idle',
-                     'loop': True, 'sortingOrder': 41},
+                     'loop': True, 'sortingOrder': 4},
                     {'type': 'SkeletonAnimator', 'id': 16, 'skeletonAnimation': ref(15)},
                     {'type': 'Animator', 'id': 13, 'defaultState': 'Idle', 'states': hand_states}]},
                 # The grab pulls the target along its local -y: turned half round, that is up.

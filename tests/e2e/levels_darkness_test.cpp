@@ -126,7 +126,7 @@ TEST_F(DarknessLevels, Screenshots) {
         const char* shot;
     } cases[] = {
         {"Level_022", "Level_022_lose", 840, "Level_022_darkness_14s.png"},
-        {"Level_022", "Level_022_lose", 1600, "Level_022_hand_holds_knight.png"},
+        {"Level_022", "Level_022_lose", 1584, "Level_022_hand_holds_knight.png"},
         {"Level_022", "Level_022_lose", 2000, "Level_022_ghost_tunnel.png"},
         {"Level_023", "Level_023_win", 376, "Level_023_bottle_top_of_bow.png"},
         {"Level_023", "Level_023_win", 700, "Level_023_rocks_in_pit.png"},
