@@ -1,13 +1,15 @@
 // The last two levels of the standard run in the level table, and what their runs show beyond it.
-// The darkness level: its win stops the darkness with no life spent; left alone in the pit the knight
-// is taken by the hand 26 s after the play begins, which spends one life, and the loss follows
-// about 3.75 s later. The flask level: the flask controls prepare, a water bottle thrown into the
-// lava pit makes the rocks the knight walks over. Screenshots of the greyed darkness, the hand
-// holding the knight, a bottle at the top of its bow and the rocks in the pit.
+// The darkness level: its win stops the darkness with no life spent; left alone in the pit the
+// knight is taken by the hand 26 s after the play begins, which spends one life, and the loss
+// follows about 3.75 s later, with the result screen's ghost tunnel. The flask level: the flask
+// controls prepare, a water bottle thrown into the lava pit makes the rocks the knight walks over.
+// Screenshots of the greyed darkness, the hand holding the knight, the ghost tunnel, a bottle at
+// the top of its bow and the rocks in the pit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,35 @@ protected:
     DarknessLevels() : RunFolderTest("lornfield-darkness-levels") {}
     // One headless run of `frames` frames on a fresh data folder named `tag`; its log lines. The
     // last frame is kept as <tag>.png.
+    // The game state at the end is kept as <tag>.json.
     std::vector<std::string> Run(const std::string& scene, const std::string& script, int frames, const std::string& tag,
                                  int seed = 1) {
         const std::string data = dir_ + "/data-" + tag;
         fs::create_directories(data);
         return RunLogged("--scene " + scene + " --input " + std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" +
                              script + ".txt --frames " + std::to_string(frames) + " --seed " + std::to_string(seed) +
-                             " --data-dir " + data,
+                             " --data-dir " + data + " --state " + dir_ + "/" + tag + ".json",
                          tag);
+    }
+    nlohmann::json State(const std::string& tag) const {
+        std::ifstream in(dir_ + "/" + tag + ".json");
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        return doc.is_object() && doc.contains("state") ? doc["state"] : nlohmann::json();
+    }
+    // The fields of the first component of `type` on an object named `object` in a saved state.
+    static nlohmann::json Fields(const nlohmann::json& node, const std::string& object, const std::string& type) {
+        if (node.is_array()) {
+            for (const auto& n : node)
+                if (auto f = Fields(n, object, type); !f.is_null()) return f;
+        } else if (node.is_object()) {
+            if (node.value("name", "") == object && node.contains("components"))
+                for (const auto& c : node["components"])
+                    if (c.value("type", "") == type && c.contains("fields")) return c["fields"];
+            for (const char* list : {"objects", "children"})
+                if (node.contains(list))
+                    if (auto f = Fields(node[list], object, type); !f.is_null()) return f;
+        }
+        return nullptr;
     }
     // The life count of the saved game ("lf").
     int SavedLives(const std::string& tag) const {
@@ -102,6 +125,23 @@ TEST_F(DarknessLevels, TheHandTakesTheKnightAtTwentySixSecondsAndTheLossFollows)
         EXPECT_EQ(Count(log, kDarknessStops), c.over ? 1 : 0) << tag;
         EXPECT_EQ(Count(log, "Hero DIE!"), 0) << tag << ": the hand, not a death, ends the level";
     }
+}
+
+// The result screen's light tunnel: the hand's loss is a death, so the tunnel and the bubble take
+// the ghost places; a win places the win tunnel and leaves the loss's off screen.
+TEST_F(DarknessLevels, TheHandsLossPlacesTheGhostTunnel) {
+    Run("Level_022", "Level_022_lose", 1900, "ghost");
+    const auto lost = State("ghost");
+    const auto tunnel = Fields(lost, "LightTunnel", "LightTunnelActivator");
+    ASSERT_TRUE(tunnel.is_object());
+    EXPECT_EQ(Fields(lost, "LooseTunnel", "RectTransform")["anchoredPosition"], tunnel["tunnelOffsetGhost"]);
+    EXPECT_EQ(Fields(lost, "BigBubble", "RectTransform")["anchoredPosition"], tunnel["bubbleOffsetGhost"]);
+    EXPECT_NE(tunnel["tunnelOffsetGhost"], tunnel["tunnelOffset"]);
+
+    Run("Level_022", "Level_022_win", 1200, "won");
+    const auto won = State("won");
+    EXPECT_EQ(Fields(won, "WinTunnel", "RectTransform")["anchoredPosition"], tunnel["tunnelOffsetWin"]);
+    EXPECT_NE(Fields(won, "LooseTunnel", "RectTransform")["anchoredPosition"], tunnel["tunnelOffsetGhost"]);
 }
 
 TEST_F(DarknessLevels, TheWaterBottleMakesTheRocksTheKnightWalksOver) {
