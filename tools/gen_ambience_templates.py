@@ -2,7 +2,8 @@
 """Writes the templates of the darkness and of the level ambience (content/resources/Templates):
   Darkness   the darkness controller with its clouds, the skeletal hand (Skeletons/DarknessHand,
              whose IK goal follows the HandIK object; its animator's trigger "catch" closes the
-             fingers), the knight's bones left behind and the grab, kill and bones sounds
+             fingers), the knight's bones left behind, the horror music switch and the grab, kill and
+             bones sounds
   Skull      the skull whose eye fires die down as the darkness comes
   CrowField  the crow field: crows scattered over the level's ledges
   Backdrop   the far wall and the two corner ledges, pinned to the camera's edges
@@ -48,6 +49,9 @@ def sound(name, source_id, play_id, clip, volume=0.6, loop=False, random_id=None
     return {'name': name, 'components': comps}
 
 
+HAND_SCALE = 1.9
+
+
 def darkness():
     clouds = [{'name': 'Cloud %d' % (i + 1), 'position': [x, y, 0], 'scale': s,
                'components': [sprite('art/darkness/cloud.svg', (4.0, 2.0), 40)]}
@@ -60,20 +64,30 @@ def darkness():
                    {'name': 'Hold', 'events': [{'time': 0, 'function': 'Void_PlayAnimation', 'arg': 'Animations/DarknessHand/hold'}]}]
     write('Darkness', {'name': 'Darkness', 'components': [
         {'type': 'DarknessController', 'handParent': ref(10), 'hand_ik': ref(11), 'bones': ref(12), 'handAnimator': ref(13),
-         'cloudsObject': ref(14), 'shakeBones': [ref(20), ref(21), ref(22)], 'darknessHorrorClip': 'audio/rock_rumble',
-         'grabSound': ref(31), 'killSound': ref(33), 'bonesSound': ref(35)}],
+         'cloudsObject': ref(14), 'shakeBones': [ref(20), ref(21), ref(22)], 'darknessHorrorClip': 'audio/darkness_horror',
+         'music': ref(40), 'grabSound': ref(31), 'killSound': ref(33), 'bonesSound': ref(35)}],
         'children': [
-            {'name': 'Clouds', 'id': 14, 'children': clouds},
-            {'name': 'HandParent', 'id': 10, 'position': [0, 1.0, 0], 'children': [
-                {'name': 'Hand', 'components': [
+            # The clouds hang below the darkness's origin, so that they show at the top of the
+            # level once it has sunk.
+            {'name': 'Clouds', 'id': 14, 'position': [0, -7.0, 0], 'children': clouds},
+            {'name': 'HandParent', 'id': 10, 'position': [0, 3.0, 0], 'children': [
+                # A giant's arm: it reaches the 6.5 units from its root to the knight. It comes out of
+                # the clouds and is drawn behind the knight it holds.
+                {'name': 'Hand', 'scale': HAND_SCALE, 'components': [
                     {'type': 'SkeletonAnimation', 'id': 15, 'skeletonData': 'Skeletons/DarknessHand', 'animationName': 'idle',
-                     'loop': True, 'sortingOrder': 41},
+                     'loop': True, 'sortingOrder': 4},
                     {'type': 'SkeletonAnimator', 'id': 16, 'skeletonAnimation': ref(15)},
                     {'type': 'Animator', 'id': 13, 'defaultState': 'Idle', 'states': hand_states}]},
-                {'name': 'HandIK', 'id': 11, 'position': [0, -3.6, 0], 'components': [
-                    {'type': 'BoneTransform', 'skeletonAnimation': ref(15), 'boneName': 'ik_goal', 'mode': 1}]}]},
+                # The grab pulls the target along its local -y: turned half round, that is up.
+                {'name': 'Reach', 'rotation': 180, 'children': [
+                    {'name': 'HandIK', 'id': 11, 'position': [0, 3.6 * HAND_SCALE, 0], 'components': [
+                        {'type': 'BoneTransform', 'skeletonAnimation': ref(15), 'boneName': 'ik_goal', 'mode': 1}]}]}]},
             {'name': 'Bones', 'id': 12, 'active': False, 'components': [sprite('art/darkness/bones.svg', (1.0, 0.4), 6)],
              'children': [{'name': 'Bone %d' % (i + 1), 'id': 20 + i, 'position': [x, 0, 0]} for i, x in enumerate([-0.3, 0, 0.3])]},
+            # Switched on when the horror music is due: the music manager changes to the darkness tune.
+            {'name': 'HorrorMusic', 'active': False, 'components': [
+                {'type': 'BackgroundMusicChecker', 'id': 40, 'backgroundMusicManager': 'BackgroundMusicManager',
+                 'musicType': 5, 'delay': 0}]},
             sound('GrabSound', 30, 31, 'audio/swoosh'),
             sound('KillSound', 32, 33, 'audio/death'),
             sound('BonesSound', 34, 35, 'audio/hit')]})

@@ -635,10 +635,23 @@ def write_scripts():
         "Level_005_lose": ["# the gate first: upstairs the knight falls into the pit"]
                           + swipe(330, -1.2, FLOOR + 1.1, *gate),
     }
+    write_script_files(scripts)
+
+
+def write_script_files(scripts):
+    """Each script (a name and its lines) as tests/e2e/levels/<name>.txt."""
     os.makedirs(SCRIPTS, exist_ok=True)
     for name, lines in scripts.items():
         with open(os.path.join(SCRIPTS, name + ".txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
+
+
+def write_puzzles(makers):
+    """Each maker's level scene and its level data with the maker's solutions."""
+    for make in makers:
+        scene, solutions = make()
+        write("scenes/%s.json" % scene["name"], scene)
+        write("resources/LevelData/%s.json" % scene["name"], level_data(solutions))
 
 
 def main():
@@ -663,10 +676,7 @@ def main():
         write("resources/Animations/Chest/%s.json" % anim,
               {"type": "AnimationReference", "skeletonData": "Skeletons/Chest", "animationName": anim})
 
-    for make in PUZZLES:
-        scene, solutions = make()
-        write("scenes/%s.json" % scene["name"], scene)
-        write("resources/LevelData/%s.json" % scene["name"], level_data(solutions))
+    write_puzzles(PUZZLES)
     write_scripts()
 
 

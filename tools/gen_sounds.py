@@ -118,6 +118,18 @@ def main():
     clips["rat_clank"] = mix(tone(880, 0.14, 0.3, "square", release=0.4), noise(0.1, 0.25, seed=7, release=0.3))
     clips["rat_boss_die"] = tone(520, 0.7, 0.4, "tri", sweep=-0.7, release=0.9)
     clips["slice"] = noise(0.16, 0.45, seed=8, smooth=0.7, release=1.2)
+    # The darkness coming for the knight: a low beating drone under a rising wind, and a heartbeat
+    # that quickens towards the hand's grab (8 s; the level starts it about 5 s before the grab).
+    drone = mix(tone(55, 8.0, 0.28, "tri", release=6), tone(58, 8.0, 0.22, "sine", release=6),
+                tone(110, 8.0, 0.08, "sine", sweep=-0.05, release=6))
+    wind = [s * (i / n(8.0)) for i, s in enumerate(noise(8.0, 0.3, seed=9, smooth=0.97, release=8))]
+    beats, t = [], 0.0
+    while t < 7.6:
+        gap = max(0.35, 0.9 - t * 0.07)
+        beat = concat(tone(62, 0.09, 0.55, release=0.4), [0.0] * n(0.09), tone(52, 0.11, 0.45, release=0.4))
+        beats.extend(beat + [0.0] * max(0, n(gap) - len(beat)))
+        t += max(gap, len(beat) / RATE)
+    clips["darkness_horror"] = mix(drone, wind, beats)
     for name, samples in clips.items():
         print(write(folder, name, samples))
 

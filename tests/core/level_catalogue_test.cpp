@@ -24,14 +24,17 @@ protected:
     static std::vector<std::string> Saved() { return CoreSingleton<LevelsManager>::Get()->ToStrings(); }
 };
 
-TEST_F(Catalogue, TheShippedBuildHasTwentyOneStandardLevelsOneRatsLevelAndOneDuel) {
+TEST_F(Catalogue, TheShippedBuildHasTwentyThreeStandardLevelsOneRatsLevelAndOneDuel) {
     Open("Castle");
     const auto* records = LevelsManager::levelsStructs();
     ASSERT_NE(records, nullptr);
     ASSERT_EQ(records->size(), 3u);
     EXPECT_EQ((*records)[0].levelType, LevelType::STANDART);
-    EXPECT_EQ((*records)[0].quantity, 21);
+    EXPECT_EQ((*records)[0].quantity, 23);
     EXPECT_EQ((*records)[0].firstLevel, IndexOf("Level_001"));
+    // The standard run is consecutive in the build and ends before the closing scene.
+    EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 22), IndexOf("Level_023"));
+    EXPECT_EQ(LevelsManager::GetThanksForPlayingScene(), IndexOf("Thank you"));
     EXPECT_EQ((*records)[1].levelType, LevelType::RATS);
     EXPECT_EQ((*records)[1].quantity, 1);
     // The duel level is a group of its own: the standard numbering stays.
@@ -90,12 +93,12 @@ TEST_F(Catalogue, WinningCountsANewLevelOnceAndSaves) {
 
 TEST_F(Catalogue, AllLevelsComplete) {
     Open("Castle");
-    Standard()->levelsComplete = 21;
-    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 21);
+    Standard()->levelsComplete = 23;
+    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 23);
     EXPECT_TRUE(LevelsManager::IsLastLevel(LevelType::STANDART));
-    EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 21), -1);
+    EXPECT_EQ(LevelsManager::GetIndexScene(LevelType::STANDART, 23), -1);
     Standard()->levelsComplete = 25;  // more than there are: capped
-    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 21);
+    EXPECT_EQ(LevelsManager::GetNextLevel(LevelType::STANDART), 23);
 }
 
 TEST_F(Catalogue, RatsLevelsOpenAtThirtyAndFiftyCompletedStandardLevels) {

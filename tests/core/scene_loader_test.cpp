@@ -112,9 +112,9 @@ TEST_F(Switching, LogoTapLoadsTheNextLevelBelowTheCastleOffsetAndTheCastleFromIt
 }
 
 TEST_F(Switching, LoadStartLevelWithEveryLevelCompleteEndsTheGameFromALevelAndReplaysFromTheCastle) {
-    Open("Level_021");
-    Standard()->levelsComplete = 21;
-    ASSERT_EQ(LevelsManager::GetCurLevel(), 20);
+    Open("Level_023");
+    Standard()->levelsComplete = 23;
+    ASSERT_EQ(LevelsManager::GetCurLevel(), 22);
     Loader()->LoadStartLevel();
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(ActiveName(), "Thank you");
@@ -122,9 +122,9 @@ TEST_F(Switching, LoadStartLevelWithEveryLevelCompleteEndsTheGameFromALevelAndRe
 
     Open("Castle");
     Loader()->LoadStartLevel();
-    EXPECT_TRUE(Logged("- next level is 21"));
+    EXPECT_TRUE(Logged("- next level is 23"));
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(ActiveName(), "Level_021");
+    EXPECT_EQ(ActiveName(), "Level_023");
 }
 
 TEST_F(Switching, TheNextGameplaySceneIsTheNextLevelOfTheCurrentType) {
@@ -138,7 +138,8 @@ TEST_F(Switching, TheNextGameplaySceneIsTheNextLevelOfTheCurrentType) {
         {"Level_003", 3, 5, "Level_004"},
         {"Level_011", 11, 5, "Level_012"},
         {"Level_020", 20, 5, "Level_021"},
-        {"Level_021", 21, 5, "Level_021"},  // every level done: the last is replayed
+        {"Level_021", 21, 5, "Level_022"},
+        {"Level_023", 23, 5, "Level_023"},  // every level done: the last is replayed
         {"Level_003", 3, 0, nullptr},       // no life to play with
         {"Castle", 3, 5, nullptr},          // not in a level
     };
