@@ -409,6 +409,7 @@ TEST_F(HintSnapshots, OnTheYardTheRecordsAndRestoresMeetTheirEdgeCases) {
         Yard yard;
         ASSERT_TRUE(LoadYard(yard));
         c.run(yard);
+        Application::SetDevMode(false);  // also after a case that stopped early
     }
 }
 
