@@ -2,7 +2,7 @@
 """Writes the liquids' hazard and rendering content: the gas clouds (green, frozen, empty), the
 burning-oil cloud, a fire that hurts, a torch (a fire source), a fire collider, a dragon-fire rig,
 the graphics quality presets (best first; index 2 is the default), and the liquid rig's sounds,
-render set-up and backdrop plane; and the liquids' sound clips under content/audio.
+render set-up, backdrop plane and per-step snapshots; and the liquids' sound clips under content/audio.
 Run from the repository root. The output is deterministic."""
 import json
 import math
@@ -85,6 +85,9 @@ def presets():
             "ZhizhaParticles": True, "ScreenSizeMult": mult, "colorMaterial": "", "SimpleSpheresRenderer": spheres})
 
 
+HINTS = ("HintCoins", "HintHero", "HintEmitters", "HintRocksAndVapors", "HintRope")
+
+
 def liquid_rig():
     path = os.path.join(ROOT, "resources/Templates/Liquid Rig.json")
     with open(path) as f:
@@ -107,6 +110,10 @@ def liquid_rig():
             {"type": "MeshRenderer", "shape": 1, "size": [1, 1], "color": [1, 1, 1, 0], "sortingOrder": -20}]},
     ]
     root["children"] = kids
+    # Every liquid level keeps per-step records of its coins, knight, liquids, rocks and vapour, and
+    # of one rope: a level with a rope names it in the rig's "HintRope" fields.
+    comps = [c for c in root["components"] if c["type"] not in HINTS]
+    root["components"] = comps + [{"type": t} for t in HINTS]
     for c in root["components"]:
         if c["type"] == "FluidInteraction":
             c["PlaneBack"] = {"ref": 30}

@@ -1,9 +1,11 @@
 // The hint snapshots: the per-step records of coins, knight, liquids, rocks and vapour and a rope,
-// and the restore of the latest step. The reaction scene writes snapshots_before.png,
+// and the restore of the latest step, on scenes put together here and on the shipped liquid yard
+// "SnapshotYard", whose liquid rig carries them. The reaction scene writes snapshots_before.png,
 // snapshots_reacted.png and snapshots_restored.png in the test's working folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "actors/Hero.h"
@@ -16,10 +18,12 @@
 #include "engine/application.h"
 #include "engine/input.h"
 #include "engine/kernel/resources.h"
+#include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "liquids_fixture.h"
 #include "mechanics/Chain.h"
 #include "mechanics/Coin.h"
+#include "mechanics/HandingObject.h"
 #include "mechanics/InteractableObject.h"
 
 using namespace engine;
@@ -48,6 +52,39 @@ protected:
         for (int s = 0; s < e->slotCount(); ++s) out.push_back(e->GetSlotPosition(s));
         std::sort(out.begin(), out.end(), [](Vec3 a, Vec3 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
         return out;
+    }
+    // The shipped yard, loaded afresh, with the parts its cases use.
+    struct Yard {
+        FluidInteraction* hub = nullptr;
+        HintCoins* coins = nullptr;
+        HintEmitters* liquids = nullptr;
+        HintRocksAndVapors* rocks = nullptr;
+        HintRope* rope = nullptr;
+        std::vector<Coin*> coinList;  // Coin1, Coin2, Coin3
+    };
+    bool LoadYard(Yard& y) {
+        World::Reset();
+        if (!SceneManager::LoadBuildList()) return false;
+        const int index = SceneManager::GetSceneByName("SnapshotYard").buildIndex;
+        if (index < 0 || !SceneManager::LoadSceneImmediate(index)) return false;
+        Frames(30);  // the coins join the scene's list, the liquids pour out
+        GameObject* rig = GameObject::Find("Liquid Rig");
+        if (!rig) return false;
+        y.hub = rig->GetComponent<FluidInteraction>();
+        y.coins = rig->GetComponent<HintCoins>();
+        y.liquids = rig->GetComponent<HintEmitters>();
+        y.rocks = rig->GetComponent<HintRocksAndVapors>();
+        y.rope = rig->GetComponent<HintRope>();
+        for (const char* name : {"Coin1", "Coin2", "Coin3"})
+            if (GameObject* g = GameObject::Find(name)) y.coinList.push_back(g->GetComponent<Coin>());
+        return y.hub && y.coins && y.liquids && y.rocks && y.rope && y.coinList.size() == 3 &&
+               !y.hub->Water.empty() && !y.hub->Lava.empty() && !y.hub->Acid.empty();
+    }
+    static void PressX(HintSnapshots& t) {
+        Input::InjectKeyDown(KeyCode::X);
+        t.Frames(1);
+        Input::InjectKeyUp(KeyCode::X);
+        t.Frames(1);
     }
     GameObject* holder_ = nullptr;
 };
@@ -237,6 +274,143 @@ TEST_F(HintSnapshots, ARopeRestoreBringsItsStoredCopiesInTurnAndTheKeyOnlyInADev
     hint->LoadState();
     EXPECT_TRUE(second->activeSelf());
     Application::SetDevMode(false);
+}
+
+// The edge cases on the shipped yard, each on a freshly loaded one.
+TEST_F(HintSnapshots, OnTheYardTheRecordsAndRestoresMeetTheirEdgeCases) {
+    const struct {
+        const char* name;
+        std::function<void(Yard&)> run;
+    } cases[] = {
+        {"two steps give two records of the three coins; the restore stills them and puts the latest back "
+         "one coin per frame",
+         [this](Yard& y) {
+             OpenStep();
+             for (Coin* c : y.coinList) c->transform().SetLocalPosition(c->transform().localPosition() + Vec3{-0.1f, 0, 0});
+             Frames(5);
+             OpenStep();
+             ASSERT_EQ(y.coins->coinsPos.size(), 2u);
+             ASSERT_EQ(y.coins->coinsPos[0].size(), 3u);
+             ASSERT_EQ(y.coins->coinsPos[1].size(), 3u);
+             const std::vector<Vec3> latest = y.coins->coinsPos[1];
+             for (size_t i = 0; i < 3; ++i) EXPECT_EQ(y.coinList[i]->transform().localPosition(), latest[i]) << i;
+
+             y.coinList[0]->m_rigidbody->SetVelocity({1, 1});
+             int frames = 0;
+             SequenceHandle h = y.coins->StartCoroutine(y.coins->ChangeTypeBodyCoins(RigidbodyType2D::Kinematic));
+             for (; h.IsRunning() && frames < 10; ++frames) Frames(1);
+             EXPECT_EQ(frames, 3);
+             for (Coin* c : y.coinList) {
+                 EXPECT_EQ(c->m_rigidbody->bodyType(), RigidbodyType2D::Kinematic);
+                 EXPECT_EQ(c->m_rigidbody->velocity(), (Vec2{0, 0}));
+             }
+
+             for (Coin* c : y.coinList) c->transform().SetLocalPosition({9, 9, 0});
+             h = y.coins->StartCoroutine(y.coins->LoadPosCoins());
+             for (size_t k = 0; k < 3; ++k) {
+                 for (size_t i = 0; i < 3; ++i)
+                     EXPECT_EQ(y.coinList[i]->transform().localPosition(), (i <= k ? latest[i] : Vec3{9, 9, 0}))
+                         << "coin " << i << " after " << k << " frames";
+                 Frames(1);
+             }
+             EXPECT_FALSE(h.IsRunning());
+             EXPECT_EQ(y.coins->coinsPos.size(), 2u);  // the record stays
+         }},
+        {"a coin taken mid-play and one gone are passed over; the coin still in play is put back",
+         [this](Yard& y) {
+             OpenStep();
+             const std::vector<Vec3> record = y.coins->coinsPos.back();
+             Coin* taken = y.coinList[0];
+             taken->Take();  // as the gold run takes it: it rises, shrinks and bursts
+             taken->SetOff();
+             Object::Destroy(y.coinList[2]->gameObject());
+             Coin* live = y.coinList[1];
+             live->transform().SetLocalPosition(live->transform().localPosition() + Vec3{0.2f, 0, 0});
+             Frames(25);  // the taken coin has risen and shrunk, and waits to be removed
+             ASSERT_TRUE(Finish(y.coins, y.coins->ChangeTypeBodyCoins(RigidbodyType2D::Kinematic)));
+             ASSERT_TRUE(Finish(y.coins, y.coins->LoadPosCoins()));
+             EXPECT_EQ(live->transform().localPosition(), record[1]);
+             EXPECT_GT((taken->transform().localPosition() - record[0]).Length(), 0.1f) << "the taken coin was put back";
+
+             // Once the taken coin has burst away, a step records and restores around both gaps.
+             engine::Ref<Coin> bursting(taken);
+             for (int f = 0; f < 600 && bursting; ++f) Frames(1);
+             ASSERT_FALSE(bursting);
+             live->transform().SetLocalPosition(record[1] + Vec3{0.3f, 0, 0});
+             OpenStep();
+             ASSERT_EQ(y.coins->coinsPos.back().size(), 3u);
+             live->transform().SetLocalPosition({9, 9, 0});
+             ASSERT_TRUE(Finish(y.coins, y.coins->LoadPosCoins()));
+             EXPECT_EQ(live->transform().localPosition(), (record[1] + Vec3{0.3f, 0, 0}));
+         }},
+        {"every step opens one empty record per rock and vapour list; their restore parks nothing",
+         [this](Yard& y) {
+             OpenStep();
+             OpenStep();
+             for (auto* list : {&y.rocks->rocksIndexesAcid, &y.rocks->rocksIndexesWater, &y.rocks->vaporIndexesAcid,
+                                &y.rocks->vaporIndexesWater}) {
+                 ASSERT_EQ(list->size(), 2u);
+                 EXPECT_TRUE(list->back().empty());
+             }
+             EXPECT_TRUE(Finish(y.rocks, y.rocks->TurnOffRocksAndVapor(), 1));
+             for (auto* grid : {&y.hub->RocksWater, &y.hub->RocksAcid, &y.hub->VaporWater, &y.hub->VaporAcid})
+                 for (int r = 0; r < grid->rows(); ++r)
+                     for (int c = 0; c < grid->columns(); ++c)
+                         if (PollRockOrVapor* p = grid->At(r, c)) {
+                             EXPECT_NE(p->transform().position(), (Vec3{100, 100, 100}));
+                         }
+         }},
+        {"a dissolution before the first step changes nothing; after it, only its liquid's record is marked",
+         [](Yard& y) {
+             FluidEmitter* water = y.hub->Water[0].get();
+             FluidEmitter* acid = y.hub->Acid[0].get();
+             FluidInteraction::OnDissolutionEmitter.Invoke(water);
+             EXPECT_TRUE(y.liquids->waterDissolution.empty());
+             OpenStep();
+             FluidInteraction::OnDissolutionEmitter.Invoke(water);
+             FluidInteraction::OnDissolutionEmitter.Invoke(acid);
+             EXPECT_EQ(y.liquids->waterDissolution.back(), (std::vector<bool>{false, true}));
+             EXPECT_EQ(y.liquids->acidDissolution.back(), (std::vector<bool>{false, true}));
+             EXPECT_EQ(y.liquids->lavaDissolution.back(), (std::vector<bool>{false}));
+         }},
+        {"the yard's rope: nothing to restore before it is recorded, X only in a developer run, two copies in turn",
+         [this](Yard& y) {
+             ASSERT_NE(y.rope->chain.get(), nullptr);  // the rig's rope snapshot keeps the yard's rope
+             GameObject* stone = y.rope->chain->B.get();
+             ASSERT_NE(stone, nullptr);
+             EXPECT_NE(stone->GetComponent<HandingObject>(), nullptr);
+             y.rope->LoadState();
+             EXPECT_EQ(y.rope->A.get(), nullptr);
+
+             y.rope->IniRope();
+             GameObject* first = y.rope->A.get();
+             ASSERT_NE(first, nullptr);
+             EXPECT_FALSE(first->activeSelf());
+             const Vec3 recorded = y.rope->Bstartpos;
+             stone->transform().SetPosition(recorded + Vec3{0.5f, 0, 0});
+             PressX(*this);
+             EXPECT_FALSE(first->activeSelf()) << "X acted outside a developer run";
+             EXPECT_EQ(y.rope->A.get(), first);
+
+             Application::SetDevMode(true);
+             PressX(*this);
+             EXPECT_TRUE(first->activeSelf());
+             EXPECT_EQ(stone->transform().position(), recorded);
+             GameObject* second = y.rope->A.get();
+             ASSERT_NE(second, first);
+             EXPECT_FALSE(second->activeSelf());
+             PressX(*this);
+             EXPECT_TRUE(second->activeSelf());
+             Application::SetDevMode(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yard yard;
+        ASSERT_TRUE(LoadYard(yard));
+        c.run(yard);
+        Application::SetDevMode(false);  // also after a case that stopped early
+    }
 }
 
 }  // namespace

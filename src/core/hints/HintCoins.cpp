@@ -34,7 +34,7 @@ engine::Sequence HintCoins::LoadPosCoins() {
     const std::vector<engine::Vec3> record = coinsPos.back();
     for (size_t i = 0; i < record.size(); ++i) {
         if (i < coins.size())
-            if (Coin* c = coins[i].get()) c->transform().SetLocalPosition(record[i]);
+            if (Coin* c = coins[i].get(); c && !c->IsTaken()) c->transform().SetLocalPosition(record[i]);
         co_await engine::NextFrame();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The loose coins of a level, recorded at the start of every step of play: one record per step with
 // the local position of every coin present when the component was made, from which the coins can be
-// put back as they were before the latest step. A coin gone since (taken, burnt) is passed over.
+// put back as they were before the latest step. A coin taken since (by the gold run) or destroyed
+// is passed over: only a coin still in play is put back.
 #include <vector>
 
 #include "core/hints/IStepIndex.h"
@@ -20,7 +21,8 @@ public:
     std::vector<engine::Ref<engine::Rigidbody2D>> rigidbodyCoins;
 
     void AddStepIndex() override;
-    // Puts coin i at entry i of the latest record, one coin per frame; the record stays.
+    // Puts coin i at entry i of the latest record, one coin per frame (a frame also for a coin passed
+    // over); the record stays.
     engine::Sequence LoadPosCoins();
     // Stills every coin's body and gives it `typeRigidbody`, one per frame.
     engine::Sequence ChangeTypeBodyCoins(engine::RigidbodyType2D typeRigidbody);
