@@ -544,6 +544,35 @@ top_bar.setdefault('children', []).append(button(
     'BeetleButton', 'blue', (100, -260), (130, 130), [
         node('BeetleCount', [rect((42, -42), (60, 50))] + text('0', 34, LIGHT_TEXT, shadow=True, id=beetle_count))],
     sprite='round_wood', anchor=(0, 1), id=beetle_button, on_click=[(canvas, 'FlyToHiddenReward', 'BeetleController')]))
+# The hint button beside the restart button: a press marks the next step's mechanism (UI_Hints), its
+# counter shows the hints left with a "+" over it while there are none. Shown only in standard levels
+# with a solution. Its ids come after the beetle's.
+hint_button = ids()
+hud_node['children'].append(button(
+    'HintButton', 'blue', (290, 120), (150, 150), [
+        node('Icon', [rect((0, 8), (96, 96)), image('hint.svg'),
+                      {'type': 'Animator', 'id': hint_button + 9901, 'defaultState': 'Idle', 'states': [
+                          {'name': 'Idle'}, {'name': 'Use', 'duration': 0.35, 'next': 'Idle'},
+                          {'name': 'CantUse', 'duration': 0.35, 'next': 'Idle'}]},
+                      {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'Use', 'fromScale': 1.35, 'toScale': 1},
+                                                        {'state': 'CantUse', 'fromScale': 0.8, 'toScale': 1}]}]),
+        node('Counter', [rect((55, 55), (72, 72)), image('round_blue.svg'),
+                         {'type': 'Animator', 'id': hint_button + 9902, 'defaultState': 'Idle', 'states': [
+                             {'name': 'Idle'}, {'name': 'add', 'duration': 0.3, 'next': 'Idle'},
+                             {'name': 'sub', 'duration': 0.3, 'next': 'Idle'}]},
+                         {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'add', 'fromScale': 1.3, 'toScale': 1},
+                                                           {'state': 'sub', 'fromScale': 0.85, 'toScale': 1}]}], [
+            node('Quantity', [rect((0, 3), (60, 52))] + text('0', 34, LIGHT_TEXT, shadow=True, id=hint_button + 9903)),
+            node('Add', [stretch(), image('round_wood.svg')], [
+                node('Plus', [rect((0, 3), (60, 52))] + text('+', 40, GOLD_TEXT, shadow=True))], active=False,
+                 id=hint_button + 9904)])],
+    sprite='round_wood', anchor=(0, 0), id=hint_button, active=False, on_click=[(hint_button + 9900, 'UseHint')],
+    extra=[{'type': 'UI_Panel', 'id': hint_button + 9905}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
+        {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]},
+        {'type': 'UI_Hints', 'id': hint_button + 9900, 'hintPanel': ref(hint_button + 9905), 'hintsCount': ref(hint_button + 9903),
+         'panelAnim': ref(hint_button + 9901), 'counterAnim': ref(hint_button + 9902), 'addObject': ref(hint_button + 9904)}]))
+next(c for c in hud_node['components'] if c['type'] == 'MoveObjectsWithBanner')['startPositions'].append(
+    {'offsetBeforeStartMove': 100, 'rT': ref(hint_button)})
 beetle_fields = {'type': 'BeetleController', 'beetleTemplate': 'UI/Beetle', 'beetleCountText': ref(beetle_count),
                  'idle': 'Animations/Beetle/idle', 'walk': 'Animations/Beetle/walk', 'tap': 'Animations/Beetle/tap',
                  'beetlepathNoise': {'keys': [[0, 0], [0.25, 1], [0.5, 0], [0.75, -1], [1, 0]]}}
@@ -566,7 +595,7 @@ canvas_fields = {
                         {'argType': 1, 'gameEvent': 0, 'mode': 2, 'activation': 0, 'panel': ref(lose_panel)}],
     'suckPoint': ref(coins_icon), 'coinsFlyTargetPos': ref(coins_icon), 'clone': 'UI/FlyCoin', 'delay': 0.1, 'count': 5,
     'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons', 'restartLevelPanel': ref(restart_panel),
-    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button)}
+    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button), 'hintFrog': ref(hint_button + 9900)}
 
 write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},
