@@ -551,6 +551,9 @@ def chute_level():
               box("Kerb", 1.05, FLOOR, 1.25, FLOOR + 0.8), box("PitWall", 1.1, -5, 1.25, FLOOR),
               box("HopperLeft", -1.05, FLOOR + 4.8, -0.85, FLOOR + 6.1), box("HopperRight", 0.85, FLOOR + 4.8, 1.05, FLOOR + 6.1),
               slope("Chute", 1.0, FLOOR + 2.6, -2.0, FLOOR + 1.2)]
+    # The chute is slick: gold landing on it however it falls slides on down to the knight, where
+    # on rough ground it would stop halfway at whatever moment it was let go.
+    pieces[-1]["components"][0]["friction"] = 0.1
     points = [("Start", -2.2, FLOOR + 0.5, 1)]
     objects = [entrance(-2.2), pin("Diverter", "PinTwoWay", -1.1, FLOOR + 4.0, -25, 2.6, 0),
                pin("GoldFloor", "Pin", -1.15, FLOOR + 4.7, 0, 1.7, 1), placed("Gold", "Coins", 0.0, FLOOR + 4.8),

@@ -146,6 +146,12 @@ SIDE_SWAP = {"root": dict(platform_node("Side Swap Platform", 1, 4, body=False),
     {"type": "EnvirontmentRotareOnYPlatform", "speed": 3}])}
 
 
+def hint_tip(id_, x=0, y=0):
+    """The hint mark of a moving mechanism: a glow over the part the player touches, shown by a hint."""
+    return {"name": "Tip", "id": id_, "active": False, "position": [x, y, 0],
+            "components": [sprite(None, "glow_tip.svg", 0.6, 0.6, 20)]}
+
+
 def wheel(name, platforms, radius, width=1.4):
     """A wheel turned by a touch: its hub, spokes "Palki01".. that turn with it, and platforms of
     `width` held level at the spokes' ends (the first on the right, the others anticlockwise)."""
@@ -165,8 +171,9 @@ def wheel(name, platforms, radius, width=1.4):
         sprite(None, "wheel_hub.svg", 0.8, 0.8, 5),
         {"type": "EnvirontmentRotareOnZPlatform", "id": 5, "speed": 6, "m_PlatformBehavior": 1, "delayOnPointPath": 0.2,
          "rotationDeegres": 90, "clearPlatformTransform": refs, "overlapSize": [1.2, 1.0],
-         "overlapMask": (1 << 12) | (1 << 23), "checkObstacleTime": 0.1, "obstaclesMask": (1 << 18) | (1 << 25)}],
-        "children": kids + [touch_area({"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True}, 5)]}}
+         "overlapMask": (1 << 12) | (1 << 23), "checkObstacleTime": 0.1, "obstaclesMask": (1 << 18) | (1 << 25),
+         "tip": {"ref": 6}}],
+        "children": kids + [touch_area({"type": "CircleCollider2D", "radius": 0.6, "isTrigger": True}, 5), hint_tip(6)]}}
 
 
 SPIKES = {"root": {"name": "Spikes", "components": [
@@ -311,12 +318,16 @@ def axe_level():
     lever = gl.placed("Lever", "Lever", -2.0, 0.5)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7201), "method": "StopAction"}]}]
-    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201)
+    # A wide swing: whichever end the lever stops it at, the blade hangs high over the way and the
+    # chest, so the lever's moment never decides the level.
+    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201,
+                       [{"type": "EnvironmentAxeSwaying", "axeAngleSwying": 140}])
     platform = platform_node("Platform", 7211, 1.2, -0.2, floor - 0.15)
     platform["components"].append(
         {"type": "EnvirontmentMoveOnPointPlatform", "id": 7212, "iD": 2, "speed": 1.5, "m_StartMovePlatform": 1,
-         "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)]})
-    platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212)]
+         "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)], "tip": ref(7213)})
+    platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212),
+                            hint_tip(7213)]
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, axe, platform,
                point("Platform Start", 7221, -0.2, floor - 0.15), point("Platform End", 7222, 1.3, floor - 0.15),
                gl.placed("Chest", "Chest", 2.4, floor)]
@@ -352,8 +363,9 @@ def wheel_level():
         ("Start", 2.2, floor + 0.5, 1, ["Wheel"]),
         ("Wheel", -0.05, floor + 0.5, 0, ["Left stop"]),
         # Just under the height the knight stands at, so the left platform's corner hides it from the
-        # floor; the stops are reached by the wheel, never on foot.
-        ("Left stop", hub_x - 1.9, hub_y + 0.3, 3, ["Spike floor", "Top stop"]),
+        # floor; the stops are reached by the wheel, never on foot. It stands where the wheel sets him
+        # down (he rides the platform's left part), so he is there however the turn went.
+        ("Left stop", hub_x - 2.2, hub_y + 0.3, 3, ["Spike floor", "Top stop"]),
         ("Spike floor", -2.4, hub_y + 0.65, 0, []),
         ("Top stop", hub_x, hub_y + 2.55, 3, ["Finish"]),
         ("Finish", 1.6, hub_y + 2.55, 2, [])])

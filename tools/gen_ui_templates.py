@@ -333,6 +333,20 @@ menu_panel, menu_logic, sound_params, music_params, notif_params, contact = ids(
 restart_panel, restart_logic, got_item, got_window, got_name, got_glow = ids(), ids(), ids(), ids(), ids(), ids()
 got_frog, got_princess = ids(), ids()
 
+def counter(pos, d, box, lift, size, plus_size, anim, quantity, add):
+    """A round counter on a button: the number, which pops ("add") or shrinks ("sub") as it changes,
+    and a "+" over it shown while there are none left."""
+    return node('Counter', [rect(pos, (d, d)), image('round_blue.svg'),
+                            {'type': 'Animator', 'id': anim, 'defaultState': 'Idle', 'states': [
+                                {'name': 'Idle'}, {'name': 'add', 'duration': 0.3, 'next': 'Idle'},
+                                {'name': 'sub', 'duration': 0.3, 'next': 'Idle'}]},
+                            {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'add', 'fromScale': 1.3, 'toScale': 1},
+                                                              {'state': 'sub', 'fromScale': 0.85, 'toScale': 1}]}], [
+        node('Quantity', [rect((0, lift), box)] + text('0', size, LIGHT_TEXT, shadow=True, id=quantity)),
+        node('Add', [stretch(), image('round_wood.svg')], [
+            node('Plus', [rect((0, lift), box)] + text('+', plus_size, GOLD_TEXT, shadow=True))], active=False, id=add)])
+
+
 top_bar = node('TopBar', [rect((0, 0), (0, 220), (0, 1), (1, 1), (0.5, 1))], [
     button('MenuButton', 'blue', (100, -105), (130, 130), [node('Icon', [rect((0, 6), (72, 72)), image('icon_menu.svg')])],
            sprite='round_wood', anchor=(0, 1), on_click=[(menu_panel, 'Show', 'UI_Panel')],
@@ -368,16 +382,7 @@ bottom = [
                {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]}]),
     button('SkipButton', 'green', (-220, 120), (380, 130), caption_with_icon('icon_skip.svg', 'HUD/skip', 'SKIP', 64, 46, (380, 80)) + [
         # The skips left, with a "+" over it while there are none (a press then opens the skip shop).
-        node('Counter', [rect((170, 55), (84, 84)), image('round_blue.svg'),
-                         {'type': 'Animator', 'id': skip_button + 9801, 'defaultState': 'Idle', 'states': [
-                             {'name': 'Idle'}, {'name': 'add', 'duration': 0.3, 'next': 'Idle'},
-                             {'name': 'sub', 'duration': 0.3, 'next': 'Idle'}]},
-                         {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'add', 'fromScale': 1.3, 'toScale': 1},
-                                                           {'state': 'sub', 'fromScale': 0.85, 'toScale': 1}]}], [
-            node('Quantity', [rect((0, 4), (70, 60))] + text('0', 38, LIGHT_TEXT, shadow=True, id=skip_button + 9802)),
-            node('Add', [stretch(), image('round_wood.svg')], [
-                node('Plus', [rect((0, 4), (70, 60))] + text('+', 46, GOLD_TEXT, shadow=True))], active=False,
-                 id=skip_button + 9803)]),
+        counter((170, 55), 84, (70, 60), 4, 38, 46, skip_button + 9801, skip_button + 9802, skip_button + 9803),
         # Shown on a level reloaded from the refill window; the next touch hides it.
         node('SkipReminder', [rect((-40, 190), (460, 150)), image('panel_notice.svg'), {'type': 'UI_Panel'},
                               {'type': 'Animator', 'controller': 'UI/PanelAnimator', 'id': skip_button + 9804},
@@ -544,6 +549,26 @@ top_bar.setdefault('children', []).append(button(
     'BeetleButton', 'blue', (100, -260), (130, 130), [
         node('BeetleCount', [rect((42, -42), (60, 50))] + text('0', 34, LIGHT_TEXT, shadow=True, id=beetle_count))],
     sprite='round_wood', anchor=(0, 1), id=beetle_button, on_click=[(canvas, 'FlyToHiddenReward', 'BeetleController')]))
+# The hint button beside the restart button: a press marks the next step's mechanism (UI_Hints), its
+# counter shows the hints left with a "+" over it while there are none. Shown only in standard levels
+# with a solution. Its ids come after the beetle's.
+hint_button = ids()
+hud_node['children'].append(button(
+    'HintButton', 'blue', (290, 120), (150, 150), [
+        node('Icon', [rect((0, 8), (96, 96)), image('hint.svg'),
+                      {'type': 'Animator', 'id': hint_button + 9901, 'defaultState': 'Idle', 'states': [
+                          {'name': 'Idle'}, {'name': 'Use', 'duration': 0.35, 'next': 'Idle'},
+                          {'name': 'CantUse', 'duration': 0.35, 'next': 'Idle'}]},
+                      {'type': 'AnimatorPose', 'poses': [{'state': 'Idle'}, {'state': 'Use', 'fromScale': 1.35, 'toScale': 1},
+                                                        {'state': 'CantUse', 'fromScale': 0.8, 'toScale': 1}]}]),
+        counter((55, 55), 72, (60, 52), 3, 34, 40, hint_button + 9902, hint_button + 9903, hint_button + 9904)],
+    sprite='round_wood', anchor=(0, 0), id=hint_button, active=False, on_click=[(hint_button + 9900, 'UseHint')],
+    extra=[{'type': 'UI_Panel', 'id': hint_button + 9905}, panel_animator(), {'type': 'AnimatorPose', 'poses': [
+        {'state': 'Show', 'fromScale': 0.6, 'toScale': 1}, {'state': 'Hide', 'fromScale': 1, 'toScale': 0.6}]},
+        {'type': 'UI_Hints', 'id': hint_button + 9900, 'hintPanel': ref(hint_button + 9905), 'hintsCount': ref(hint_button + 9903),
+         'panelAnim': ref(hint_button + 9901), 'counterAnim': ref(hint_button + 9902), 'addObject': ref(hint_button + 9904)}]))
+next(c for c in hud_node['components'] if c['type'] == 'MoveObjectsWithBanner')['startPositions'].append(
+    {'offsetBeforeStartMove': 100, 'rT': ref(hint_button)})
 beetle_fields = {'type': 'BeetleController', 'beetleTemplate': 'UI/Beetle', 'beetleCountText': ref(beetle_count),
                  'idle': 'Animations/Beetle/idle', 'walk': 'Animations/Beetle/walk', 'tap': 'Animations/Beetle/tap',
                  'beetlepathNoise': {'keys': [[0, 0], [0.25, 1], [0.5, 0], [0.75, -1], [1, 0]]}}
@@ -566,7 +591,7 @@ canvas_fields = {
                         {'argType': 1, 'gameEvent': 0, 'mode': 2, 'activation': 0, 'panel': ref(lose_panel)}],
     'suckPoint': ref(coins_icon), 'coinsFlyTargetPos': ref(coins_icon), 'clone': 'UI/FlyCoin', 'delay': 0.1, 'count': 5,
     'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons', 'restartLevelPanel': ref(restart_panel),
-    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button)}
+    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button), 'hintFrog': ref(hint_button + 9900)}
 
 write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},

@@ -55,8 +55,11 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_TRUE(shipped->flaskGameplayEnabled);
     fresh.flasks = shipped->flasks;
     fresh.flaskGameplayEnabled = true;
+    // Hints are on: the level HUD shows its hint button.
+    EXPECT_TRUE(shipped->hintSettings.isActive);
+    fresh.hintSettings.isActive = true;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight, the patrol and the flasks.
+    // the skins, the knight, the patrol, the flasks and the hint switch.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -2,6 +2,8 @@
 // solver alone. At each player turn the walker asks for the best path, pays for a hint, and plays the
 // hinted mechanism as a player does, by routed pointer input: a pin or slider dragged its way, a rope
 // swiped across its middle link, anything else tapped (a laser not yet started twice, 0.5 s apart).
+// The player's turn is the game waiting for input, or the knight standing by for a mechanism to
+// carry him on.
 // Each level must end won, with no life lost, one hint paid per shown step and the best result; the
 // princess chain is walked across both of its links.
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/Hero.h"
+#include "actors/KnightPathPoint.h"
 #include "core/economy/HintController.h"
 #include "core/flow/ActionsController.h"
 #include "core/flow/GameplayController.h"
@@ -23,10 +27,14 @@
 #include "engine/kernel/object.h"
 #include "engine/kernel/scene.h"
 #include "mechanics/Chain.h"
+#include "mechanics/ChainGlow.h"
+#include "mechanics/Elevator.h"
 #include "mechanics/EnvironmentDoor.h"
+#include "mechanics/EnvironmentLever.h"
 #include "mechanics/EnvironmentSlider.h"
 #include "mechanics/InputListner.h"
 #include "mechanics/InteractableObject.h"
+#include "mechanics/hazards/EnvMoveRotateKill.h"
 #include "mechanics/laser/Laser.h"
 #include "pointer_route.h"
 
@@ -59,8 +67,10 @@ public:
         // As a player does, the walker waits for the level to settle: the player's turn, no action
         // running and no use reported for a moment (a mechanism moved by another reports late).
         ActionsController* actions = ActionsController::Get();
-        if (gameplay->gameplayState != GameplayController::EGameplayState::PlayerInput || (actions && actions->IsBusy()) ||
-            step != lastStep_ || scene != lastScene_) {
+        const auto state = gameplay->gameplayState;
+        const bool playersTurn = state == GameplayController::EGameplayState::PlayerInput ||
+                                 (state == GameplayController::EGameplayState::HeroMovement && KnightWaitsToBeCarried());
+        if (!playersTurn || (actions && actions->IsBusy()) || step != lastStep_ || scene != lastScene_) {
             quietSince_ = frame_;
             lastStep_ = step;
             lastScene_ = scene;
@@ -75,16 +85,14 @@ public:
         }
         if (!best || !hints->HaveNextStep()) return;  // nothing to play: wait for the end
         if (!hints->HintsIsEnought()) return Fail(where + ": no hint left");
-        const int32_t wanted = (*best)[step];
-        InteractableObject* target = nullptr;
-        for (const auto& ref : hints->AllObjects)
-            if (InteractableObject* o = ref.get(); o && o->iD == wanted) target = o;
-        if (!target) return Fail(where + ": no mechanism with id " + std::to_string(wanted));
+        InteractableObject* target = hints->NextStepObject();
+        if (!target) return Fail(where + ": no mechanism with id " + std::to_string((*best)[step]));
         const int before = hints->HintsCount();
         hints->UseHint();
         const bool slider = dynamic_cast<EnvironmentSlider*>(target) != nullptr;
         if (hints->HintsCount() != before - (slider ? 0 : 1))
             return Fail(where + ": the hint cost " + std::to_string(before - hints->HintsCount()));
+        if (!slider && !MarkOn(target)) return Fail(where + ": the hint shows no mark on " + target->name());
         if (!slider) ++shown_;
         spent_ += before - hints->HintsCount();
         played_[scene] = static_cast<int>(step);
@@ -101,6 +109,24 @@ private:
     void Fail(const std::string& why) {
         failures.push_back(level_ + " (" + why + ")");
         engine::Application::Quit();
+    }
+    // The knight stands waiting for a mechanism to carry him to a point he does not walk to: the
+    // game is still in the hero's motion, but the next move is the player's.
+    static bool KnightWaitsToBeCarried() {
+        Hero* hero = Hero::instance();
+        KnightPathPoint* p = hero ? hero->nextPathPoint.get() : nullptr;
+        return p && p->pointType == KnightPathPoint::EPointType::PathPointNotWalkable && !p->isPointPassedFor(&hero->transform());
+    }
+    // The hint mark of a mechanism: the tip object its highlight switches on.
+    static bool MarkOn(InteractableObject* m) {
+        engine::GameObject* tip = nullptr;
+        if (auto* pin = dynamic_cast<EnvironmentDoor*>(m)) tip = pin->tip.get();
+        else if (auto* lift = dynamic_cast<Elevator*>(m)) tip = lift->tip.get();
+        else if (auto* lever = dynamic_cast<EnvironmentLever*>(m)) tip = lever->tip.get();
+        else if (auto* hazard = dynamic_cast<EnvMoveRotateKill*>(m)) tip = hazard->tip.get();
+        else if (auto* rope = dynamic_cast<Chain*>(m)) tip = rope->glow ? rope->glow->tip.get() : nullptr;
+        else if (auto* laser = dynamic_cast<Laser*>(m)) tip = laser->glow ? laser->glow->tip.get() : nullptr;
+        return tip && tip->activeInHierarchy();
     }
     static Vec3 PressPoint(InteractableObject* m) {
         if (InputListner* touch = m->GetComponentInChildren<InputListner>()) return touch->transform().position();
@@ -127,12 +153,9 @@ private:
     std::string lastScene_;
 };
 
-// Levels the walk does not win yet: on the diverter level the gold dropped after the two-way pin has
-// swung misses the knight; on the laser level the rope is cut at a moment that depends on the wait;
-// on the platform and wheel levels the walk's moves do not yet bring the win its winning
-// scripts reach (not yet traced). On the flask level the water bottle's throw is no mechanism's use,
+// Levels the walk does not win: on the flask level the water bottle's throw is no mechanism's use,
 // so no hint names it: the walk pulls the gate alone and the knight sinks into the lava pit.
-const std::set<std::string> kNotYetWalked = {"Level_004", "Level_011", "Level_014", "Level_015", "Level_023"};
+const std::set<std::string> kNotYetWalked = {"Level_023"};
 
 TEST(HintWalk, EveryLevelIsWonByFollowingTheHints) {
     const fs::path content = LORNFIELD_CONTENT_DIR;

@@ -1,16 +1,19 @@
 // The level HUD's controls: the restart confirmation, the skip counter and its reminder, the hint
-// reminder, the got-item popup, the level menu with its time stop, switches, badge and partner text,
+// button and its reminder, the got-item popup, the level menu with its time stop, switches, badge and partner text,
 // and the lose bubble that hides while the camera looks elsewhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "actors/CameraController.h"
 #include "core/device/SettingsController.h"
+#include "core/economy/HintController.h"
 #include "core/economy/LifeController.h"
 #include "core/economy/OfflineTimeController.h"
 #include "core/economy/SkipController.h"
+#include "core/flow/EventsController.h"
 #include "core/flow/SceneLoader.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/anim/animator.h"
@@ -20,9 +23,11 @@
 #include "engine/localization/localize.h"
 #include "engine/prefs.h"
 #include "engine/widgets/text.h"
+#include "mechanics/EnvironmentDoor.h"
 #include "services/PartnerSdk.h"
 #include "services/PurchaseManager.h"
 #include "ui/UI_GetPanelContainer.h"
+#include "ui/UI_Hints.h"
 #include "ui/controls/LevelNavigation.h"
 #include "ui/controls/UI_MenuPanel.h"
 #include "ui/controls/UI_Restart.h"
@@ -125,6 +130,84 @@ TEST_F(Controls, SkipReminderShowsOnceAfterAReloadFromTheRefillWindow) {
     EXPECT_FALSE(CoreSingleton<SkipController>::Get()->NeedShowSkipReminder());
     Touch();
     EXPECT_TRUE(reminder->reminderBubble->IsTriggerSet("Hide"));
+}
+
+// The shipped HUD's hint button, pressed on the screen: it marks the next step's pin and pays once
+// per step, tells when no step is left, asks for the store without hints (purchases on only), and
+// on a slider step shows and spends nothing.
+TEST_F(Controls, HintButtonMarksTheNextStepPaidOncePerStep) {
+    GlobalConfigs::Get()->hintSettings.isActive = true;
+    OpenLevel("Level_002");
+    HintController* hints = CoreSingleton<HintController>::Get();
+    GameObject* button = HudChild("HintButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy());
+    auto* ui = button->GetComponent<UI_Hints>();
+    ASSERT_NE(ui, nullptr);
+    // The states the button's animators play, in order.
+    std::vector<std::string> played;
+    auto record = [&](engine::Animator*, const std::string& state) {
+        if (state != "Idle") played.push_back(state);
+    };
+    auto panelToken = ui->panelAnim->StateEntered.Add(record);
+    auto counterToken = ui->counterAnim->StateEntered.Add(record);
+    hints->hintSpend = false;
+    hints->AddHintCount(2 - hints->HintsCount(), true, "test");
+    EXPECT_EQ(ui->hintsCount->text, "2");
+    Step();
+    played.clear();
+
+    auto* pin = dynamic_cast<EnvironmentDoor*>(hints->NextStepObject());
+    ASSERT_NE(pin, nullptr);
+    Tap(button);
+    EXPECT_TRUE(pin->tip->activeSelf());
+    EXPECT_EQ(hints->HintsCount(), 1);
+    EXPECT_EQ(ui->hintsCount->text, "1");
+    Tap(button);  // the same step again: free
+    EXPECT_EQ(hints->HintsCount(), 1);
+    std::sort(played.begin(), played.end());  // the two animators play in either order
+    EXPECT_EQ(played, (std::vector<std::string>{"Use", "Use", "sub"}));
+
+    for (const auto& ref : hints->AllObjects) hints->ObjectUsed(ref.get());  // both pins used: no step left
+    played.clear();
+    Tap(button);
+    EXPECT_EQ(played, std::vector<std::string>{"CantUse"});
+
+    // No hint left: the store, with purchases on only; the "+" shows.
+    hints->AddHintCount(-hints->HintsCount(), true, "test");
+    hints->hintSpend = false;
+    EXPECT_TRUE(ui->addObject->activeSelf());
+    std::vector<EventsController::GoToStoreReason> stores;
+    auto token = EventsController::GoToStore.Add([&](EventsController::GoToStoreReason r) { stores.push_back(r); });
+    Tap(button);
+    AdsOff();  // store type 3: no purchases
+    Tap(button);
+    EventsController::GoToStore.Remove(token);
+    EXPECT_EQ(stores, std::vector<EventsController::GoToStoreReason>{EventsController::GoToStoreReason::HINT});
+    ui->panelAnim->StateEntered.Remove(panelToken);
+    ui->counterAnim->StateEntered.Remove(counterToken);
+
+    // The bridge level's first step is its slider: nothing is shown, nothing spent, nothing played.
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
+    OpenLevel("Level_003");
+    hints->AddHintCount(1, true, "test");
+    GameObject* bridgeButton = HudChild("HintButton");
+    ASSERT_NE(bridgeButton, nullptr);
+    auto* bridgeUi = bridgeButton->GetComponent<UI_Hints>();
+    Step();
+    played.clear();
+    bridgeUi->panelAnim->StateEntered.Add(record);
+    Tap(bridgeButton);
+    EXPECT_EQ(hints->HintsCount(), 1);
+    EXPECT_TRUE(played.empty());
+
+    // Hints switched off, or a level that is not a standard one: the button stays hidden.
+    bridgeUi->Activate(false);
+    EXPECT_FALSE(bridgeButton->activeSelf());
+    OpenLevel("Level_Rats_01");
+    auto* rats = GameObject::Create("RatsHint")->AddComponent<UI_Hints>();
+    rats->Activate(true);
+    EXPECT_FALSE(rats->gameObject()->activeSelf());
 }
 
 TEST_F(Controls, HintReminderShowsOnlyAfterItsTimeWithoutATouch) {

@@ -94,21 +94,24 @@ void HintController::ObjectUsed(InteractableObject* interactableObject) {
     if (solutions && !solutions->empty()) UpdateSolutions();
 }
 
+InteractableObject* HintController::NextStepObject() const {
+    const size_t n = UsedCount();
+    if (!bestPath || n >= bestPath->size()) return nullptr;
+    const int32_t wanted = (*bestPath)[n];
+    for (const engine::Ref<InteractableObject>& ref : AllObjects)
+        if (InteractableObject* o = ref.get(); o && o->iD == wanted) return o;  // a mechanism gone since is passed over
+    return nullptr;
+}
+
 void HintController::UseHint() {
     TryToGetHint.Invoke();
-    const size_t n = UsedCount();
-    if (!bestPath || n >= bestPath->size()) return;
-    const int32_t wanted = (*bestPath)[n];
-    for (const engine::Ref<InteractableObject>& ref : AllObjects) {
-        InteractableObject* o = ref.get();
-        if (!o || o->iD != wanted) continue;  // a mechanism gone since is passed over
-        // A slider shows no mark: the request ends there, unpaid.
-        if (dynamic_cast<EnvironmentSlider*>(o)) return;
-        o->Highlight();
-        if (!hintSpend) MinusHintCount();
-        hintSpend = true;
-        return;
-    }
+    InteractableObject* o = NextStepObject();
+    if (!o) return;
+    // A slider shows no mark: the request ends there, unpaid.
+    if (dynamic_cast<EnvironmentSlider*>(o)) return;
+    o->Highlight();
+    if (!hintSpend) MinusHintCount();
+    hintSpend = true;
 }
 
 // ---------------------------------------------------------------- count

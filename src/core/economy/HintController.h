@@ -60,6 +60,9 @@ public:
     bool HintsIsEnought() const { return hintSpend || hintsCount > 0; }
     bool HaveNextStep() const;
     bool IsBestResult() const;
+    // The mechanism the next step of the best path names: the first of AllObjects with its id that
+    // is still there; null without a next step or when none matches.
+    InteractableObject* NextStepObject() const;
 
     // --- operations ---
     // Highlights the mechanism of the next step and pays for it once. The count is not tested here:
