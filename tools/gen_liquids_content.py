@@ -25,7 +25,7 @@ def puff(name, sprite, color, seed, count=3, rate=9, burst=6, life=2.2, speed=0.
          "emissionRate": rate, "startLifetime": life, "startSpeed": speed, "startSize": size, "endSizeScale": 1.7,
          "gravityModifier": -0.01, "shapeRadius": radius, "maxParticles": maxp, "sprite": sprite,
          "startColor": color, "endColor": color[:3] + [0], "sortingOrder": 5, "seed": seed,
-         "collision": True, "collidesWith": -1, "sendCollisionMessages": True,
+         "collision": True, "collidesWith": 0xFFFFFFFF, "sendCollisionMessages": True,
          "subEmitters": [{"system": {"ref": 3}, "type": 2, "properties": 0, "emitProbability": 1}]},
         *extra], "children": list(children)}
 
@@ -61,7 +61,7 @@ def fire_effect(name, seed, damager=True, loop=True):
               "emissionRate": 14, "startLifetime": 0.6, "startSpeed": 0.5, "startSize": 0.22, "endSizeScale": 0.3,
               "gravityModifier": -0.06, "shapeRadius": 0.12, "maxParticles": 40, "sprite": "art/props/fire.svg",
               "startColor": [1, 0.85, 0.35, 1], "endColor": [1, 0.25, 0.05, 0], "sortingOrder": 6, "seed": seed,
-              "collision": damager, "collidesWith": -1, "sendCollisionMessages": damager}]
+              "collision": damager, "collidesWith": 0xFFFFFFFF, "sendCollisionMessages": damager}]
     if damager:
         comps.append({"type": "FireDamager"})
     return {"name": name, "components": comps}
