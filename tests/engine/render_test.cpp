@@ -613,6 +613,33 @@ TEST_F(RenderTest, LiftedImagesTurnTowardsTheLiftColour) {
     EXPECT_TRUE(Near(At(220, 400), Color{0.5f, 0, 0.5f, 1}, 5));  // lift + (1 - lift) x pixel x m
 }
 
+// An SVG's own size comes from its root element where that states it in pixels, else from the
+// rasteriser's reading of the file (a view box, units): never from a shape inside.
+TEST_F(RenderTest, SvgNaturalSizeFromTheRootElementOrTheRasteriser) {
+    struct Case {
+        const char* root;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"width=\"40\" height=\"20\"", 40, 20},
+        {"width='40.5px' height='20px'", 41, 20},
+        {"viewBox=\"0 0 30 10\"", 30, 10},
+        {"width=\"100%\" height=\"100%\" viewBox=\"0 0 30 10\"", 30, 10},
+        {"stroke-width=\"3\" width=\"24\" height=\"12\"", 24, 12},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        const std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + c.root +
+                                 "><rect x=\"0\" y=\"0\" width=\"5\" height=\"5\" fill=\"#ff0000\"/></svg>";
+        std::string path = WriteTemp("size" + std::to_string(n++) + ".svg", text.c_str());
+        ImageRef image = R().LoadImage(path);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, c.width);
+        EXPECT_EQ(image->height, c.height);
+    }
+}
+
 TEST_F(RenderTest, AnSvgThatDoesNotParseIsLoggedOnceAndNull) {
     std::string path = WriteTemp("broken.svg", "this is not < an image");
     EXPECT_EQ(R().LoadImage(path), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/kernel/object.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
+#include "engine/kernel/world.h"
 #include "engine_test.h"
 
 using namespace engine;
@@ -19,13 +20,23 @@ public:
     Ref<Door> other;
     PersistentEvent<> onOpen;
     bool awakeSawOther = false;
+    bool awoken = false;
+    int preloads = 0;
+    bool preloadAfterAwake = false;
     void Serialize(Archive& ar) override {
         ar("speed", speed);
         ar("label", label);
         ar("other", other);
         ar("onOpen", onOpen);
     }
-    void Awake() override { awakeSawOther = static_cast<bool>(other); }
+    void Awake() override {
+        awakeSawOther = static_cast<bool>(other);
+        awoken = true;
+    }
+    void Preload() override {
+        ++preloads;
+        preloadAfterAwake = awoken;
+    }
     void Open() {
         ++opened;
         onOpen.Invoke();
@@ -86,6 +97,33 @@ TEST_F(SceneTest, SwitchKeepsOnlySurvivingObjects) {
     EXPECT_TRUE(keepRef);
     EXPECT_TRUE(childRef);
     EXPECT_NE(GameObject::Find("d1"), nullptr);
+}
+
+TEST_F(SceneTest, LoadPreloadsEveryComponentOnceActiveOrNot) {
+    WriteContent("scenes/B.json", R"({"objects": [
+        {"name": "shown", "components": [{"type": "Door"}]},
+        {"name": "hidden", "active": false, "components": [{"type": "Door"}]},
+        {"name": "panel", "children": [{"name": "inner", "active": false, "components": [{"type": "Door"}]}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate(1));
+    auto door = [](const char* name) {
+        for (Door* d : World::FindObjectsOfType<Door>(true))
+            if (d->gameObject()->name() == name) return d;
+        return static_cast<Door*>(nullptr);
+    };
+    struct Case {
+        const char* name;
+        bool awake;
+    };
+    for (const Case& c : {Case{"shown", true}, Case{"hidden", false}, Case{"inner", false}}) {
+        SCOPED_TRACE(c.name);
+        Door* d = door(c.name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->preloads, 1);
+        // An active object is awake by then; an inactive one is preloaded all the same.
+        EXPECT_EQ(d->preloadAfterAwake, c.awake);
+    }
+    Steps(3);
+    EXPECT_EQ(door("shown")->preloads, 1);  // once per load, not per frame
 }
 
 TEST_F(SceneTest, HeldBackgroundLoadActivatesOnlyWhenAllowed) {

@@ -58,6 +58,39 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeDeltaPlaceTheRectangle) {
     EXPECT_NEAR(badge->anchoredPosition.x, -60, 0.01f);
 }
 
+TEST_F(LayoutTest, ExpectedSizeOfAHiddenPanelIsTheSizeItIsGivenWhenShown) {
+    Canvas* c = MakeCanvas();
+    // A hidden full-screen panel with a stretched frame (40-unit margins), a fixed-size header at
+    // its top and a title stretched across the header, 20 in from each side.
+    RectTransform* panel = Widget("Panel", c->gameObject(), {0, 0}, {0, 0});
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 1};
+    RectTransform* frame = Widget("Frame", panel->gameObject(), {0, 0}, {-80, -80});
+    frame->anchorMin = {0, 0};
+    frame->anchorMax = {1, 1};
+    RectTransform* header = Widget("Header", frame->gameObject(), {0, -10}, {600, 120});
+    header->anchorMin = header->anchorMax = {0.5f, 1};
+    RectTransform* title = Widget("Title", header->gameObject(), {0, 0}, {-40, 0});
+    title->anchorMin = {0, 0};
+    title->anchorMax = {1, 1};
+    panel->gameObject()->SetActive(false);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    std::vector<std::pair<RectTransform*, Vec2>> expected;
+    for (RectTransform* rt : {panel, frame, header, title}) {
+        EXPECT_FALSE(rt->computed());
+        expected.emplace_back(rt, rt->ExpectedSize());
+    }
+    EXPECT_EQ(expected[1].second, (Vec2{1000, 1840}));
+    EXPECT_EQ(expected[3].second, (Vec2{560, 120}));
+    panel->gameObject()->SetActive(true);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    for (auto& [rt, size] : expected) {
+        SCOPED_TRACE(rt->gameObject()->name());
+        EXPECT_EQ(rt->size(), size);
+        EXPECT_EQ(rt->ExpectedSize(), size);  // once laid out, the computed size
+    }
+}
+
 TEST_F(LayoutTest, SafeAreaAndWorldConversionsGoThroughTheCamera) {
     Canvas* c = MakeCanvas();
     Renderer::Get().MainCamera() = Camera2D{};

@@ -42,6 +42,18 @@ void SkeletonComponent::Awake() {
     if (!skeletonDataAsset.path().empty()) Initialize(false);
 }
 
+namespace {
+// The images of every image attachment of the data, in every skin: loaded with the skeleton, so that
+// a skin change or a slot's attachment swap later reads no file on the frame it shows.
+void LoadAttachmentImages(const SkeletonData& data) {
+    for (const Skin& skin : data.skins)
+        for (const auto& slot : skin.attachments)
+            for (const Attachment& a : slot)
+                if (a.shape == AttachmentShape::Image && !a.image.empty())
+                    Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + a.image);
+}
+}  // namespace
+
 void SkeletonComponent::OnDestroy() { AnimSystem::Get().Remove(this); }
 
 void SkeletonComponent::SetSkeletonData(SkeletonData* data) {
@@ -64,6 +76,7 @@ bool SkeletonComponent::Initialize(bool overwrite) {
         Log::Error("Skeleton data missing on [" + gameObject()->name() + "]: " + skeletonDataAsset.path());
         return false;
     }
+    LoadAttachmentImages(*data_);
     skeleton_ = std::make_unique<Skeleton>(data_);
     renderer_.SetSharedMaterial(data_->material);
     state_ = std::make_unique<AnimationState>();

@@ -220,11 +220,14 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
+void ParticleSystem::LoadSprite() {
+    if (sprite.empty() || sprite == loadedSprite_) return;
+    loadedSprite_ = sprite;
+    image_ = Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
+}
+
 void ParticleSystem::Draw() {
-    if (!sprite.empty() && sprite != loadedSprite_) {
-        loadedSprite_ = sprite;
-        image_ = Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
-    }
+    LoadSprite();
     float z = transform().position().z;
     for (const Particle& p : particles_) {
         float u = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);

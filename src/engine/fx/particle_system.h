@@ -99,6 +99,7 @@ public:
 
     void Serialize(Archive& ar) override;
     void Awake() override;
+    void Preload() override { LoadSprite(); }
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -154,6 +155,7 @@ private:
     Random rng_;
     ImageRef image_;
     std::string loadedSprite_;
+    void LoadSprite();  // the image of `sprite`, when it changed
 };
 
 }  // namespace engine

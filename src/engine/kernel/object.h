@@ -299,6 +299,10 @@ public:
 
     // Hooks
     virtual void Awake() {}
+    // Called once a scene has been built, on every component then in the world, active or not:
+    // loads what the component will draw (images, font sizes), so that an object shown later, a
+    // panel opened mid-level, does not read and rasterise files on the frame it appears.
+    virtual void Preload() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() { noUpdate_ = true; }

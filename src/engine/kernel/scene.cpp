@@ -147,6 +147,7 @@ bool SceneManager::Activate(int buildIndex) {
     DataLoader::Options opt;
     DataLoader::Build(j.contains("objects") ? j["objects"] : Json::array(), info.path, opt);
     sceneLoaded.Invoke(info);
+    World::PreloadAll();
     return true;
 }
 

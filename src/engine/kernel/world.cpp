@@ -442,6 +442,12 @@ void World::Compact() {
     behaviours_.resize(w);
 }
 
+void World::PreloadAll() {
+    // By index: a preload that creates components appends to the list.
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Component* c = behaviours_[i]; c && !c->IsDestroyPending()) c->Preload();
+}
+
 void World::UnloadSceneObjects() {
     auto roots = Roots();
     for (GameObject* g : roots) {

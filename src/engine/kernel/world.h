@@ -94,6 +94,8 @@ public:
     static void SendApplicationFocus(bool focused);
     static void SendApplicationQuit();
 
+    // Runs Component::Preload on every component in the world, active or inactive.
+    static void PreloadAll();
     // Destroys every root object that does not survive scene loads (their OnDisable and OnDestroy run).
     static void UnloadSceneObjects();
 

@@ -528,7 +528,7 @@ ImageData::Raster* Renderer::RasterFor(const ImageRef& image, Vec2 pixelSize) {
     if (rw) SDL_RWclose(rw);
     if (!raster) {
         Log::Error("Cannot rasterise image " + image->path + ": " + IMG_GetError());
-        image->svg_.clear();  // drawn from its natural-size pixels from now on
+        image->svg_.clear();  // drawn from the pixels made when it was loaded from now on
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, raster);
@@ -720,6 +720,34 @@ bool ReadFile(const std::string& path, std::string& out) {
     SDL_RWclose(rw);
     return ok;
 }
+
+// The natural size of an SVG from its root element's width and height when both are plain pixel
+// numbers, as the rasteriser reads them (a fraction rounded up); false for anything else (units,
+// percentages, missing sizes), which the rasteriser's own reading decides.
+bool SvgNaturalSize(const std::string& svg, int& w, int& h) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string::npos ? std::string::npos : svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string tag = svg.substr(open, close - open);
+    auto attr = [&tag](const std::string& name, int& out) {
+        for (size_t p = tag.find(name + "="); p != std::string::npos; p = tag.find(name + "=", p + 1)) {
+            if (p == 0 || !std::isspace(static_cast<unsigned char>(tag[p - 1]))) continue;
+            size_t v = p + name.size() + 1;
+            if (v >= tag.size() || (tag[v] != '"' && tag[v] != '\'')) return false;
+            const size_t end = tag.find(tag[v], v + 1);
+            if (end == std::string::npos) return false;
+            std::string value = tag.substr(v + 1, end - v - 1);
+            if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+            char* stop = nullptr;
+            const double d = std::strtod(value.c_str(), &stop);
+            if (value.empty() || *stop != '\0' || !(d > 0) || d > 1e6) return false;
+            out = static_cast<int>(std::ceil(d));
+            return true;
+        }
+        return false;
+    };
+    return attr("width", w) && attr("height", h);
+}
 }  // namespace
 
 ImageRef Renderer::LoadImage(const std::string& path) {
@@ -728,6 +756,8 @@ ImageRef Renderer::LoadImage(const std::string& path) {
     StartImageLib();
     std::string svg;
     const bool vector = EndsWithSvg(path);
+    bool sized = false;
+    int naturalW = 0, naturalH = 0;
     SDL_Surface* loaded = nullptr;
     if (vector) {
         if (!ReadFile(path, svg)) {
@@ -735,9 +765,12 @@ ImageRef Renderer::LoadImage(const std::string& path) {
             images_[path] = nullptr;
             return nullptr;
         }
-        // Parsed once at its own size: the size and a check that the file is an image at all.
+        // Parsed once: a check that the file is an image at all, and its own size. Where the root
+        // element states the size, a raster a few pixels wide makes the check (a full-size one of a
+        // large panel takes many milliseconds); else one at its own size gives the size too.
+        sized = SvgNaturalSize(svg, naturalW, naturalH);
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            loaded = IMG_LoadSizedSVG_RW(rw, 0, 0);
+            loaded = IMG_LoadSizedSVG_RW(rw, sized ? ImageData::kRasterStep : 0, 0);
             SDL_RWclose(rw);
         }
         if (loaded && (loaded->w <= 0 || loaded->h <= 0)) {
@@ -761,8 +794,8 @@ ImageRef Renderer::LoadImage(const std::string& path) {
         return nullptr;
     }
     auto image = std::make_shared<ImageData>();
-    image->width = converted->w;
-    image->height = converted->h;
+    image->width = sized ? naturalW : converted->w;
+    image->height = sized ? naturalH : converted->h;
     image->path = path;
     image->surface_ = converted;
     image->svg_ = std::move(svg);

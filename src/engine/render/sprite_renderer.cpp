@@ -100,6 +100,16 @@ Bounds SpriteRenderer::bounds() const {
     return Bounds{c, {ex, ey, 0}};
 }
 
+void SpriteRenderer::LoadSprite() {
+    if (loadedPath_ == sprite) return;
+    loadedPath_ = sprite;
+    image_ = sprite.empty() ? nullptr : Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
+}
+
+void SpriteRenderer::Preload() {
+    if (shape == SpriteShape::Image) LoadSprite();
+}
+
 void SpriteRenderer::Draw() {
     if (!visible || color.a <= 0) return;
     Transform& t = transform();
@@ -132,10 +142,7 @@ void SpriteRenderer::Draw() {
             break;
         }
         case SpriteShape::Image:
-            if (loadedPath_ != sprite) {
-                loadedPath_ = sprite;
-                image_ = sprite.empty() ? nullptr : Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + sprite);
-            }
+            LoadSprite();
             if (image_) {
                 cmd.kind = DrawKind::Image;
                 cmd.image = image_;

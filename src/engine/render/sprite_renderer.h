@@ -27,6 +27,7 @@ public:
     bool visible = true;       // the renderer's own switch, apart from the component's enabled flag
 
     void Serialize(Archive& ar) override;
+    void Preload() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -41,6 +42,7 @@ public:
     void SetSeen(bool seen);
 
 private:
+    void LoadSprite();  // the image of `sprite`, when it changed
     bool seen_ = false;
     void DrawTiled(const DrawCommand& base, Vec2 scale);
     ImageRef image_;

@@ -62,23 +62,35 @@ Canvas* Canvas::Create(const std::string& name, int order) {
     return c;
 }
 
-void Canvas::UpdateRootGeometry() {
+Vec2 Canvas::RootSize(float* scale) const {
     RectTransform* rt = rectTransform();
-    if (!rt || !isRootCanvas()) return;
-    if (!isScreenSpace()) {
-        scaleFactor_ = 1;
-        rt->SetRootRect(rt->sizeDelta);
-        return;
-    }
+    if (scale) *scale = 1;
+    if (!rt) return {};
+    if (!isScreenSpace()) return rt->sizeDelta;
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     auto* scaler = GetComponent<CanvasScaler>();
     float s = scaler && scaler->enabled() ? scaler->ComputeScale(w, h) : 1.0f;
     if (!(s > 0)) s = 1;
+    if (scale) *scale = s;
+    return {w / s, h / s};
+}
+
+void Canvas::UpdateRootGeometry() {
+    RectTransform* rt = rectTransform();
+    if (!rt || !isRootCanvas()) return;
+    float s = 1;
+    const Vec2 size = RootSize(&s);
+    if (!isScreenSpace()) {
+        scaleFactor_ = 1;
+        rt->SetRootRect(size);
+        return;
+    }
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     scaleFactor_ = s;
     rt->pivot = {0.5f, 0.5f};
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->anchoredPosition = {w * 0.5f, h * 0.5f};
-    rt->SetRootRect({w / s, h / s});
+    rt->SetRootRect(size);
     Transform& t = transform();
     Vec3 pos{w * 0.5f, h * 0.5f, 0};
     if (t.position() != pos) t.SetPosition(pos);

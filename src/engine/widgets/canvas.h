@@ -43,6 +43,8 @@ public:
 
     // Layout pass step for a root canvas: covers the screen (screen canvases) and sets the scale.
     void UpdateRootGeometry();
+    // The size in canvas units and the scale that step gives a root canvas now.
+    Vec2 RootSize(float* scale = nullptr) const;
 
     // World <-> canvas: a world point as a point of this root canvas (canvas units, origin
     // bottom-left) through a camera (main when null), and back.

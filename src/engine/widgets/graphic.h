@@ -86,6 +86,7 @@ public:
     void Serialize(Archive& ar) override;
     void Draw(const UIDrawContext& ctx) override;
     float PreferredSize(int axis, float otherAxisSize) const override;
+    void Preload() override { image(); }
     // Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
     ImageRef image() const;  // the loaded sprite, or null

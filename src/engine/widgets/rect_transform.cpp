@@ -116,6 +116,15 @@ void RectTransform::Recalculate(Vec2 parentSize, Vec2 parentPivot) {
     computed_ = true;
 }
 
+Vec2 RectTransform::ExpectedSize() const {
+    if (computed_) return size_;
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (auto* prt = p->gameObject()->GetComponent<RectTransform>())
+            return Vec2::Scale(prt->ExpectedSize(), anchorMax - anchorMin) + sizeDelta;
+    if (auto* c = GetComponent<Canvas>()) return c->RootSize();
+    return sizeDelta;
+}
+
 void RectTransform::RecalculateFromParent() {
     for (Transform* p = transform().parent(); p; p = p->parent())
         if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) {

@@ -65,6 +65,10 @@ public:
     void SetRootRect(Vec2 size);
     // Whether a layout pass has computed this rectangle yet.
     bool computed() const { return computed_; }
+    // The size a layout pass would give this rectangle from its anchors and its parents', for a
+    // widget no pass has reached (an inactive panel); the computed size where there is one.
+    // Layout groups and size fitters are not taken into account.
+    Vec2 ExpectedSize() const;
 
 private:
     Vec2 size_{100, 100};

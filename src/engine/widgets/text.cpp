@@ -260,7 +260,15 @@ Text::Layout Text::LayoutFor(float size, float wrapWidth) const {
 
 const Text::Layout& Text::CurrentLayout() const {
     RectTransform* rt = rectTransform();
-    Vec2 rs = rt ? rt->size() : Vec2{};
+    return LayoutInRect(rt ? rt->size() : Vec2{});
+}
+
+void Text::Preload() {
+    RectTransform* rt = rectTransform();
+    if (rt && !text.empty()) LayoutInRect(rt->ExpectedSize());
+}
+
+const Text::Layout& Text::LayoutInRect(Vec2 rs) const {
     float key[5] = {fontSize, resizeTextForBestFit ? resizeTextMinSize : -1, resizeTextForBestFit ? resizeTextMaxSize : -1,
                     static_cast<float>(horizontalOverflow) + (supportRichText ? 10.0f : 0.0f), lineSpacing};
     if (cacheValid_ && cacheText_ == text && cacheRect_ == rs && std::equal(key, key + 5, cacheKey_)) return cache_;

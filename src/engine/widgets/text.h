@@ -49,6 +49,9 @@ public:
     void Serialize(Archive& ar) override;
     void Draw(const UIDrawContext& ctx) override;
     float PreferredSize(int axis, float otherAxisSize) const override;
+    // Lays the text out for the rectangle it is expected to get, which opens the font sizes and
+    // measures the words a first draw needs.
+    void Preload() override;
 
     void SetText(std::string t) { text = std::move(t); }
     float preferredWidth() const { return PreferredSize(0, 0); }
@@ -77,6 +80,7 @@ public:
     const Layout& CurrentLayout() const;  // for the current rectangle (cached)
 
 private:
+    const Layout& LayoutInRect(Vec2 rectSize) const;  // cached for one rectangle size
     mutable Layout cache_;
     mutable std::string cacheText_;
     mutable Vec2 cacheRect_{-1, -1};

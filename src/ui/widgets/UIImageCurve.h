@@ -33,6 +33,7 @@ public:
     };
 
     engine::ImageRef mainTexture() const;  // the loaded `texture`, or none
+    void Preload() override { mainTexture(); }
     void PopulateMesh(Mesh& mesh);
     const Mesh& mesh() const { return mesh_; }
 
