@@ -68,6 +68,13 @@ void BoostTutorBase::OnPanelOpened(std::string message) {
     if (UI_Panel* focus = IconFocus()) focus->Hide();
 }
 
+void BoostTutorBase::SerializePanels(engine::Archive& ar, const char* firstKey, engine::Ref<UI_Panel>& first,
+                                     const char* focusKey, engine::Ref<UI_Panel>& focus) {
+    ar(firstKey, first);
+    ar(focusKey, focus);
+    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+}
+
 bool BoostTutorBase::TakeKey(const char* key) {
     if (engine::Prefs::GetInt(key, 0) != 1) return false;
     WriteKey(key, 2);
@@ -75,9 +82,7 @@ bool BoostTutorBase::TakeKey(const char* key) {
 }
 
 void UI_DoubleRewarTutor::Serialize(engine::Archive& ar) {
-    ar("DoubleRewardPanel_1", DoubleRewardPanel_1);
-    ar("DoubleRewardIconFocusPanel", DoubleRewardIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+    SerializePanels(ar, "DoubleRewardPanel_1", DoubleRewardPanel_1, "DoubleRewardIconFocusPanel", DoubleRewardIconFocusPanel);
 }
 bool UI_DoubleRewarTutor::Due() {
     const GlobalConfigs* c = GlobalConfigs::Get();
@@ -90,17 +95,13 @@ UI_Panel* UI_DoubleRewarTutor::FirstPanel() { return DoubleRewardPanel_1.get(); 
 UI_Panel* UI_DoubleRewarTutor::IconFocus() { return DoubleRewardIconFocusPanel.get(); }
 
 void UI_FasterRewarTutor::Serialize(engine::Archive& ar) {
-    ar("FasterRewardPanel_1", FasterRewardPanel_1);
-    ar("FasterRewardIconFocusPanel", FasterRewardIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+    SerializePanels(ar, "FasterRewardPanel_1", FasterRewardPanel_1, "FasterRewardIconFocusPanel", FasterRewardIconFocusPanel);
 }
 UI_Panel* UI_FasterRewarTutor::FirstPanel() { return FasterRewardPanel_1.get(); }
 UI_Panel* UI_FasterRewarTutor::IconFocus() { return FasterRewardIconFocusPanel.get(); }
 
 void UI_WarpTutor::Serialize(engine::Archive& ar) {
-    ar("WarpPanel_1", WarpPanel_1);
-    ar("WarpIconFocusPanel", WarpIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+    SerializePanels(ar, "WarpPanel_1", WarpPanel_1, "WarpIconFocusPanel", WarpIconFocusPanel);
 }
 UI_Panel* UI_WarpTutor::FirstPanel() { return WarpPanel_1.get(); }
 UI_Panel* UI_WarpTutor::IconFocus() { return WarpIconFocusPanel.get(); }

@@ -25,6 +25,7 @@ private:
 // The three boost tutorials share their pattern; each names its own panels, key and message.
 class BoostTutorBase : public engine::Component {
 public:
+    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -36,6 +37,9 @@ protected:
     virtual const char* Message() const = 0;
     // A key-driven tutorial: due when the key holds 1, which is rewritten to 2 (and saved) first.
     static bool TakeKey(const char* key);
+    // The fields: the first panel, the icon's focus and the activate button's focus, in that order.
+    void SerializePanels(engine::Archive& ar, const char* firstKey, engine::Ref<UI_Panel>& first,
+                         const char* focusKey, engine::Ref<UI_Panel>& focus);
 
 private:
     void OnPanelOpened(std::string message);
@@ -45,7 +49,6 @@ class UI_DoubleRewarTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> DoubleRewardPanel_1;
     engine::Ref<UI_Panel> DoubleRewardIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
     void Serialize(engine::Archive& ar) override;
 
 protected:
@@ -59,7 +62,6 @@ class UI_FasterRewarTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> FasterRewardPanel_1;
     engine::Ref<UI_Panel> FasterRewardIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
     void Serialize(engine::Archive& ar) override;
 
 protected:
@@ -73,7 +75,6 @@ class UI_WarpTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> WarpPanel_1;
     engine::Ref<UI_Panel> WarpIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
     void Serialize(engine::Archive& ar) override;
 
 protected:

@@ -74,12 +74,12 @@ void WriteKey(const char* key, int value) {
 }  // namespace
 
 // ---------------------------------------------------------------- focus frames
+void UI_FocusFrame::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
+
 void UI_FocusOnUIObject::Serialize(engine::Archive& ar) {
     ar("FocusUIObject", FocusUIObject);
     ar("addVector", addVector);
 }
-
-void UI_FocusOnUIObject::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
 
 void UI_FocusOnUIObject::Update() {
     engine::RectTransform* own = rectTransform.get();
@@ -93,8 +93,6 @@ void UI_FocusOnSceneObject::Serialize(engine::Archive& ar) {
     ar("FocusSceneObject", FocusSceneObject);
     ar("addVector", addVector);
 }
-
-void UI_FocusOnSceneObject::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
 
 void UI_FocusOnSceneObject::Update() {
     engine::RectTransform* own = rectTransform.get();
@@ -110,7 +108,7 @@ void UI_FocusOnHero::Serialize(engine::Archive& ar) { ar("addVector", addVector)
 void UI_FocusOnHero::Start() {
     if (Hero* knight = Hero::instance()) hero = engine::Ref<engine::GameObject>(knight->gameObject());
     camera = engine::Ref<engine::Camera>(engine::Camera::main());
-    rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+    UI_FocusFrame::Start();
 }
 
 void UI_FocusOnHero::Update() {

@@ -17,33 +17,34 @@
 
 class UI_Panel;
 
-class UI_FocusOnUIObject : public engine::Component {
+// A frame kept on a target: its own rectangle (taken at the start) and an offset.
+class UI_FocusFrame : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Vec3 addVector{0, 0, 0};
+    void Start() override;
+};
+
+class UI_FocusOnUIObject : public UI_FocusFrame {
 public:
     engine::Ref<engine::RectTransform> FocusUIObject;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};
     void Serialize(engine::Archive& ar) override;
-    void Start() override;
     void Update() override;
 };
 
-class UI_FocusOnSceneObject : public engine::Component {
+class UI_FocusOnSceneObject : public UI_FocusFrame {
 public:
     engine::Ref<engine::GameObject> FocusSceneObject;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};
     void Serialize(engine::Archive& ar) override;
-    void Start() override;
     void Update() override;
 };
 
-// Keeps its rectangle on the point the level camera is heading for, which follows the knight.
-class UI_FocusOnHero : public engine::Component {
+// Keeps its rectangle on the point the level camera is heading for, which follows the knight. Its
+// offset is kept for the scenes; the point is not offset.
+class UI_FocusOnHero : public UI_FocusFrame {
 public:
     engine::Ref<engine::GameObject> hero;
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};  // kept for the scenes; the point is not offset
     void Serialize(engine::Archive& ar) override;
     void Start() override;
     void Update() override;
