@@ -11,6 +11,7 @@ namespace actors {
 template <class HealthT>
 class CreatureCore : public engine::Component {
 public:
+    using DamageType = typename HealthT::DamageType;
     enum class ECreatureState { IDLE = 0, SAD = 1, HAPPY = 2, DEAD = 3, COMBAT = 4 };
     // The side of a creature when fighters choose their targets.
     enum class ECreatureType { Hero = 0, Enemy = 1, LonerEnemy = 2, GroupedEnemy = 3, Princess = 4 };
@@ -25,7 +26,7 @@ public:
     virtual void SkeletonAnimationLogic() {}
     virtual void Die() = 0;
     // Called by the health after a hit the creature survives.
-    virtual void GetDamage(typename HealthT::DamageType type) = 0;
+    virtual void GetDamage(DamageType type) = 0;
     virtual void GameWin() = 0;
     virtual void GameLoose() = 0;
     virtual void GameStateChanged() = 0;

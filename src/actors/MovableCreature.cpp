@@ -28,7 +28,6 @@ constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kZero{};
 using actors::mover::StepTime;
 float Distance2D(Vec3 a, Vec3 b) { return Vec2::Distance(a.xy(), b.xy()); }
-std::string NameOf(const engine::GameObject* g) { return g ? g->name() : std::string(); }
 std::string F(const char* fmt, float v) {
     char b[32];
     std::snprintf(b, sizeof b, fmt, static_cast<double>(v));
@@ -174,15 +173,7 @@ void MovableCreature::RemoveOwner(engine::GameObject* from) {
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && owner != current) {
-        Log::Error(gameObject()->name() + " не может установить движение от [" + NameOf(owner) +
-                   "] неизвестного овнера, так как есть конкретный овнер " + current->name());
-        return false;
-    }
-    motionDirrectionNormal = kUp;
-    motionDirrectionRaw = motion.Normalized();
-    return true;
+    return AcceptMotion(motion, owner, true);
 }
 
 void MovableCreature::StopCharacter(float delay) {

@@ -41,10 +41,6 @@ public:
     engine::SequenceHandle moveToTransform;
 
     // --- CreatureBase ---
-    void GetDamage(Health::DamageType) override {}
-    void GameWin() override {}
-    void GameLoose() override {}
-    void GameStateChanged() override {}
     void CreateureBehaviour() override;
     void CreateureBehaviourFixed() override;
 

@@ -4,8 +4,10 @@
 // capsule's grip, and the parts of the physics step they take alike.
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "actors/MotionLock.h"
+#include "engine/kernel/log.h"
 #include "engine/kernel/time.h"
 #include "engine/math.h"
 #include "engine/physics/colliders.h"
@@ -46,6 +48,12 @@ public:
     float t_motionDelay = 0;
     engine::Vec3 gravityMotion;
 
+    // --- the creature base's hooks, empty for a mover ---
+    void GetDamage(typename Base::DamageType) override {}
+    void GameWin() override {}
+    void GameLoose() override {}
+    void GameStateChanged() override {}
+
     // --- virtual operations, in slot order after those of the creature base ---
     // Raises `stuckInPlaceToLong` once the creature, told to move, has stood within 0.05 of one
     // place for longer than `timeToStuck`.
@@ -68,6 +76,20 @@ public:
     // At most one object other than the creature owns its motion.
     void SetControllOwner(engine::GameObject* newOwner) {
         actors::SetControllOwner(controllOwner, *this->gameObject(), newOwner);
+    }
+    // Takes `motion` (normalised) as the desired motion unless another object owns the motion; the
+    // refusal is logged, naming the refused owner when `nameOwner`.
+    bool AcceptMotion(engine::Vec3 motion, engine::GameObject* owner, bool nameOwner) {
+        engine::GameObject* current = controllOwner.get();
+        if (current && owner != current) {
+            const std::string from = nameOwner ? "[" + std::string(owner ? owner->name() : std::string()) + "] " : "";
+            engine::Log::Error(this->gameObject()->name() + " не может установить движение от " + from +
+                               "неизвестного овнера, так как есть конкретный овнер " + current->name());
+            return false;
+        }
+        motionDirrectionNormal = mover::kUp;
+        motionDirrectionRaw = motion.Normalized();
+        return true;
     }
     void ExitFromStuck(float newStuckTime) {
         stuckInPlaceToLong = false;

@@ -52,9 +52,7 @@ float SkeletonAnimator::PlayAnimation(Ref* reference) {
 
 float SkeletonAnimator::PlayAnimation(AnimationReferenceChain& chain, bool force) {
     PlayAnimationChain(chain, force);
-    if (chain.chainAnimations.empty()) return 0;
-    engine::AnimationReference* first = chain.chainAnimations.front().animationReference.get();
-    return first ? first->Duration() : 0.0f;
+    return FirstLinkDuration(chain);
 }
 
 void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force) {

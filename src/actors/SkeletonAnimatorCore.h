@@ -217,6 +217,12 @@ protected:
         previousAnimation = reference;
         return true;
     }
+    // The duration of the chain's first link; 0 without links.
+    static float FirstLinkDuration(const Chain& chain) {
+        if (chain.chainAnimations.empty()) return 0;
+        engine::AnimationReference* first = chain.chainAnimations.front().animationReference.get();
+        return first ? first->Duration() : 0.0f;
+    }
     // The chain's completion handler, heard once.
     void ListenChain(engine::AnimationState* st) {
         st->Complete.Remove(&self(), &Self::OnChainAnimationDone);

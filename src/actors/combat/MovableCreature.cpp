@@ -175,16 +175,7 @@ void MovableCreature::RemoveOwner(engine::GameObject* from) {
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && owner != current) {
-        Log::Error(gameObject()->name() +
-                   " не может установить движение от неизвестного овнера, так как есть конкретный овнер " +
-                   current->name());
-        return false;
-    }
-    motionDirrectionNormal = kUp;
-    motionDirrectionRaw = motion.Normalized();
-    return true;
+    return AcceptMotion(motion, owner, false);
 }
 
 void MovableCreature::FlipByDirrection(float x) {

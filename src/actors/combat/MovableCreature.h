@@ -42,10 +42,6 @@ public:
     float difDirDot = 0;
 
     // --- CreatureBase ---
-    void GetDamage(Health::DamageType) override {}
-    void GameWin() override {}
-    void GameLoose() override {}
-    void GameStateChanged() override {}
     void CreateureBehaviour() override;
     void CreateureBehaviourFixed() override;
 

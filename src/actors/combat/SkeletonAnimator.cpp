@@ -54,8 +54,7 @@ bool SkeletonAnimator::PlayAnimation(Ref* reference, bool loop, bool force, floa
 float SkeletonAnimator::PlayAnimation(AnimationReferenceChain& chain, bool force) {
     if (chain.chainAnimations.empty()) return 0;
     PlayAnimationChain(chain, force);
-    engine::AnimationReference* first = chain.chainAnimations.front().animationReference.get();
-    return first ? first->Duration() : 0.0f;
+    return FirstLinkDuration(chain);
 }
 
 void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force) {
