@@ -182,15 +182,6 @@ void MovableCreature::StopCharacter(float delay) {
     motionDirrectionRaw = kZero;
 }
 
-void MovableCreature::FlipByDirrection(float x) {
-    if (t_motionDelay > 0) return;
-    if (CreatureSkeletonAnimator* a = GetAnimator()) a->FlipByDirrection(x);
-}
-
-void MovableCreature::FlipTo(Vec3 point) {
-    FlipByDirrection((point.x - transform().position().x) * static_cast<float>(lookDirrection));
-}
-
 // ---------------------------------------------------------------- walks
 void MovableCreature::StartMoveToPoint() {
     if (moveToNextPoint.IsRunning()) {

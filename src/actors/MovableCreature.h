@@ -16,6 +16,7 @@
 #include <string>
 
 #include "actors/CreatureBase.h"
+#include "actors/CreatureSkeletonAnimator.h"
 #include "actors/MoverCore.h"
 #include "engine/kernel/sequence.h"
 #include "engine/math.h"
@@ -54,8 +55,6 @@ public:
 
     void StopCharacter(float delay);
     engine::Vec3 GetMotionDirrection() const { return motionDirrection; }
-    void FlipByDirrection(float x);
-    void FlipTo(engine::Vec3 point);
 
     // The path walk (one at a time) and the walk to a target.
     void StartMoveToPoint();

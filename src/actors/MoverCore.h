@@ -97,6 +97,15 @@ public:
     }
     float GetMotionDelay() const { return t_motionDelay; }
     engine::Vec3 GetMoveDirrection() const { return motionDirrection; }
+    // The animator's flip, except while the motion hold lasts (the creature's header makes its
+    // animator complete).
+    void FlipByDirrection(float x) {
+        if (t_motionDelay > 0) return;
+        if (auto* a = this->GetAnimator()) a->FlipByDirrection(x);
+    }
+    void FlipTo(engine::Vec3 point) {
+        FlipByDirrection((point.x - this->transform().position().x) * static_cast<float>(lookDirrection));
+    }
 
     // The physics step's ground test: without a ground contact for a while the creature is
     // airborne, and its fall starts from one step of gravity.

@@ -178,15 +178,6 @@ bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
     return AcceptMotion(motion, owner, false);
 }
 
-void MovableCreature::FlipByDirrection(float x) {
-    if (t_motionDelay > 0) return;
-    if (CreatureSkeletonAnimator* a = GetAnimator()) a->FlipByDirrection(x);
-}
-
-void MovableCreature::FlipTo(Vec3 point) {
-    FlipByDirrection((point.x - transform().position().x) * static_cast<float>(lookDirrection));
-}
-
 void MovableCreature::StopCharacter(float delay, bool ragdollToo) {
     t_motionDelay = delay;
     motionDirrection = kZero;

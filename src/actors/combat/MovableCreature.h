@@ -15,6 +15,7 @@
 
 #include "actors/MoverCore.h"
 #include "actors/combat/CreatureBase.h"
+#include "actors/combat/CreatureSkeletonAnimator.h"
 #include "engine/anim/animation_reference.h"
 #include "engine/anim/bone_transform.h"
 #include "engine/math.h"
@@ -51,8 +52,6 @@ public:
     void OnGrounded() override;
 
     void RemoveOwner(engine::GameObject* from);
-    void FlipByDirrection(float x);
-    void FlipTo(engine::Vec3 point);
 
     void StopCharacter(float delay, bool ragdollToo);
     void SetRagdollDelay(float delay);
