@@ -59,20 +59,21 @@ engine::Sequence UI_KnightCastleTutor::Unblock() {
 void BoostTutorBase::OnEnable() { UI_Panel::Activate.Add(this, &BoostTutorBase::OnPanelOpened); }
 void BoostTutorBase::OnDisable() { UI_Panel::Activate.Remove(this, &BoostTutorBase::OnPanelOpened); }
 
+void BoostTutorBase::Serialize(engine::Archive& ar) {
+    NamedPanels p = Panels();
+    ar(p.firstKey, p.first);
+    ar(p.focusKey, p.focus);
+    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+}
+
 void BoostTutorBase::Start() {
-    if (Due()) Show(FirstPanel());
+    if (Due()) Show(Panels().first.get());
 }
 
 void BoostTutorBase::OnPanelOpened(std::string message) {
-    if (message != Message()) return;
-    if (UI_Panel* focus = IconFocus()) focus->Hide();
-}
-
-void BoostTutorBase::SerializePanels(engine::Archive& ar, const char* firstKey, engine::Ref<UI_Panel>& first,
-                                     const char* focusKey, engine::Ref<UI_Panel>& focus) {
-    ar(firstKey, first);
-    ar(focusKey, focus);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+    NamedPanels p = Panels();
+    if (message != p.message) return;
+    if (UI_Panel* focus = p.focus.get()) focus->Hide();
 }
 
 bool BoostTutorBase::TakeKey(const char* key) {
@@ -81,9 +82,6 @@ bool BoostTutorBase::TakeKey(const char* key) {
     return true;
 }
 
-void UI_DoubleRewarTutor::Serialize(engine::Archive& ar) {
-    SerializePanels(ar, "DoubleRewardPanel_1", DoubleRewardPanel_1, "DoubleRewardIconFocusPanel", DoubleRewardIconFocusPanel);
-}
 bool UI_DoubleRewarTutor::Due() {
     const GlobalConfigs* c = GlobalConfigs::Get();
     TutorController* tutor = CoreSingleton<TutorController>::Get();
@@ -91,20 +89,6 @@ bool UI_DoubleRewarTutor::Due() {
     tutor->SetSTATE(TYPE::DoubleReward, STATE::InProgress);
     return true;
 }
-UI_Panel* UI_DoubleRewarTutor::FirstPanel() { return DoubleRewardPanel_1.get(); }
-UI_Panel* UI_DoubleRewarTutor::IconFocus() { return DoubleRewardIconFocusPanel.get(); }
-
-void UI_FasterRewarTutor::Serialize(engine::Archive& ar) {
-    SerializePanels(ar, "FasterRewardPanel_1", FasterRewardPanel_1, "FasterRewardIconFocusPanel", FasterRewardIconFocusPanel);
-}
-UI_Panel* UI_FasterRewarTutor::FirstPanel() { return FasterRewardPanel_1.get(); }
-UI_Panel* UI_FasterRewarTutor::IconFocus() { return FasterRewardIconFocusPanel.get(); }
-
-void UI_WarpTutor::Serialize(engine::Archive& ar) {
-    SerializePanels(ar, "WarpPanel_1", WarpPanel_1, "WarpIconFocusPanel", WarpIconFocusPanel);
-}
-UI_Panel* UI_WarpTutor::FirstPanel() { return WarpPanel_1.get(); }
-UI_Panel* UI_WarpTutor::IconFocus() { return WarpIconFocusPanel.get(); }
 
 // ---------------------------------------------------------------- one-shot panels
 void UI_RatsCastleTutor2::Serialize(engine::Archive& ar) { ar("FrogSayPanel", FrogSayPanel); }
