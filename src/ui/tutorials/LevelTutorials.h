@@ -50,35 +50,44 @@ public:
     void Update() override;
 };
 
-// The slot field `type` is saved as "tutorType" (the data files' "type" names the component).
-class UI_HintTutor : public engine::Component {
+// A frog panel at the start of a level and a hint panel hidden by a hint request; while enabled the
+// tutorial hears the game's start and the hint requests.
+class HintTutorBase : public engine::Component {
 public:
-    TutorController::TYPE type = TutorController::TYPE::Hint;
     engine::Ref<UI_Panel> FrogPanel;
     engine::Ref<UI_Panel> HintPanel;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    virtual void OnGameStart() = 0;
+    virtual void OnHintRequest() = 0;
+    void SerializePanels(engine::Archive& ar);
+};
+
+// The slot field `type` is saved as "tutorType" (the data files' "type" names the component).
+class UI_HintTutor : public HintTutorBase {
+public:
+    TutorController::TYPE type = TutorController::TYPE::Hint;
 
     void Serialize(engine::Archive& ar) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void OnGameStart();
-    void OnHintRequest();
+    void OnGameStart() override;
+    void OnHintRequest() override;
     void OnLevelRestart();
 };
 
-class UI_Level3HintTutor : public engine::Component {
+class UI_Level3HintTutor : public HintTutorBase {
 public:
-    engine::Ref<UI_Panel> FrogPanel;
-    engine::Ref<UI_Panel> HintPanel;
-
     void Serialize(engine::Archive& ar) override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void OnGameStart();
-    void OnHintRequest();
+    void OnGameStart() override;
+    void OnHintRequest() override;
     engine::Sequence MarkShown();
 };
 
