@@ -1,7 +1,8 @@
 #pragma once
-// Base of the duel creatures, apart from the level creatures: the state, the death and one
-// behaviour hook per frame and one per physics step. A duel creature does not follow the core
-// game state, raises no die event and reports no level condition; its death slows the game down.
+// Base of the duel creatures, on the creature core it shares with the level creatures: the state,
+// the death and one behaviour hook per frame and one per physics step. A duel creature does not
+// follow the core game state, raises no die event and reports no level condition; its death slows
+// the game down.
 #include <cstdint>
 #include <string>
 

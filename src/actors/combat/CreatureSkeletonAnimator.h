@@ -1,5 +1,5 @@
 #pragma once
-// A duel fighter's named animation set and the choice of the looping motion animation from its
+// A duel fighter's named animation set (the shared part in CreatureAnimatorCore) and the choice of the looping motion animation from its
 // state, ground contact and motion. Unlike the level set it has a walk-backward animation for
 // fighters that keep facing their opponent (WalkOnlyOneDirrection), switches the weapon from events
 // keyed into the animations ("on", "arrow": on; "off": off), and a basic play with loop on

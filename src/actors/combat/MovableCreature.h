@@ -1,5 +1,5 @@
 #pragma once
-// The duel creatures' mover, apart from the level walker. A dynamic capsule with fixed rotation
+// The duel creatures' mover, on the mover core it shares with the level walker. A dynamic capsule with fixed rotation
 // whose velocity the mover never resets (MoveMode2D::KeepVelocity): dashes and pushes set the
 // velocity, the physics carries the body while it moves fast (|vx| >= 0.8) and the creature's own
 // motion, its decaying push (`inertVelocity`) and its gravity move it otherwise. During the
