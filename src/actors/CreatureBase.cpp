@@ -17,7 +17,7 @@ void CreatureBase::Serialize(engine::Archive& ar) {
 CreatureSkeletonAnimator* CreatureBase::GetAnimator() const { return m_creatureAnimator.get(); }
 
 void CreatureBase::OnEnable() {
-    Core::EventChangeState.Add(this, &CreatureBase::GameStateChanged);
+    Core::EventChangeState.Add(static_cast<CreatureCore*>(this), &CreatureBase::GameStateChanged);
     health = GetComponent<Health>();
     // A ragdoll shows the death: no die animation then.
     if (Health* h = health.get(); h && h->deathType == Health::EDeathType::Ragdoll)
@@ -25,23 +25,7 @@ void CreatureBase::OnEnable() {
 }
 
 void CreatureBase::OnDisable() {
-    Core::EventChangeState.Remove(this, &CreatureBase::GameStateChanged);
-}
-
-void CreatureBase::Update() {
-    CreateureBehaviour();
-    SkeletonAnimationLogic();
-}
-
-void CreatureBase::FixedUpdate() { CreateureBehaviourFixed(); }
-
-bool CreatureBase::SetState(ECreatureState state) {
-    if (creatureState == ECreatureState::DEAD) return false;
-    if (state != creatureState) {
-        creatureState = state;
-        OnStateChanged(state);
-    }
-    return true;
+    Core::EventChangeState.Remove(static_cast<CreatureCore*>(this), &CreatureBase::GameStateChanged);
 }
 
 bool CreatureBase::CountsAsEnemy() const {

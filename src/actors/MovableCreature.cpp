@@ -26,10 +26,8 @@ using engine::Vec3;
 namespace {
 constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kZero{};
-float StepTime() { return engine::Time::fixedDeltaTime; }
-Vec3 Gravity() { return Vec3(engine::Physics2D::gravity(), 0); }
+using actors::mover::StepTime;
 float Distance2D(Vec3 a, Vec3 b) { return Vec2::Distance(a.xy(), b.xy()); }
-std::string NameOf(const engine::GameObject* g) { return g ? g->name() : std::string(); }
 std::string F(const char* fmt, float v) {
     char b[32];
     std::snprintf(b, sizeof b, fmt, static_cast<double>(v));
@@ -80,14 +78,6 @@ bool MovableCreature::InGameOver() const {
     return gc && gc->gameplayState == GameplayController::EGameplayState::GameOver;
 }
 
-float MovableCreature::CapsuleWidth() const {
-    const engine::CapsuleCollider2D* c = m_capsuleCollider.get();
-    if (!c) return 0;
-    Vec3 s = c->transform().lossyScale();
-    float across = c->direction() == engine::CapsuleDirection2D::Vertical ? s.x : s.y;
-    return c->width() * std::fabs(across);
-}
-
 // ---------------------------------------------------------------- frame and physics step
 void MovableCreature::CreateureBehaviour() {
     CreatureBase::CreateureBehaviour();
@@ -103,18 +93,6 @@ void MovableCreature::CreateureBehaviourFixed() {
     collisionNormal = kUp;
 }
 
-void MovableCreature::GroundTest() {
-    engine::Rigidbody2D* rb = m_rigidbody.get();
-    if (!rb || !rb->simulated()) return;
-    if (t_recheckGroundFixedSeconds <= 0 && isGrounded) {
-        isGrounded = false;
-        OnLooseGround();
-        gravityMotion = Gravity() * StepTime();  // the fall starts from one step of gravity
-    }
-    t_recheckGroundFixedSeconds -= StepTime();
-    prioritizedNormal = false;
-}
-
 void MovableCreature::MoveDirrectionFixed() {
     engine::Rigidbody2D* rb = m_rigidbody.get();
     if (!rb || rb->bodyType() == engine::RigidbodyType2D::Static) return;
@@ -127,14 +105,8 @@ void MovableCreature::MoveDirrectionFixed() {
         motionDirrection = engine::Quat::FromToRotation(kUp, collisionNormal) * desired;
         motionDirrectionNormal = collisionNormal;
     }
-    if (isGrounded) motionDirrection = Vec3::MoveTowards(motionDirrection, desired, 4 * dt);
-    else motionDirrection += (kZero - motionDirrection) * engine::mathf::Clamp01(2 * dt);
-    if (t_motionDelay > 0) {
-        motionDirrection = kZero;
-        t_motionDelay -= dt;
-    }
-    if (isGrounded) gravityMotion = Gravity() * dt * 3;  // a light push into the ground
-    else gravityMotion += Gravity() * dt;
+    Accelerate(desired, 4 * dt, 2 * dt);
+    HoldAndGravity(dt);
     Vec3 v = motionDirrection * motionSpeed + gravityMotion;
     ApplyGrip(isGrounded && motionDirrection != kZero && !stepRefused_);
     stepRefused_ = false;
@@ -142,26 +114,6 @@ void MovableCreature::MoveDirrectionFixed() {
     // taken it: its body only catches up with the transform at the physics step.
     const engine::Vec2 from = transform().parent() ? transform().position().xy() : rb->position();
     rb->MovePosition(from + v.xy() * dt);
-}
-
-void MovableCreature::ApplyGrip(bool freeMove) {
-    engine::CapsuleCollider2D* c = m_capsuleCollider.get();
-    if (!c || gripMoving_ == static_cast<int>(freeMove)) return;
-    gripMoving_ = freeMove;
-    c->SetFriction(freeMove ? 0.0f : gripFriction_);
-}
-
-void MovableCreature::StuckDetectionLogic() {
-    stuckInPlaceToLong = false;
-    if (motionDirrectionRaw == kZero) return;
-    Vec3 p = transform().position();
-    if (Distance2D(p, lastPosition) < 0.05f) {
-        t_stuckTime += StepTime();
-        if (t_stuckTime > timeToStuck) stuckInPlaceToLong = true;
-    } else {
-        t_stuckTime = 0;
-        lastPosition = p;
-    }
 }
 
 // ---------------------------------------------------------------- contacts
@@ -196,8 +148,7 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
             continue;
         }
         // A low step at the feet while walking: climb it, unless a wall stands right behind it.
-        const bool lowStep = cp.point.y > pos.y && cp.point.y < pos.y + CapsuleWidth() * 0.5f - 0.01f;
-        if (isGrounded && motionDirrectionRaw != kZero && c.contactCount() <= 2 && lowStep) {
+        if (AtLowStep(cp, pos, c)) {
             Vec2 origin = pos.xy() + Vec2{0, 0.6f};
             Vec2 dir = motionDirrectionRaw.xy().Normalized();
             engine::QueryFilter2D filter(engine::Physics2D::kDefaultRaycastLayers, gameObject());
@@ -209,10 +160,7 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
                 stepRefused_ = true;
                 break;
             }
-            gravityMotion = kUp * 25.0f;
-            if (contactDot >= 0) collisionNormal = Vec3(cp.normal, 0);
-            if (!debugContact) prioritizedNormal = true;
-            t_recheckGroundFixedSeconds = 2 * dt;
+            ClimbStep(cp, dt);
             break;
         }
     }
@@ -220,44 +168,18 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
 }
 
 // ---------------------------------------------------------------- motion lock
-void MovableCreature::SetControllOwner(engine::GameObject* newOwner) {
-    actors::SetControllOwner(controllOwner, *gameObject(), newOwner);
-}
-
 void MovableCreature::RemoveOwner(engine::GameObject* from) {
     if (actors::RemoveOwner(controllOwner, *gameObject(), from)) SetMotionVector(kZero, nullptr);
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && owner != current) {
-        Log::Error(gameObject()->name() + " не может установить движение от [" + NameOf(owner) +
-                   "] неизвестного овнера, так как есть конкретный овнер " + current->name());
-        return false;
-    }
-    motionDirrectionNormal = kUp;
-    motionDirrectionRaw = motion.Normalized();
-    return true;
+    return AcceptMotion(motion, owner, true);
 }
 
 void MovableCreature::StopCharacter(float delay) {
     t_motionDelay = delay;
     motionDirrection = kZero;
     motionDirrectionRaw = kZero;
-}
-
-void MovableCreature::ExitFromStuck(float newStuckTime) {
-    stuckInPlaceToLong = false;
-    t_stuckTime = newStuckTime;
-}
-
-void MovableCreature::FlipByDirrection(float x) {
-    if (t_motionDelay > 0) return;
-    if (CreatureSkeletonAnimator* a = GetAnimator()) a->FlipByDirrection(x);
-}
-
-void MovableCreature::FlipTo(Vec3 point) {
-    FlipByDirrection((point.x - transform().position().x) * static_cast<float>(lookDirrection));
 }
 
 // ---------------------------------------------------------------- walks

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "actors/CreatureBase.h"
+#include "actors/CreatureSkeletonAnimator.h"
+#include "actors/MoverCore.h"
 #include "engine/kernel/sequence.h"
 #include "engine/math.h"
 
@@ -25,79 +27,42 @@ class CapsuleCollider2D;
 }  // namespace engine
 class KnightPathPoint;
 
-class MovableCreature : public CreatureBase {
+class MovableCreature : public actors::MoverCore<CreatureBase> {
 public:
     // Castle walkers only.
     enum class EMoveableCreautureCastleMoveType { Patroll = 0, Input = 1, Tap = 2, Null = 3 };
 
-    // --- fields, in declaration order ---
-    engine::Ref<engine::Rigidbody2D> m_rigidbody;
-    engine::Ref<engine::CapsuleCollider2D> m_capsuleCollider;
-    float motionSpeed = 4;
-    bool isGrounded = true;
-    float t_recheckGroundFixedSeconds = 0;
-    std::int32_t lookDirrection = 1;
-    engine::Ref<engine::GameObject> controllOwner;
+    // --- fields, in declaration order, after those of MoverCore ---
     EMoveableCreautureCastleMoveType moveType = EMoveableCreautureCastleMoveType::Patroll;
     engine::Vec2 movePosition;
-    engine::Vec3 lastPosition;
-    float t_stuckTime = 0;
-    bool stuckInPlaceToLong = false;
-    float timeToStuck = 1;
-    engine::Vec3 motionDirrection;
-    engine::Vec3 motionDirrectionRaw;
-    engine::Vec3 motionDirrectionNormal;
-    bool prioritizedNormal = false;
-    float contactDot = 0;
-    bool debugContact = false;
     bool debugWallSlideRays = false;
-    engine::Vec3 collisionNormal;
     float collisionContactDot = 0;
-    float t_motionDelay = 0;
-    engine::Vec3 gravityMotion;
     engine::SequenceHandle moveToNextPoint;
     engine::Ref<KnightPathPoint> nextPathPoint;
     engine::SequenceHandle moveToTransform;
 
     // --- CreatureBase ---
-    void GetDamage(Health::DamageType) override {}
-    void GameWin() override {}
-    void GameLoose() override {}
-    void GameStateChanged() override {}
     void CreateureBehaviour() override;
     void CreateureBehaviourFixed() override;
 
-    // --- virtual operations, in slot order after those of CreatureBase ---
+    // --- virtual operations, in slot order after those of MoverCore ---
     // (the start-up step is Start, the destruction step OnDestroy)
-    virtual void StuckDetectionLogic();
-    virtual void OnLooseGround() {}
-    virtual void OnGrounded() {}
-    virtual void M_OnCollisionStay(const engine::Collision2D& collision) {}
     virtual engine::Sequence IEMoveToNextPathPoint();
 
     // --- the motion lock: at most one object other than the creature owns its motion ---
-    void SetControllOwner(engine::GameObject* newOwner);
     void RemoveOwner(engine::GameObject* from);
     bool SetMotionVector(engine::Vec3 motion, engine::GameObject* owner);
 
     void StopCharacter(float delay);
-    float GetMotionDelay() const { return t_motionDelay; }
     engine::Vec3 GetMotionDirrection() const { return motionDirrection; }
-    engine::Vec3 GetMoveDirrection() const { return motionDirrection; }
-    void ExitFromStuck(float newStuckTime);
-    void FlipByDirrection(float x);
-    void FlipTo(engine::Vec3 point);
 
     // The path walk (one at a time) and the walk to a target.
     void StartMoveToPoint();
     void StopMoveToPoint();
     void MoveToTransform(engine::Transform* target);
 
-    // Parts of the physics step, in their order.
-    void GroundTest();
+    // Parts of the physics step, in their order (the ground test first).
     void MoveDirrectionFixed();
-    // The capsule's width in world units: the climbable step is below half of it.
-    float CapsuleWidth() const;
 
     void Serialize(engine::Archive& ar) override;
     void Start() override;
@@ -110,12 +75,9 @@ private:
     // more than half a unit from it; true (standing) once there.
     bool Approach(engine::Vec3 goal);
     bool InGameOver() const;
-    void ApplyGrip(bool freeMove);
 
     // A dynamic body stands in for a kinematic one: while it moves its capsule has no friction, so
     // the ground takes no speed off it; standing, or held at a low step it may not climb, it has its
     // own friction, so it neither slides down a slope nor rides up the step's edge.
-    float gripFriction_ = 0;
-    int gripMoving_ = -1;      // the last state applied: -1 none yet
     bool stepRefused_ = false;  // a contact of the last step was a low step under a wall
 };

@@ -1,8 +1,5 @@
 #include "actors/SkeletonAnimator.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "actors/AnimatorShared.h"
 #include "engine/kernel/archive.h"
@@ -14,7 +11,9 @@
 LF_REGISTER_COMPONENT(SkeletonAnimator)
 // The operations level wiring binds (animation events, buttons).
 LF_REGISTER_METHOD(SkeletonAnimator, UpdateManual)
-LF_REGISTER_METHOD(SkeletonAnimator, Slot_SetBoneToAttach)
+static const int kWiredBone = (engine::TypeRegistry::AddMethod(
+    "Slot_SetBoneToAttach", engine::detail::MakeMethod(static_cast<void (SkeletonAnimator::*)(const std::string&)>(
+                                &SkeletonAnimator::Slot_SetBoneToAttach))), 0);
 static const int kWiredByPath = (engine::TypeRegistry::AddMethod(
     "Void_PlayAnimation", engine::detail::MakeMethod(&SkeletonAnimator::Void_PlayAnimationByPath)), 0);
 static const int kWiredByName = (engine::TypeRegistry::AddMethod(
@@ -24,83 +23,11 @@ using engine::AnimationState;
 using engine::Log;
 using engine::TrackEntry;
 
-namespace {
-// Game time as the time lock holds it (a float): compared in that precision, a lock set to "now"
-// has lapsed now.
-float GameTime() { return static_cast<float>(engine::Time::time); }
-}  // namespace
-
 // ---------------------------------------------------------------- records
 void AnimationReferenceConfig::Serialize(engine::Archive& ar) {
     ar("animationReference", animationReference);
     ar("randomAnimations", randomAnimations);
     ar("isLoop", isLoop);
-}
-
-void AnimationReferenceChain::Serialize(engine::Archive& ar) {
-    ar("chainName", chainName);
-    ar("chainAnimations", chainAnimations);
-    ar("endless", endless);
-}
-
-float AnimationReferenceChain::GetChainDuration() {
-    if (duration != 0) return duration;
-    float sum = 0;
-    for (auto& link : chainAnimations)
-        if (engine::AnimationReference* r = link.animationReference.get()) sum += r->Duration();
-    duration = sum;
-    return duration;
-}
-
-// ---------------------------------------------------------------- component
-void SkeletonAnimator::Serialize(engine::Archive& ar) {
-    ar("skeletonAnimation", skeletonAnimation);
-    ar("ui_SkeletonAnimation", ui_SkeletonAnimation);
-    ar("customSpeed", customSpeed);
-    ar("debugSkeletonState", debugSkeletonState);
-}
-
-void SkeletonAnimator::Awake() { OnCreate(); }
-
-void SkeletonAnimator::OnCreate() {
-    if (engine::SkeletonAnimation* s = skeletonAnimation.get()) {
-        targetSkeletonAnimation = s;
-        targetSkeletonStateComponent = s;
-    }
-    if (engine::CanvasSkeletonAnimation* u = ui_SkeletonAnimation.get()) {
-        targetSkeletonAnimation = u;
-        targetSkeletonStateComponent = u;
-    }
-}
-
-void SkeletonAnimator::OnDestroy() {
-    // The skeleton may outlive this animator: leave none of our handlers on it.
-    if (AnimationState* st = State()) {
-        for (;;) {
-            size_t before = st->Complete.Count();
-            st->Complete.Remove(this, &SkeletonAnimator::OnSpecialAnimationDone);
-            st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
-            if (st->Complete.Count() == before) break;
-        }
-    }
-}
-
-engine::SkeletonComponent* SkeletonAnimator::LiveHolder() const {
-    engine::SkeletonComponent* h = targetSkeletonStateComponent;
-    if (!h) return nullptr;
-    if (ui_SkeletonAnimation && h == ui_SkeletonAnimation.get()) return h;
-    if (skeletonAnimation && h == skeletonAnimation.get()) return h;
-    return nullptr;  // the skeleton component is gone
-}
-
-AnimationState* SkeletonAnimator::State() const {
-    engine::SkeletonComponent* h = LiveHolder();
-    return h ? h->state() : nullptr;
-}
-
-std::string SkeletonAnimator::NameOf(Ref* r) {
-    if (!r) return "null";
-    return r->AnimationName();
 }
 
 // ---------------------------------------------------------------- plays
@@ -112,33 +39,10 @@ bool SkeletonAnimator::PlayAnimation(Ref* reference, bool loop, bool force, floa
     }
     if (!targetSkeletonAnimation || !targetSkeletonStateComponent) return false;
     if (force) specialAnimation = nullptr;
-    bool chainInProgress = currentAnimationReferenceChain != nullptr;
-    if (specialAnimation && specialAnimation != reference && chainInProgress) {
-        Log::Info(gameObject()->name() + " skip animation " + reference->AnimationName() + " curSpecial:[" +
-                  NameOf(specialAnimation) + "] isplayChain?[" + (chainInProgress ? "True" : "False") + "]");
-        return false;
-    }
+    if (HeldByChain(reference)) return false;
     engine::SkeletonComponent* holder = LiveHolder();
     if (!holder) return false;
-    if (!holder->state()) holder->Initialize(false);
-    AnimationState* st = holder->state();
-    if (!st) return false;
-
-    engine::Animation* anim = reference->GetAnimation();
-    if (!anim) return false;
-    if (TrackEntry* cur = st->GetCurrent(0); cur && cur->animation == anim) {
-        onAnimationSkip.Invoke(cur->animation);
-        st->SetEmptyAnimations(0.1f);
-        Log::Info(gameObject()->name() + "  set same animation ref: " + anim->name);
-    }
-    if (engine::SkeletonAnimation* world = skeletonAnimation.get()) world->loop = loop;
-    TrackEntry* e = st->SetAnimation(0, anim, loop);
-    if (!e) return false;
-    e->mixDuration = mixTime;
-    st->Complete.Add(this, &SkeletonAnimator::OnSpecialAnimationDone);
-    specialAnimation = reference;
-    previousAnimation = reference;
-    return true;
+    return SetOnTrack0(holder, reference, loop, mixTime, true);
 }
 
 float SkeletonAnimator::PlayAnimation(Ref* reference) {
@@ -146,21 +50,9 @@ float SkeletonAnimator::PlayAnimation(Ref* reference) {
     return reference ? reference->Duration() : 0.0f;
 }
 
-float SkeletonAnimator::PlayAnimation(Ref* reference, float delay, bool isLoop, bool force, float mixTime) {
-    if (!reference) {
-        Log::Info("Try play null animation on [" + gameObject()->name() + "]");
-        return -1;
-    }
-    PlayAnimation(reference, isLoop, force, mixTime);
-    t_unlockAnimation = GameTime() + delay;
-    return reference->Duration();
-}
-
 float SkeletonAnimator::PlayAnimation(AnimationReferenceChain& chain, bool force) {
     PlayAnimationChain(chain, force);
-    if (chain.chainAnimations.empty()) return 0;
-    engine::AnimationReference* first = chain.chainAnimations.front().animationReference.get();
-    return first ? first->Duration() : 0.0f;
+    return FirstLinkDuration(chain);
 }
 
 void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force) {
@@ -183,8 +75,7 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
         if (firstRef && firstRef->GetAnimation()) {
             if (TrackEntry* e = st->SetAnimation(0, firstRef->GetAnimation(), first.isLoop)) e->mixDuration = 0.1f;
         }
-        st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
-        st->Complete.Add(this, &SkeletonAnimator::OnChainAnimationDone);
+        ListenChain(st);
     } else {
         Log::Info(gameObject()->name() + " SKIP special animation: " + NameOf(firstRef) + " current: " +
                   NameOf(specialAnimation));
@@ -193,37 +84,10 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
 }
 
 // ---------------------------------------------------------------- completion
-void SkeletonAnimator::OnSpecialAnimationDone(TrackEntry* e) {
-    if (specialAnimation && e && e->animation == specialAnimation->GetAnimation()) specialAnimation = nullptr;
-    if (AnimationState* st = State()) st->Complete.Remove(this, &SkeletonAnimator::OnSpecialAnimationDone);
-    auto actions = std::move(onCompliteActions);
-    onCompliteActions.clear();
-    for (auto& a : actions)
-        if (a) a(e);
-}
-
 void SkeletonAnimator::OnChainAnimationDone(TrackEntry* e) {
     AnimationState* st = State();
+    if (AdvanceChain(st)) return;
     AnimationReferenceChain* chain = currentAnimationReferenceChain;
-    if (!chain) {
-        if (st) st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
-        Log::Info("On chain playing done on null chain");
-        return;
-    }
-    ++chain->currentAnimIndex;
-    int count = static_cast<int>(chain->chainAnimations.size());
-    if (chain->currentAnimIndex < count) {
-        AnimationReferenceConfig& link = chain->chainAnimations[static_cast<size_t>(chain->currentAnimIndex)];
-        Ref* r = link.animationReference.get();
-        Log::Info("Play next chain anim at index: " + std::to_string(chain->currentAnimIndex) + " name : " + NameOf(r));
-        previousAnimation = r;
-        if (st && r && r->GetAnimation()) st->SetAnimation(0, r->GetAnimation(), link.isLoop);
-        if (st) {
-            st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
-            st->Complete.Add(this, &SkeletonAnimator::OnChainAnimationDone);
-        }
-        return;
-    }
     if (!chain->endless) {
         chain->currentAnimIndex = 0;
         currentAnimationReferenceChain = nullptr;
@@ -241,71 +105,20 @@ void SkeletonAnimator::OnChainAnimationDone(TrackEntry* e) {
     if (st && r && r->GetAnimation()) {
         if (TrackEntry* ne = st->SetAnimation(0, r->GetAnimation(), true)) ne->mixDuration = 0.1f;
     }
-    if (st) {
-        st->Complete.Remove(this, &SkeletonAnimator::OnChainAnimationDone);
-        st->Complete.Add(this, &SkeletonAnimator::OnChainAnimationDone);
-    }
-}
-
-void SkeletonAnimator::AddOnAnimationCompleteEvent(std::function<void(TrackEntry*)> action) {
-    onCompliteActions.push_back(std::move(action));
+    if (st) ListenChain(st);
 }
 
 // ---------------------------------------------------------------- timed events
 void SkeletonAnimator::CreateAnimationEventAtTime(float atTime, Ref* reference, std::function<void()> action) {
-    if (!reference) return;
-    if (atTime == 0) atTime = 0.1f;
-    for (auto& ev : animationEvents) {
-        if (ev.asset == reference) {
-            ev.eventsAtTime.push_back(EventAtTime{atTime, std::move(action)});
-            return;
-        }
-    }
-    animationEvents.push_back(AnimationEvent{reference, {EventAtTime{atTime, std::move(action)}}});
-}
-
-bool SkeletonAnimator::IsCanPlayAnimation() const {
-    if (currentAnimationReferenceChain && !currentAnimationReferenceChain->chainAnimations.empty()) return false;
-    return GameTime() >= t_unlockAnimation;
-}
-
-TrackEntry* SkeletonAnimator::GetEntry() const {
-    AnimationState* st = State();
-    return st ? st->GetCurrent(0) : nullptr;
-}
-
-
-void SkeletonAnimator::CheckEvent(engine::SkeletonComponent* holder) {
-    if (!holder || !holder->state()) return;
-    checked_.Fire(holder->state()->GetCurrent(0), animationEvents, trackTime);
-}
-
-void SkeletonAnimator::DebugSkeletonState() {
-    TrackEntry* e = GetEntry();
-    if (!e) return;
-    char t[32];
-    std::snprintf(t, sizeof t, "%.3f", static_cast<double>(e->trackTime));
-    Log::Info("[" + gameObject()->name() + "] State: [" + e->AnimationName() + "] trackTime: [" + t + "] mix: [" +
-              std::to_string(e->mixDuration) + "]");
+    if (reference) AddEventAtTime(atTime, reference, std::move(action));
 }
 
 void SkeletonAnimator::UpdateManual() {
-    if (skeletonAnimation) CheckEvent(skeletonAnimation.get());
-    else if (ui_SkeletonAnimation) CheckEvent(ui_SkeletonAnimation.get());
-    if (debugSkeletonState) DebugSkeletonState();
+    CheckEventsAndDebug();
     engine::SkeletonAnimation* world = skeletonAnimation.get();
-    if (world) world->timeScale = 1;
     if (!customSpeed.empty()) {
         entry = GetEntry();
-        if (entry && world) {
-            for (auto& s : customSpeed) {
-                engine::AnimationReference* r = s.animation.get();
-                if (r && r->GetAnimation() == entry->animation) {
-                    world->timeScale = s.timeScale;
-                    break;
-                }
-            }
-        }
+        if (entry && world) ApplyCustomSpeed(world);
     }
 }
 

@@ -15,22 +15,6 @@ void CreatureBase::Serialize(engine::Archive& ar) {
 
 CreatureSkeletonAnimator* CreatureBase::GetAnimator() const { return m_creatureAnimator.get(); }
 
-void CreatureBase::Update() {
-    CreateureBehaviour();
-    SkeletonAnimationLogic();
-}
-
-void CreatureBase::FixedUpdate() { CreateureBehaviourFixed(); }
-
-bool CreatureBase::SetState(ECreatureState state) {
-    if (creatureState == ECreatureState::DEAD) return false;
-    if (state != creatureState) {
-        creatureState = state;
-        OnStateChanged(state);
-    }
-    return true;
-}
-
 bool CreatureBase::CanBeDamaged(const Strike*, std::string& reason) {
     reason = "Yes, he can be damaged";
     return true;

@@ -1,10 +1,12 @@
 #pragma once
-// Base of the duel creatures, apart from the level creatures: the state, the death and one
-// behaviour hook per frame and one per physics step. A duel creature does not follow the core
-// game state, raises no die event and reports no level condition; its death slows the game down.
+// Base of the duel creatures, on the creature core it shares with the level creatures: the state,
+// the death and one behaviour hook per frame and one per physics step. A duel creature does not
+// follow the core game state, raises no die event and reports no level condition; its death slows
+// the game down.
 #include <cstdint>
 #include <string>
 
+#include "actors/CreatureCore.h"
 #include "actors/combat/Health.h"
 #include "engine/kernel/object.h"
 
@@ -13,38 +15,20 @@ namespace KnightCombat {
 class CreatureSkeletonAnimator;
 struct Strike;
 
-class CreatureBase : public engine::Component {
+class CreatureBase : public actors::CreatureCore<Health> {
 public:
-    enum class ECreatureState { IDLE = 0, SAD = 1, HAPPY = 2, DEAD = 3, COMBAT = 4 };
-    enum class ECreatureType { Hero = 0, Enemy = 1, LonerEnemy = 2, GroupedEnemy = 3, Princess = 4 };
-
-    // --- fields, in declaration order ---
+    // --- fields, in declaration order, then those of CreatureCore ---
     engine::Ref<CreatureSkeletonAnimator> m_creatureAnimator;
-    ECreatureType creatureType = ECreatureType::Hero;
-    std::int32_t groupedEnemyGroupID = 0;
-    ECreatureState creatureState = ECreatureState::IDLE;
 
     bool isDead() const { return creatureState == ECreatureState::DEAD; }
 
-    // --- virtual operations, in slot order ---
-    virtual void OnStateChanged(ECreatureState newState) {}
-    virtual void SkeletonAnimationLogic() {}
-    virtual void Die();
-    virtual void GetDamage(Health::DamageType type) = 0;
-    virtual void GameWin() = 0;
-    virtual void GameLoose() = 0;
-    virtual void GameStateChanged() = 0;
-    virtual void CreateureBehaviour() {}
-    virtual void CreateureBehaviourFixed() {}
+    // --- virtual operations, in slot order after those of CreatureCore ---
+    void Die() override;
     virtual bool CanBeDamaged(const Strike* strike, std::string& reason);
 
     CreatureSkeletonAnimator* GetAnimator() const;
-    ECreatureState GetState() const { return creatureState; }
-    bool SetState(ECreatureState state);
 
     void Serialize(engine::Archive& ar) override;
-    void Update() override;
-    void FixedUpdate() override;
 };
 
 }  // namespace KnightCombat

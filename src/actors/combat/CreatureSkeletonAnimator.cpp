@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "actors/AnimatorShared.h"
 #include "actors/LogText.h"
 #include "actors/combat/MovableCreature.h"
 #include "engine/kernel/archive.h"
@@ -17,32 +16,12 @@ using engine::Log;
 namespace KnightCombat {
 
 void CreatureSkeletonAnimator::Serialize(engine::Archive& ar) {
-    SkeletonAnimator::Serialize(ar);
-    ar("flipDirrection", flipDirrection);
-    ar("m_meshRenderer", m_meshRenderer);
-    ar("motionType", motionType);
-    ar("idle", idle);
-    ar("idleCombat", idleCombat);
-    ar("walk", walk);
-    ar("walkBack", walkBack);
-    ar("run", run);
-    ar("fall", fall);
-    ar("grounded", grounded);
-    ar("land", land);
-    ar("weaponOn", weaponOn);
-    ar("attack", attack);
-    ar("weaponOff", weaponOff);
-    ar("onHit", onHit);
-    ar("die", die);
-    ar("win", win);
-    ar("sad", sad);
-    ar("happy", happy);
-    ar("winAsset", winAsset);
+    SerializeSet(
+        ar, [&] { ar("motionType", motionType); }, [&] { ar("walkBack", walkBack); });
 }
 
 void CreatureSkeletonAnimator::OnCreate() {
-    SkeletonAnimator::OnCreate();
-    if (idleCombat.path().empty()) idleCombat = idle;
+    CreatureAnimatorCore::OnCreate();
     engine::SkeletonAnimation* world = skeletonAnimation.get();
     if (!world) return;
     if (!world->state()) world->Initialize(false);
@@ -88,15 +67,8 @@ engine::Vec3 CreatureSkeletonAnimator::GetLookDirrection() const {
 
 std::pair<engine::AnimationReference*, bool> CreatureSkeletonAnimator::GetTargetAnimation(
     const MovableCreature* c) const {
-    if (c->GetState() == CreatureBase::ECreatureState::DEAD) return {die.get(), false};
-    if (!c->isGrounded) return {fall.get(), true};
-    if (std::fabs(c->motionDirrection.x) > 0.3f) {
-        if (motionType == EMotionType::WalkOnlyOneDirrection && !IsMoveForward(c))
-            return {walkBack.get(), true};
-        return {run.get(), true};
-    }
-    if (c->GetState() == CreatureBase::ECreatureState::COMBAT) return {idleCombat.get(), true};
-    return {idle.get(), true};
+    const bool back = motionType == EMotionType::WalkOnlyOneDirrection && !IsMoveForward(c);
+    return TargetFor(c, back ? walkBack : run);
 }
 
 void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature, float lockAnimationState) {
@@ -135,40 +107,6 @@ void CreatureSkeletonAnimator::UpdateAnimationVelocity(MovableCreature* creature
         st->SetAnimation(0, targetAnim, loop);
         previousAnimation = target;
     }
-}
-
-void CreatureSkeletonAnimator::FlipByDirrection(float xDir) {
-    if (xDir == 0) return;
-    const bool flip = static_cast<float>(flipDirrection) * xDir > 0;
-    if (engine::SkeletonComponent* s = LiveHolder()) s->SetFlipX(flip);
-    curDir = flip;
-}
-
-namespace {
-const char* FadeName(CreatureSkeletonAnimator::EFade f) {
-    return f == CreatureSkeletonAnimator::EFade::White ? "White" : "Black";
-}
-}  // namespace
-
-void CreatureSkeletonAnimator::SetFade(EFade fade) {
-    Log::Info(gameObject()->name() + " go to fade: [" + FadeName(fade) + "]");
-    actors::SetFadeColor(Renderer(), fade == EFade::White);
-}
-
-engine::Sequence CreatureSkeletonAnimator::FadeRoutineTo(EFade fade, float duration) {
-    Log::Info(std::string("Fade to:") + FadeName(fade) + " duration: " + actors::Num(duration));
-    return actors::FadeRenderer([this] { return Renderer(); }, lateUpdateMaterial,
-                                gameObject()->name() + "_fade", fade == EFade::White, duration);
-}
-
-engine::Sequence CreatureSkeletonAnimator::ScaleRoutineTo(float from, float to, float duration) {
-    return actors::ScaleTransform(transform(), from, to, duration);
-}
-
-engine::SkeletonMeshRenderer* CreatureSkeletonAnimator::Renderer() const {
-    if (engine::SkeletonComponent* s = m_meshRenderer.get()) return &s->meshRenderer();
-    if (engine::SkeletonComponent* s = skeletonAnimation.get()) return &s->meshRenderer();
-    return nullptr;
 }
 
 }  // namespace KnightCombat

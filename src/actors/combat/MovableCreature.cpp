@@ -22,8 +22,8 @@ namespace KnightCombat {
 namespace {
 constexpr Vec3 kUp{0, 1, 0};
 constexpr Vec3 kZero{};
-float StepTime() { return engine::Time::fixedDeltaTime; }
-Vec3 Gravity() { return Vec3(engine::Physics2D::gravity(), 0); }
+using actors::mover::Gravity;
+using actors::mover::StepTime;
 }  // namespace
 
 void MovableCreature::Serialize(engine::Archive& ar) {
@@ -52,21 +52,6 @@ void MovableCreature::Start() {
     if (engine::CapsuleCollider2D* c = m_capsuleCollider.get()) gripFriction_ = c->friction();
 }
 
-void MovableCreature::ApplyGrip(bool freeMove) {
-    engine::CapsuleCollider2D* c = m_capsuleCollider.get();
-    if (!c || gripMoving_ == static_cast<int>(freeMove)) return;
-    gripMoving_ = freeMove;
-    c->SetFriction(freeMove ? 0.0f : gripFriction_);
-}
-
-float MovableCreature::CapsuleWidth() const {
-    const engine::CapsuleCollider2D* c = m_capsuleCollider.get();
-    if (!c) return 0;
-    Vec3 s = c->transform().lossyScale();
-    float across = c->direction() == engine::CapsuleDirection2D::Vertical ? s.x : s.y;
-    return c->width() * std::fabs(across);
-}
-
 // ---------------------------------------------------------------- frame and physics step
 void MovableCreature::CreateureBehaviour() {
     CreatureBase::CreateureBehaviour();
@@ -78,18 +63,6 @@ void MovableCreature::CreateureBehaviourFixed() {
     GroundTest();
     MoveDirrectionFixed();
     StuckDetectionLogic();
-}
-
-void MovableCreature::GroundTest() {
-    engine::Rigidbody2D* rb = m_rigidbody.get();
-    if (!rb || !rb->simulated()) return;
-    if (t_recheckGroundFixedSeconds <= 0 && isGrounded) {
-        isGrounded = false;
-        OnLooseGround();
-        gravityMotion = Gravity() * StepTime();
-    }
-    t_recheckGroundFixedSeconds -= StepTime();
-    prioritizedNormal = false;
 }
 
 void MovableCreature::OnGrounded() {
@@ -112,18 +85,8 @@ void MovableCreature::MoveDirrectionFixed() {
         desired = engine::Quat::FromToRotation(kUp, collisionNormal) * desired;
         motionDirrectionNormal = collisionNormal;
     }
-    if (isGrounded)
-        motionDirrection = Vec3::MoveTowards(motionDirrection, desired, dt * accelerationSpeed);
-    else
-        motionDirrection += (kZero - motionDirrection) * engine::mathf::Clamp01(dt * accelerationSpeed);
-    if (t_motionDelay > 0) {
-        motionDirrection = kZero;
-        t_motionDelay -= dt;
-    }
-    if (isGrounded)
-        gravityMotion = Gravity() * dt * 3;
-    else
-        gravityMotion += Gravity() * dt;
+    Accelerate(desired, dt * accelerationSpeed, dt * accelerationSpeed);
+    HoldAndGravity(dt);
     float speed = motionSpeed;
     if (!(anim && anim->IsMoveForward(this))) speed *= 0.8f;
     if (inertVelocity.SqrLength() >= 1e-10f) {
@@ -179,19 +142,6 @@ void MovableCreature::RootMotionMove() {
     lastRootMotionTime = now;
 }
 
-void MovableCreature::StuckDetectionLogic() {
-    stuckInPlaceToLong = false;
-    if (motionDirrectionRaw == kZero) return;
-    Vec3 p = transform().position();
-    if (Vec2::Distance(p.xy(), lastPosition.xy()) < 0.05f) {
-        t_stuckTime += StepTime();
-        if (t_stuckTime > timeToStuck) stuckInPlaceToLong = true;
-    } else {
-        t_stuckTime = 0;
-        lastPosition = p;
-    }
-}
-
 // ---------------------------------------------------------------- contacts
 void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
     contactDot = 0;
@@ -211,12 +161,8 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
             continue;
         }
         // A low step at the feet: climbed at once, whatever stands above it.
-        const bool lowStep = cp.point.y > pos.y && cp.point.y < pos.y + CapsuleWidth() * 0.5f - 0.01f;
-        if (isGrounded && motionDirrectionRaw != kZero && c.contactCount() <= 2 && lowStep) {
-            gravityMotion = kUp * 25.0f;
-            if (contactDot >= 0) collisionNormal = Vec3(cp.normal, 0);
-            if (!debugContact) prioritizedNormal = true;
-            t_recheckGroundFixedSeconds = 2 * dt;
+        if (AtLowStep(cp, pos, c)) {
+            ClimbStep(cp, dt);
             break;
         }
     }
@@ -224,39 +170,12 @@ void MovableCreature::OnCollisionStay2D(const engine::Collision2D& c) {
 }
 
 // ---------------------------------------------------------------- motion lock and holds
-void MovableCreature::SetControllOwner(engine::GameObject* newOwner) {
-    actors::SetControllOwner(controllOwner, *gameObject(), newOwner);
-}
-
 void MovableCreature::RemoveOwner(engine::GameObject* from) {
     if (actors::RemoveOwner(controllOwner, *gameObject(), from)) SetMotionVector(kZero, nullptr);
 }
 
 bool MovableCreature::SetMotionVector(Vec3 motion, engine::GameObject* owner) {
-    engine::GameObject* current = controllOwner.get();
-    if (current && owner != current) {
-        Log::Error(gameObject()->name() +
-                   " не может установить движение от неизвестного овнера, так как есть конкретный овнер " +
-                   current->name());
-        return false;
-    }
-    motionDirrectionNormal = kUp;
-    motionDirrectionRaw = motion.Normalized();
-    return true;
-}
-
-void MovableCreature::ExitFromStuck(float newStuckTime) {
-    stuckInPlaceToLong = false;
-    t_stuckTime = newStuckTime;
-}
-
-void MovableCreature::FlipByDirrection(float x) {
-    if (t_motionDelay > 0) return;
-    if (CreatureSkeletonAnimator* a = GetAnimator()) a->FlipByDirrection(x);
-}
-
-void MovableCreature::FlipTo(Vec3 point) {
-    FlipByDirrection((point.x - transform().position().x) * static_cast<float>(lookDirrection));
+    return AcceptMotion(motion, owner, false);
 }
 
 void MovableCreature::StopCharacter(float delay, bool ragdollToo) {

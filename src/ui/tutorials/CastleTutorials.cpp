@@ -59,13 +59,21 @@ engine::Sequence UI_KnightCastleTutor::Unblock() {
 void BoostTutorBase::OnEnable() { UI_Panel::Activate.Add(this, &BoostTutorBase::OnPanelOpened); }
 void BoostTutorBase::OnDisable() { UI_Panel::Activate.Remove(this, &BoostTutorBase::OnPanelOpened); }
 
+void BoostTutorBase::Serialize(engine::Archive& ar) {
+    NamedPanels p = Panels();
+    ar(p.firstKey, p.first);
+    ar(p.focusKey, p.focus);
+    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
+}
+
 void BoostTutorBase::Start() {
-    if (Due()) Show(FirstPanel());
+    if (Due()) Show(Panels().first.get());
 }
 
 void BoostTutorBase::OnPanelOpened(std::string message) {
-    if (message != Message()) return;
-    if (UI_Panel* focus = IconFocus()) focus->Hide();
+    NamedPanels p = Panels();
+    if (message != p.message) return;
+    if (UI_Panel* focus = p.focus.get()) focus->Hide();
 }
 
 bool BoostTutorBase::TakeKey(const char* key) {
@@ -74,11 +82,6 @@ bool BoostTutorBase::TakeKey(const char* key) {
     return true;
 }
 
-void UI_DoubleRewarTutor::Serialize(engine::Archive& ar) {
-    ar("DoubleRewardPanel_1", DoubleRewardPanel_1);
-    ar("DoubleRewardIconFocusPanel", DoubleRewardIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
-}
 bool UI_DoubleRewarTutor::Due() {
     const GlobalConfigs* c = GlobalConfigs::Get();
     TutorController* tutor = CoreSingleton<TutorController>::Get();
@@ -86,24 +89,6 @@ bool UI_DoubleRewarTutor::Due() {
     tutor->SetSTATE(TYPE::DoubleReward, STATE::InProgress);
     return true;
 }
-UI_Panel* UI_DoubleRewarTutor::FirstPanel() { return DoubleRewardPanel_1.get(); }
-UI_Panel* UI_DoubleRewarTutor::IconFocus() { return DoubleRewardIconFocusPanel.get(); }
-
-void UI_FasterRewarTutor::Serialize(engine::Archive& ar) {
-    ar("FasterRewardPanel_1", FasterRewardPanel_1);
-    ar("FasterRewardIconFocusPanel", FasterRewardIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
-}
-UI_Panel* UI_FasterRewarTutor::FirstPanel() { return FasterRewardPanel_1.get(); }
-UI_Panel* UI_FasterRewarTutor::IconFocus() { return FasterRewardIconFocusPanel.get(); }
-
-void UI_WarpTutor::Serialize(engine::Archive& ar) {
-    ar("WarpPanel_1", WarpPanel_1);
-    ar("WarpIconFocusPanel", WarpIconFocusPanel);
-    ar("ActivateButtonFocusPanel", ActivateButtonFocusPanel);
-}
-UI_Panel* UI_WarpTutor::FirstPanel() { return WarpPanel_1.get(); }
-UI_Panel* UI_WarpTutor::IconFocus() { return WarpIconFocusPanel.get(); }
 
 // ---------------------------------------------------------------- one-shot panels
 void UI_RatsCastleTutor2::Serialize(engine::Archive& ar) { ar("FrogSayPanel", FrogSayPanel); }

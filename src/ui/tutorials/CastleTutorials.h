@@ -25,15 +25,26 @@ private:
 // The three boost tutorials share their pattern; each names its own panels, key and message.
 class BoostTutorBase : public engine::Component {
 public:
+    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
+    // The first panel, the icon's focus (each under its own field name), then the activate button's
+    // focus.
+    void Serialize(engine::Archive& ar) override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
 
 protected:
+    // A tutorial's own panels: the first one, the focus on the boost's icon, and the message of the
+    // boost's own panel that hides that focus.
+    struct NamedPanels {
+        const char* firstKey;
+        engine::Ref<UI_Panel>& first;
+        const char* focusKey;
+        engine::Ref<UI_Panel>& focus;
+        const char* message;
+    };
     virtual bool Due() = 0;
-    virtual UI_Panel* FirstPanel() = 0;
-    virtual UI_Panel* IconFocus() = 0;
-    virtual const char* Message() const = 0;
+    virtual NamedPanels Panels() = 0;
     // A key-driven tutorial: due when the key holds 1, which is rewritten to 2 (and saved) first.
     static bool TakeKey(const char* key);
 
@@ -45,42 +56,38 @@ class UI_DoubleRewarTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> DoubleRewardPanel_1;
     engine::Ref<UI_Panel> DoubleRewardIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
-    void Serialize(engine::Archive& ar) override;
 
 protected:
     bool Due() override;
-    UI_Panel* FirstPanel() override;
-    UI_Panel* IconFocus() override;
-    const char* Message() const override { return "DoubleRewardPanel"; }
+    NamedPanels Panels() override {
+        return {"DoubleRewardPanel_1", DoubleRewardPanel_1, "DoubleRewardIconFocusPanel", DoubleRewardIconFocusPanel,
+                "DoubleRewardPanel"};
+    }
 };
 
 class UI_FasterRewarTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> FasterRewardPanel_1;
     engine::Ref<UI_Panel> FasterRewardIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
-    void Serialize(engine::Archive& ar) override;
 
 protected:
     bool Due() override { return TakeKey("AccelerationRewardTutorState"); }
-    UI_Panel* FirstPanel() override;
-    UI_Panel* IconFocus() override;
-    const char* Message() const override { return "AccelerationRewardPanel"; }
+    NamedPanels Panels() override {
+        return {"FasterRewardPanel_1", FasterRewardPanel_1, "FasterRewardIconFocusPanel", FasterRewardIconFocusPanel,
+                "AccelerationRewardPanel"};
+    }
 };
 
 class UI_WarpTutor : public BoostTutorBase {
 public:
     engine::Ref<UI_Panel> WarpPanel_1;
     engine::Ref<UI_Panel> WarpIconFocusPanel;
-    engine::Ref<UI_Panel> ActivateButtonFocusPanel;
-    void Serialize(engine::Archive& ar) override;
 
 protected:
     bool Due() override { return TakeKey("WarpTutorState"); }
-    UI_Panel* FirstPanel() override;
-    UI_Panel* IconFocus() override;
-    const char* Message() const override { return "TimeWarpPanel"; }
+    NamedPanels Panels() override {
+        return {"WarpPanel_1", WarpPanel_1, "WarpIconFocusPanel", WarpIconFocusPanel, "TimeWarpPanel"};
+    }
 };
 
 class UI_RatsCastleTutor2 : public engine::Component {

@@ -74,12 +74,12 @@ void WriteKey(const char* key, int value) {
 }  // namespace
 
 // ---------------------------------------------------------------- focus frames
+void UI_FocusFrame::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
+
 void UI_FocusOnUIObject::Serialize(engine::Archive& ar) {
     ar("FocusUIObject", FocusUIObject);
     ar("addVector", addVector);
 }
-
-void UI_FocusOnUIObject::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
 
 void UI_FocusOnUIObject::Update() {
     engine::RectTransform* own = rectTransform.get();
@@ -93,8 +93,6 @@ void UI_FocusOnSceneObject::Serialize(engine::Archive& ar) {
     ar("FocusSceneObject", FocusSceneObject);
     ar("addVector", addVector);
 }
-
-void UI_FocusOnSceneObject::Start() { rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>()); }
 
 void UI_FocusOnSceneObject::Update() {
     engine::RectTransform* own = rectTransform.get();
@@ -110,7 +108,7 @@ void UI_FocusOnHero::Serialize(engine::Archive& ar) { ar("addVector", addVector)
 void UI_FocusOnHero::Start() {
     if (Hero* knight = Hero::instance()) hero = engine::Ref<engine::GameObject>(knight->gameObject());
     camera = engine::Ref<engine::Camera>(engine::Camera::main());
-    rectTransform = engine::Ref<engine::RectTransform>(GetComponent<engine::RectTransform>());
+    UI_FocusFrame::Start();
 }
 
 void UI_FocusOnHero::Update() {
@@ -124,22 +122,34 @@ void UI_FocusOnHero::Update() {
 }
 
 // ---------------------------------------------------------------- hint tutorials
-void UI_HintTutor::Serialize(engine::Archive& ar) {
-    ar("tutorType", type);
+void HintTutorBase::SerializePanels(engine::Archive& ar) {
     ar("FrogPanel", FrogPanel);
     ar("HintPanel", HintPanel);
 }
 
+void HintTutorBase::OnEnable() {
+    EventsController::OnGameStart.Add(this, &HintTutorBase::OnGameStart);
+    HintController::TryToGetHint.Add(this, &HintTutorBase::OnHintRequest);
+}
+
+void HintTutorBase::OnDisable() {
+    EventsController::OnGameStart.Remove(this, &HintTutorBase::OnGameStart);
+    HintController::TryToGetHint.Remove(this, &HintTutorBase::OnHintRequest);
+}
+
+void UI_HintTutor::Serialize(engine::Archive& ar) {
+    ar("tutorType", type);
+    SerializePanels(ar);
+}
+
 void UI_HintTutor::OnEnable() {
-    EventsController::OnGameStart.Add(this, &UI_HintTutor::OnGameStart);
+    HintTutorBase::OnEnable();
     EventsController::OnLevelRestart.Add(this, &UI_HintTutor::OnLevelRestart);
-    HintController::TryToGetHint.Add(this, &UI_HintTutor::OnHintRequest);
 }
 
 void UI_HintTutor::OnDisable() {
-    EventsController::OnGameStart.Remove(this, &UI_HintTutor::OnGameStart);
+    HintTutorBase::OnDisable();
     EventsController::OnLevelRestart.Remove(this, &UI_HintTutor::OnLevelRestart);
-    HintController::TryToGetHint.Remove(this, &UI_HintTutor::OnHintRequest);
 }
 
 void UI_HintTutor::OnGameStart() {
@@ -162,20 +172,7 @@ void UI_HintTutor::OnLevelRestart() {
     if (HintsOn() && engine::Prefs::GetInt("HintTutorState", 0) == 0) WriteKey("HintTutorState", 1);
 }
 
-void UI_Level3HintTutor::Serialize(engine::Archive& ar) {
-    ar("FrogPanel", FrogPanel);
-    ar("HintPanel", HintPanel);
-}
-
-void UI_Level3HintTutor::OnEnable() {
-    EventsController::OnGameStart.Add(this, &UI_Level3HintTutor::OnGameStart);
-    HintController::TryToGetHint.Add(this, &UI_Level3HintTutor::OnHintRequest);
-}
-
-void UI_Level3HintTutor::OnDisable() {
-    EventsController::OnGameStart.Remove(this, &UI_Level3HintTutor::OnGameStart);
-    HintController::TryToGetHint.Remove(this, &UI_Level3HintTutor::OnHintRequest);
-}
+void UI_Level3HintTutor::Serialize(engine::Archive& ar) { SerializePanels(ar); }
 
 void UI_Level3HintTutor::OnGameStart() {
     HintController* hints = CoreSingleton<HintController>::Get();

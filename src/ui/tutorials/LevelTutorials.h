@@ -17,67 +17,77 @@
 
 class UI_Panel;
 
-class UI_FocusOnUIObject : public engine::Component {
+// A frame kept on a target: its own rectangle (taken at the start) and an offset.
+class UI_FocusFrame : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Vec3 addVector{0, 0, 0};
+    void Start() override;
+};
+
+class UI_FocusOnUIObject : public UI_FocusFrame {
 public:
     engine::Ref<engine::RectTransform> FocusUIObject;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};
     void Serialize(engine::Archive& ar) override;
-    void Start() override;
     void Update() override;
 };
 
-class UI_FocusOnSceneObject : public engine::Component {
+class UI_FocusOnSceneObject : public UI_FocusFrame {
 public:
     engine::Ref<engine::GameObject> FocusSceneObject;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};
     void Serialize(engine::Archive& ar) override;
-    void Start() override;
     void Update() override;
 };
 
-// Keeps its rectangle on the point the level camera is heading for, which follows the knight.
-class UI_FocusOnHero : public engine::Component {
+// Keeps its rectangle on the point the level camera is heading for, which follows the knight. Its
+// offset is kept for the scenes; the point is not offset.
+class UI_FocusOnHero : public UI_FocusFrame {
 public:
     engine::Ref<engine::GameObject> hero;
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::RectTransform> rectTransform;
-    engine::Vec3 addVector{0, 0, 0};  // kept for the scenes; the point is not offset
     void Serialize(engine::Archive& ar) override;
     void Start() override;
     void Update() override;
 };
 
-// The slot field `type` is saved as "tutorType" (the data files' "type" names the component).
-class UI_HintTutor : public engine::Component {
+// A frog panel at the start of a level and a hint panel hidden by a hint request; while enabled the
+// tutorial hears the game's start and the hint requests.
+class HintTutorBase : public engine::Component {
 public:
-    TutorController::TYPE type = TutorController::TYPE::Hint;
     engine::Ref<UI_Panel> FrogPanel;
     engine::Ref<UI_Panel> HintPanel;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    virtual void OnGameStart() = 0;
+    virtual void OnHintRequest() = 0;
+    void SerializePanels(engine::Archive& ar);
+};
+
+// The slot field `type` is saved as "tutorType" (the data files' "type" names the component).
+class UI_HintTutor : public HintTutorBase {
+public:
+    TutorController::TYPE type = TutorController::TYPE::Hint;
 
     void Serialize(engine::Archive& ar) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void OnGameStart();
-    void OnHintRequest();
+    void OnGameStart() override;
+    void OnHintRequest() override;
     void OnLevelRestart();
 };
 
-class UI_Level3HintTutor : public engine::Component {
+class UI_Level3HintTutor : public HintTutorBase {
 public:
-    engine::Ref<UI_Panel> FrogPanel;
-    engine::Ref<UI_Panel> HintPanel;
-
     void Serialize(engine::Archive& ar) override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void OnGameStart();
-    void OnHintRequest();
+    void OnGameStart() override;
+    void OnHintRequest() override;
     engine::Sequence MarkShown();
 };
 
