@@ -98,10 +98,11 @@ def tutorial_yard():
         if st["blocableObject"] is None:
             del st["blocableObject"]
     tutor = {"name": "Tutorial", "components": [{"type": "TutorialController", "steps": steps}]}
-    stone = glr.placed_id("Stone", "Hanging Stone", -1.6, -0.6, 6001)
-    objects = [gl.entrance(-2.2), *pins, stone, *glr.rope("Rope", 6100, (-1.6, 2.4), 6001, (-1.6, -0.6), 2, (0, 0.45), 4),
-               gl.placed("Laser", "Laser", -0.6, FLOOR + 0.3), glr.GLOWS, tutor,
-               *[marker(n, -2.3 + 0.6 * n, 2.0) for n in range(1, 5)]]
+    # The stone falls clear of the knight at the door, so the steps after the rope's can be played.
+    stone = glr.placed_id("Stone", "Hanging Stone", -1.0, -0.6, 6001)
+    objects = [gl.entrance(-2.2), *pins, stone, *glr.rope("Rope", 6100, (-1.0, 2.4), 6001, (-1.0, -0.6), 2, (0, 0.45), 4),
+               gl.placed("Laser", "Laser", 0.2, FLOOR + 0.3), glr.GLOWS, tutor,
+               *[marker(n, 0.6 * n, 2.0) for n in range(1, 5)]]
     scene = gl.puzzle("TutorialYard", pieces, points, objects)
     return scene
 
@@ -120,9 +121,11 @@ def write_scripts():
         "Level_021_2_lose": ["# the gate first: the enemy kills the knight"] + gl.swipe(330, -1.3, -2.6, *gate),
     }
     pull = gl.along(180, 0.6)
-    scripts["TutorialYard"] = (["# P2 first: it is not its step, it stays; then P1 and P2 in turn"]
+    scripts["TutorialYard"] = (["# P2 first: it is not its step, it stays; then P1 and P2 in turn;",
+                                "# then the rope, the finger coming to rest on it, and P3"]
                                + gl.swipe(330, 1.6, 0.0, *pull) + gl.swipe(420, 1.6, 1.2, *pull)
-                               + gl.swipe(520, 1.6, 0.0, *pull))
+                               + gl.swipe(520, 1.6, 0.0, *pull) + gl.swipe(620, -1.35, 1.0, 0.35, 0)
+                               + gl.swipe(760, 1.6, -1.2, *pull))
     for name, lines in scripts.items():
         with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:
             f.write("\n".join(lines) + "\n")

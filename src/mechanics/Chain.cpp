@@ -223,7 +223,11 @@ void Chain::CutMe(GameObject* hit, bool force, CutType cutType) {
             rope->OnObjectUsed();
         }
     }
-    if (locked) actions->Unlock(0);
+    if (locked) {
+        releasingCut_ = true;
+        actions->Unlock(0);
+        releasingCut_ = false;
+    }
 }
 
 void Chain::CutLinks() {

@@ -128,6 +128,9 @@ public:
     // Cuts the link carried by `hit` (a non-link object is ignored). Finger cuts of a rope that is
     // not cuttable only play the sound; `force` (the laser) cuts any rope.
     static void CutMe(engine::GameObject* hit, bool force, CutType cutType);
+    // True while a cut releases the action lock it took, so a listener of the release can tell a cut
+    // from a mechanism's move (a finger held on a parted rope's fading links cuts every frame).
+    static bool ReleasingCut() { return releasingCut_; }
     void CutLinks();
     void Highlight() override;
     bool TryToUse() override;
@@ -160,6 +163,7 @@ public:
     engine::Vec2 AnchorB() const;
 
 private:
+    static inline bool releasingCut_ = false;
     void Creation(bool firstFrame);
     void DampB();
     engine::Sequence DeleteAllChains();

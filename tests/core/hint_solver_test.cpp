@@ -10,6 +10,8 @@
 #include "core/rig/SaveLoad.h"
 #include "engine/json_record.h"
 #include "engine/kernel/object.h"
+#include "engine/kernel/registry.h"
+#include "engine/kernel/world.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"
 #include "mechanics/EnvironmentSlider.h"
@@ -27,16 +29,28 @@ public:
 
 using Path = std::vector<int32_t>;
 
+// A screen that reads the best path in its creation step, before any object after it in its scene
+// (the level's flow controllers among them) has run its own.
+class ReadsHintsFirst : public engine::Component {
+public:
+    void Awake() override { path = CoreSingleton<HintController>::Get()->BestPath(); }
+    std::optional<Path> path;
+};
+
+LF_REGISTER_COMPONENT(ReadsHintsFirst)
+
 class HintSolver : public flow::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
         const std::string level = flow::LevelObjects();
-        WriteBuild({{"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[]"}, {"Shop", "[]"}, {"Map", "[]"},
-                    {"A", level}, {"B", level}, {"C", level}});
+        const std::string hud = R"({"name": "HUD", "components": [{"type": "ReadsHintsFirst"}]})";
+        WriteBuild({{"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[" + hud + "]"}, {"Shop", "[]"}, {"Map", "[]"},
+                    {"A", level}, {"B", level}, {"C", level}, {"HudFirst", "[" + hud + ", " + level.substr(1)}});
         WriteLevelData("A", R"("solutions": [{"path": [3, 5, 9]}, {"path": [3, 7]}])");
         WriteLevelData("B", R"("solutions": [{"path": [1, 2]}, {"path": [4, 5]}])");
         WriteLevelData("C", "");
+        WriteLevelData("HudFirst", R"("solutions": [{"path": [6]}])");
     }
     static HintController* Hints() { return CoreSingleton<HintController>::Get(); }
     // Mechanisms with these ids, in this order.
@@ -68,15 +82,17 @@ TEST_F(HintSolver, TheBestPathFollowsThePlayersUses) {
         std::vector<int32_t> uses;
         std::optional<Path> best;
         int marked;  // the id the next hint marks; 0: none
+        bool bestResult;
     };
     const Case cases[] = {
-        {"shortest first", "A", {}, Path{3, 7}, 3},
-        {"after 3 the short one", "A", {3}, Path{3, 7}, 7},
-        {"after 3 and 5 only the long one", "A", {3, 5}, Path{3, 5, 9}, 9},
-        {"equal length: listed first", "B", {}, Path{1, 2}, 1},
-        {"a move no solution has", "A", {8}, std::nullopt, 0},
-        {"no move left", "A", {3, 7}, std::nullopt, 0},
-        {"no solutions", "C", {}, std::nullopt, 0},
+        {"shortest first", "A", {}, Path{3, 7}, 3, true},
+        {"after 3 the short one", "A", {3}, Path{3, 7}, 7, true},
+        {"after 3 and 5 only the long one", "A", {3, 5}, Path{3, 5, 9}, 9, true},
+        {"equal length: listed first", "B", {}, Path{1, 2}, 1, true},
+        {"a move no solution has", "A", {8}, std::nullopt, 0, true},
+        {"no move left", "A", {3, 7}, std::nullopt, 0, true},
+        {"more moves than the best path had steps", "A", {3, 5, 9}, std::nullopt, 0, false},
+        {"no solutions", "C", {}, std::nullopt, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +105,7 @@ TEST_F(HintSolver, TheBestPathFollowsThePlayersUses) {
         for (int32_t id : c.uses) ById(mechanisms, id)->OnObjectUsed();
         EXPECT_EQ(Hints()->bestPath, c.best);
         EXPECT_EQ(Hints()->HaveNextStep(), c.marked != 0);
+        EXPECT_EQ(Hints()->IsBestResult(), c.bestResult);
         int tries = 0;
         HintController::TryToGetHint.Add([&tries] { ++tries; });
         Hints()->UseHint();
@@ -179,6 +196,21 @@ TEST_F(HintSolver, TheSolverBelongsToTheActiveSceneAlone) {
     EXPECT_FALSE(Hints()->IsBestResult());
 }
 
+TEST_F(HintSolver, AScreenAskingBeforeItsLevelControllerGetsThatLevelsPath) {
+    Open("A");
+    EXPECT_EQ(Hints()->BestPath(), (Path{3, 7}));
+    for (const auto& [scene, path] : {std::pair<const char*, std::optional<Path>>{"HudFirst", Path{6}},
+                                      std::pair<const char*, std::optional<Path>>{"Castle", std::nullopt}}) {
+        SCOPED_TRACE(scene);
+        Loader()->LoadLevel(scene);
+        ASSERT_TRUE(FinishSwitch());
+        ASSERT_EQ(ActiveName(), scene);
+        auto* hud = engine::World::FindObjectOfType<ReadsHintsFirst>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->path, path);
+    }
+}
+
 TEST_F(HintSolver, TheCountIsReadMovedFromTheOldKeyAndWrittenAsHC) {
     Boot();
     HintController* h = Hints();
@@ -197,7 +229,11 @@ TEST_F(HintSolver, TheCountIsReadMovedFromTheOldKeyAndWrittenAsHC) {
         EXPECT_EQ(Logged("[CoreRig] the saved hints \"hC\" are not readable"), c.error);
         // What was read is written back as it was until the count changes.
         EXPECT_EQ(h->SaveData(), std::string(c.data).empty() ? R"({"hC":7})" : c.data);
+        int changes = 0;
+        HintController::HintsCountChange.Add([&changes] { ++changes; });
         h->AddHintCount(-3, true, "test");
+        HintController::HintsCountChange.Clear();
+        EXPECT_EQ(changes, 1);
         EXPECT_EQ(h->hintsCount, c.count - 3);
         EXPECT_EQ(h->SaveData(), "{\"hC\":" + std::to_string(c.count - 3) + "}");
     }

@@ -83,17 +83,23 @@ TEST_F(PrincessRunChain, TheChainIsWonAcrossBothLinksAndAWrongPinLosesTheFirst) 
 
 TEST_F(PrincessRunChain, TheTutorialYardLetsOnlyTheCurrentStepsPinMove) {
     // P2 is swiped first and stays; then P1 and P2 come out, each ending its step with its marker.
-    const auto log = Run("tutor", 700, "TutorialYard");
-    EXPECT_EQ(Count(log, "Click"), 3);
-    EXPECT_EQ(Count(log, " DOOR MOTION TRUE"), 2);
+    // The rope cut ends its own step alone, though the finger rests on the parted rope for a frame
+    // more (a cut of its own), so P3 is usable after it.
+    const auto log = Run("tutor", 950, "TutorialYard");
+    EXPECT_EQ(Count(log, "Click"), 4);
+    EXPECT_EQ(Count(log, " DOOR MOTION TRUE"), 3);
+    EXPECT_GE(Count(log, "Cut on Rope Link"), 2);
     size_t at = 0;
     for (const char* f : {"Click", "Click", " DOOR MOTION TRUE", "Marker 1 - Show", "Click", " DOOR MOTION TRUE",
-                          "Marker 2 - Show"}) {
+                          "Marker 2 - Show", "<color=yellow> Перерезал веревку </color>", "Marker 3 - Show", "Click",
+                          " DOOR MOTION TRUE", "Marker 4 - Show"}) {
         while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
         ASSERT_LT(at, log.size()) << "not found in order: " << f;
         ++at;
     }
-    EXPECT_EQ(Count(log, "Marker 3"), 0);
+    for (const char* marker : {"Marker 1 - Show", "Marker 2 - Show", "Marker 3 - Show", "Marker 4 - Show"})
+        EXPECT_EQ(Count(log, marker), 1) << marker;
+    EXPECT_EQ(Count(log, "Hero DIE!"), 0);
     fs::create_directories("screenshots");
     fs::copy_file(dir_ + "/tutor.png", "screenshots/TutorialYard_tutor.png", fs::copy_options::overwrite_existing);
 }

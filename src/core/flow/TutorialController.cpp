@@ -4,6 +4,7 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
+#include "mechanics/Chain.h"
 #include "mechanics/InteractableObject.h"
 #include "mechanics/laser/Laser.h"
 #include "mechanics/Link.h"
@@ -45,8 +46,9 @@ void TutorialController::OnDisable() {
 void TutorialController::NextStep() { ++curStep; }
 
 void TutorialController::OnActionRelease() {
-    // The release that ends a rope cut belongs to that cut.
-    if (cutFrame_ == engine::Time::frameCount) return;
+    // The release that ends a rope cut belongs to that cut, and so does the release of every later
+    // frame's cut of the same parted rope while the finger stays on its fading links.
+    if (cutFrame_ == engine::Time::frameCount || Chain::ReleasingCut()) return;
     NextStep();
 }
 

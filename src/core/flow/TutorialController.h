@@ -7,7 +7,7 @@
 //
 // A rope cut is one move however many links it parts: its links report one by one, and the cut
 // releases the action lock in the same frame, so the events of one frame's cut end at most one step,
-// and only a step that waits for a cut.
+// and only a step that waits for a cut. A release made by a rope cut never ends a step.
 #include <vector>
 
 #include "engine/kernel/object.h"
