@@ -372,6 +372,10 @@ TEST_F(RatsRoundTest, KillingTheLastBossWinsThreeSecondsLaterWithoutAGameOver) {
 }
 
 TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
+    // The round's own princess, drawn, so her mourning shows.
+    engine::Object::DestroyImmediate(princess->gameObject());
+    princess = Build({{"template", "Templates/Sofia"}, {"position", {6, 0, 0}}})->GetComponent<PrincessMiniGame>();
+    ASSERT_TRUE(princess && princess->m_skeletonAnimator);
     GoldBag* bag = Bag({0, 0, 0});
     round->spawnBossDelay = 1000;
     Step(kDt);
@@ -383,6 +387,7 @@ TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
     EXPECT_TRUE(Logged("Take bag"));
     EXPECT_TRUE(StepUntil([&] { return losses > 0; }, 100, kDt));
     EXPECT_TRUE(Logged("Rats_Level_Loose:"));
+    EXPECT_TRUE(princess->m_skeletonAnimator->IsPlayChain(princess->onLoose));
     EXPECT_TRUE(other->isDie);
     EXPECT_NE(bag->transform().parent(), nullptr);
     EXPECT_FALSE(raycaster->enabled());
