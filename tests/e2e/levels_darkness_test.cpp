@@ -90,7 +90,10 @@ TEST_F(DarknessLevels, TheWinStopsTheDarknessBeforeItSpendsALife) {
         const auto log = Run("Level_022", "Level_022_win", 1200, tag, seed);
         const size_t win = IndexOf(log, "Win");
         ASSERT_LT(win, log.size()) << tag;
-        EXPECT_LT(IndexOf(log, kDarknessStops, win), log.size()) << tag << ": the darkness is told of the win";
+        size_t over = win;
+        while (over < log.size() && log[over].find("state changet to GameOver") == std::string::npos) ++over;
+        ASSERT_LT(over, log.size()) << tag << ": the win's game over";
+        EXPECT_LT(IndexOf(log, kDarknessStops, over), log.size()) << tag << ": the darkness is told of the game over";
         EXPECT_EQ(Count(log, kDarknessStops), 1) << tag;
         EXPECT_EQ(Count(log, "LosePanel - Show"), 0) << tag;
         // No life is spent: the count is the one saved before the darkness could reach the knight.

@@ -6,6 +6,8 @@
 
 #include "actors/CrownAI.h"
 #include "core/rig/GlobalConfigs.h"
+#include "engine/application.h"
+#include "engine/input.h"
 #include "engine/kernel/loader.h"
 #include "engine/physics/colliders.h"
 #include "engine_test.h"
@@ -65,6 +67,24 @@ TEST_F(Ambience, ProbesFindPerchesOnTopOfGoodLedgesAtLeastAThresholdApart) {
     int onLeft = 0;
     for (const GoodPoint& p : field->goodPoints) onLeft += p.gameObject.get() == left;
     EXPECT_EQ(onLeft, 8);
+}
+
+TEST_F(Ambience, PRecalculatesThePerchesOnlyInADeveloperRun) {
+    Ledge(-4, 7, 2.9f);
+    auto* field = GameObject::Create("Crows")->AddComponent<ProceduralCreaturesController>();
+    Steps(30);
+    const size_t first = field->goodPoints.size();
+    ASSERT_GT(first, 0u);
+    Ledge(1, 9, 2);
+    for (bool dev : {false, true}) {
+        engine::Application::SetDevMode(dev);
+        engine::Input::InjectKeyDown(engine::KeyCode::P);
+        Step();
+        engine::Input::InjectKeyUp(engine::KeyCode::P);
+        Steps(30);
+        EXPECT_EQ(field->goodPoints.size() > first, dev) << dev;
+    }
+    engine::Application::SetDevMode(false);
 }
 
 TEST_F(Ambience, ASwipeScaresOnlyTheCrowsNearThePointer) {

@@ -110,6 +110,36 @@ TEST_F(DarknessTest, TheHandCatchesTheKnightAfterTwentySixSecondsAndTheLossFollo
     EXPECT_EQ(spent, 1);
 }
 
+// The knight gone before the darkness comes, or while it waits for the hand: the darkness holds its
+// state with an error naming it, and no hand reaches and no life is spent.
+struct KnightGone {
+    float at;
+    State holds;
+    const char* error;
+};
+
+class DarknessWithoutKnightTest : public DarknessTest, public testing::WithParamInterface<KnightGone> {};
+
+TEST_P(DarknessWithoutKnightTest, HoldsItsStateAndSpendsNoLife) {
+    EventsController::OnGameStart.Invoke();
+    Play(GetParam().at);
+    ASSERT_NE(Hero::instance(), nullptr);
+    engine::Object::DestroyImmediate(Hero::instance()->gameObject());
+    Play(40);
+    EXPECT_EQ(darkness->darknessState, GetParam().holds);
+    EXPECT_TRUE(Logged(GetParam().error));
+    EXPECT_EQ(spent, 0);
+    EXPECT_TRUE(overs.empty());
+    EXPECT_FALSE(bones->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DarknessWithoutKnightTest,
+                         testing::Values(KnightGone{1, State::DarknessCome, "Darkness: the darkness has no knight to come for; it waits"},
+                                         KnightGone{20, State::HandCome, "Darkness: the darkness has no knight to reach; the hand waits"}),
+                         [](const testing::TestParamInfo<KnightGone>& info) {
+                             return "GoneAt" + std::to_string(static_cast<int>(info.param.at)) + "s";
+                         });
+
 TEST_F(DarknessTest, AnEarlierGameOverStopsTheDarknessAndAStoppedGrabFreesTheConditions) {
     EventsController::OnGameStart.Invoke();
     Play(10);

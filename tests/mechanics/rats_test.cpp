@@ -372,6 +372,10 @@ TEST_F(RatsRoundTest, KillingTheLastBossWinsThreeSecondsLaterWithoutAGameOver) {
 }
 
 TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
+    // The round's own princess, drawn, so her mourning shows.
+    engine::Object::DestroyImmediate(princess->gameObject());
+    princess = Build({{"template", "Templates/Sofia"}, {"position", {6, 0, 0}}})->GetComponent<PrincessMiniGame>();
+    ASSERT_TRUE(princess && princess->m_skeletonAnimator);
     GoldBag* bag = Bag({0, 0, 0});
     round->spawnBossDelay = 1000;
     Step(kDt);
@@ -383,6 +387,7 @@ TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
     EXPECT_TRUE(Logged("Take bag"));
     EXPECT_TRUE(StepUntil([&] { return losses > 0; }, 100, kDt));
     EXPECT_TRUE(Logged("Rats_Level_Loose:"));
+    EXPECT_TRUE(princess->m_skeletonAnimator->IsPlayChain(princess->onLoose));
     EXPECT_TRUE(other->isDie);
     EXPECT_NE(bag->transform().parent(), nullptr);
     EXPECT_FALSE(raycaster->enabled());
@@ -395,6 +400,41 @@ TEST_F(RatsRoundTest, ABossReachingTheBagTakesItAndTheOtherBareBossDies) {
     EXPECT_FALSE(Logged("Sofi saved"));
 }
 
+// A round missing one of its parts logs it with the round's name and skips only that step: without
+// a boss template or door no boss comes; without a raycaster or princess the win still comes.
+struct MissingPart {
+    const char* what;
+    void (*remove)(SliceGameController&, PrincessMiniGame&);
+    const char* error;
+    bool bossComes;
+};
+
+class RatsRoundMissingPartTest : public RatsRoundTest, public testing::WithParamInterface<MissingPart> {};
+
+TEST_P(RatsRoundMissingPartTest, LogsItAndSkipsThatStepOnly) {
+    GetParam().remove(*round, *princess);
+    Steps(120, kDt);
+    ASSERT_EQ(SlisableBoss::all.size(), GetParam().bossComes ? 1u : 0u);
+    if (GetParam().bossComes) {
+        SlisableBoss::all.front()->OnSlice(1000);
+        EXPECT_TRUE(StepUntil([&] { return wins > 0; }, 400, kDt));
+        EXPECT_TRUE(Logged("Sofi saved, event done"));
+    }
+    EXPECT_TRUE(Logged(std::string("RatsRound: the rats round has no ") + GetParam().error));
+    EXPECT_EQ(losses, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, RatsRoundMissingPartTest,
+    testing::Values(
+        MissingPart{"BossTemplate", [](SliceGameController& r, PrincessMiniGame&) { r.bossRat = {}; }, "boss template", false},
+        MissingPart{"Door", [](SliceGameController& r, PrincessMiniGame&) { r.bossSpawnDoor = nullptr; }, "boss door", false},
+        MissingPart{"Raycaster", [](SliceGameController& r, PrincessMiniGame&) { r.sliseRaycaster = nullptr; },
+                    "slicing raycaster", true},
+        MissingPart{"Princess", [](SliceGameController&, PrincessMiniGame& p) { engine::Object::DestroyImmediate(p.gameObject()); },
+                    "princess", true}),
+    [](const testing::TestParamInfo<MissingPart>& info) { return std::string(info.param.what); });
+
 }  // namespace
 
 namespace {
@@ -402,6 +442,9 @@ namespace {
 TEST_F(RatsRoundTest, DeveloperKeysActOnlyInADeveloperRun) {
     GoldBag* bag = Bag({2, 0, 0});
     round->spawnBossDelay = 1000;
+    GameObject* slicer = GameObject::Create("Slicer");
+    SliceRect* rect = GameObject::Create("SliceRect")->AddComponent<SliceRect>();
+    rect->Slicer = slicer;
     Step(kDt);
     struct Case {
         bool dev;
@@ -410,7 +453,8 @@ TEST_F(RatsRoundTest, DeveloperKeysActOnlyInADeveloperRun) {
     };
     for (const Case& c : {Case{false, 0, 1}, Case{true, 100, 7}}) {
         engine::Application::SetDevMode(c.dev);
-        for (engine::KeyCode key : {engine::KeyCode::E, engine::KeyCode::T, engine::KeyCode::B}) {
+        // W, with no boss about, wins at once.
+        for (engine::KeyCode key : {engine::KeyCode::E, engine::KeyCode::T, engine::KeyCode::B, engine::KeyCode::W}) {
             engine::Input::InjectKeyDown(key);
             Step(kDt);
             engine::Input::InjectKeyUp(key);
@@ -419,6 +463,19 @@ TEST_F(RatsRoundTest, DeveloperKeysActOnlyInADeveloperRun) {
         EXPECT_EQ(bag->coinsCount, c.coins) << c.dev;
         EXPECT_FLOAT_EQ(engine::Time::timeScale, c.timeScale) << c.dev;
         EXPECT_EQ(round->spawnBossDelay <= 0, c.dev);
+        EXPECT_EQ(wins, c.dev ? 1 : 0);
+        // D held makes the finger's slice deal 1000 instead of 10.
+        SlisableBoss* boss = Boss({-2, 0, 0});
+        Step(kDt);
+        slicer->transform().SetPosition({-4, 0.5f, 0});
+        engine::Input::InjectKeyDown(engine::KeyCode::D);
+        rect->RatsOnDrag({}, {0, 0.5f, 0});
+        engine::Input::InjectKeyUp(engine::KeyCode::D);
+        EXPECT_EQ(boss->isDie, c.dev);
+        if (!c.dev) {
+            EXPECT_FLOAT_EQ(boss->health, 90);
+            engine::Object::DestroyImmediate(boss->gameObject());
+        }
     }
     engine::Application::SetDevMode(false);
     engine::Time::timeScale = 1;
