@@ -7,6 +7,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/world.h"
+#include "engine/physics/colliders.h"
 #include "engine_test.h"
 
 using namespace engine;
@@ -46,6 +47,15 @@ public:
 LF_REGISTER_COMPONENT(Door)
 LF_REGISTER_METHOD(Door, Open)
 LF_REGISTER_METHOD(Door, OpenBy)
+
+// Lets go of its passengers when switched off, as a moving platform does.
+class Carrier : public Component {
+public:
+    void OnDisable() override {
+        for (Transform* c : std::vector<Transform*>(transform().children())) c->SetParent(nullptr, true);
+    }
+};
+LF_REGISTER_COMPONENT(Carrier)
 
 class SceneTest : public testing_support::EngineTest {
 protected:
@@ -97,6 +107,31 @@ TEST_F(SceneTest, SwitchKeepsOnlySurvivingObjects) {
     EXPECT_TRUE(keepRef);
     EXPECT_TRUE(childRef);
     EXPECT_NE(GameObject::Find("d1"), nullptr);
+}
+
+TEST_F(SceneTest, APassengerLetGoWhileItsSceneIsTakenDownGoesWithIt) {
+    // The passenger becomes a root after the roots were listed; it must not outlive its scene, and
+    // a full reset must not leave its collider registered after freeing it.
+    for (const bool fullReset : {false, true}) {
+        SCOPED_TRACE(fullReset);
+        SceneManager::LoadSceneImmediate(0);
+        GameObject* carrier = GameObject::Create("carrier");
+        carrier->AddComponent<Carrier>();
+        GameObject* passenger = GameObject::Create("passenger", &carrier->transform());
+        passenger->AddComponent<BoxCollider2D>();
+        Ref<GameObject> passengerRef(passenger);
+        if (fullReset) {
+            World::Reset();
+        } else {
+            SceneManager::LoadScene(1);
+            Step();
+        }
+        EXPECT_FALSE(passengerRef);
+        EXPECT_EQ(GameObject::Find("passenger"), nullptr);
+        if (fullReset) {
+            ASSERT_TRUE(SceneManager::LoadBuildList());
+        }
+    }
 }
 
 TEST_F(SceneTest, LoadPreloadsEveryComponentOnceActiveOrNot) {

@@ -448,13 +448,24 @@ void World::PreloadAll() {
         if (Component* c = behaviours_[i]; c && !c->IsDestroyPending()) c->Preload();
 }
 
-void World::UnloadSceneObjects() {
-    auto roots = Roots();
-    for (GameObject* g : roots) {
-        if (!Lookup(g->GetInstanceID())) continue;
-        if (g->scene_ != GameObject::kDontDestroyScene) DestroyNow(g);
+// A destroy hook may hand an object to the root (a carrier letting go of its passenger) after the
+// list of roots was taken; such an object would outlive its scene, so passes repeat until one frees
+// nothing.
+void World::DestroyRoots(bool keepSurvivors) {
+    for (bool freed = true; freed;) {
+        freed = false;
+        auto roots = Roots();
+        for (GameObject* g : roots) {
+            const auto id = g->GetInstanceID();
+            if (!Lookup(id)) continue;
+            if (keepSurvivors && g->scene_ == GameObject::kDontDestroyScene) continue;
+            DestroyNow(g);
+            if (!Lookup(id)) freed = true;
+        }
     }
 }
+
+void World::UnloadSceneObjects() { DestroyRoots(true); }
 
 // ---------------------------------------------------------------- frame
 void World::RunStarts() {
@@ -549,9 +560,7 @@ void World::Frame(float unscaledDt, float realDt) {
 void World::Reset() {
     auto& s = St();
     Sequencer::Clear();
-    auto roots = Roots();
-    for (GameObject* g : roots)
-        if (Lookup(g->GetInstanceID())) DestroyNow(g);
+    DestroyRoots(false);
     roots_.clear();
     rootHoles_ = false;
     s.owned.clear();

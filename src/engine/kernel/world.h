@@ -145,6 +145,7 @@ private:
     static void FreeObject(GameObject* g);
     static void Compact();
     static void DisableAndDestroyHooks(GameObject* g);
+    static void DestroyRoots(bool keepSurvivors);
     static const char* ImmediateRefusal(Object* o);
     static bool SubtreeBusy(const GameObject* g);
 
