@@ -18,17 +18,10 @@
 
 namespace {
 
-// The two taps that close the princess's two explanation panels, then, to win, from frame 1300 a
-// finger sweeping back and forth across the cellar at rat height and at the boss's.
+// The round's scripts: both close the princess's two explanation panels; to win, from frame 1300 a
+// finger sweeps back and forth across the cellar at rat height and at the boss's.
 std::string Script(bool win) {
-    std::string s = "60 down 270 373\n61 up 270 373\n120 down 270 373\n121 up 270 373\n";
-    if (!win) return s;
-    const int points[4][2] = {{520, 330}, {20, 250}, {520, 250}, {20, 330}};
-    s += "1300 down 270 300\n";
-    for (int i = 0; i < 175; ++i)
-        s += std::to_string(1304 + 4 * i) + " move " + std::to_string(points[i % 4][0]) + " " +
-             std::to_string(points[i % 4][1]) + "\n";
-    return s + "2004 up 20 330\n";
+    return std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/Level_Rats_01_" + (win ? "win" : "lose") + ".txt";
 }
 
 int Count(const std::string& logFile, const std::string& fragment) {
@@ -85,23 +78,22 @@ int BuildIndex(const std::string& scene) {
 }
 
 TEST(RatsLevel, SlicingTheBossWinsAndLeavingItLosesUnderEitherSeed) {
-    const std::string scripts =
-        (std::filesystem::temp_directory_path() / ("lornfield-rats-scripts-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(scripts);
-    for (bool win : {true, false}) std::ofstream(scripts + (win ? "/win.txt" : "/loss.txt")) << Script(win);
+    const std::string states =
+        (std::filesystem::temp_directory_path() / ("lornfield-rats-states-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(states);
     const std::string winLine = "Rats_Level_Win:Scene_Index_" + std::to_string(BuildIndex("Level_Rats_01")) + ":";
     ASSERT_NE(winLine, "Rats_Level_Win:Scene_Index_-1:");
     for (const char* seed : {"1", "27"}) {
         SCOPED_TRACE(seed);
         // The saved game as the round begins, before it is decided.
         yard_run::Run start;
-        yard_run::RunScene(start, "Level_Rats_01", scripts + "/loss.txt", 300, std::string("--seed ") + seed);
+        yard_run::RunScene(start, "Level_Rats_01", Script(false), 300, std::string("--seed ") + seed);
         const Saved before = ReadSaved(start.dir);
         ASSERT_GT(before.lives, 0);
 
         yard_run::Run won;
-        const std::string wonState = scripts + "/won-" + seed + ".json";
-        yard_run::RunScene(won, "Level_Rats_01", scripts + "/win.txt", 2300,
+        const std::string wonState = states + "/won-" + seed + ".json";
+        yard_run::RunScene(won, "Level_Rats_01", Script(true), 2300,
                            std::string("--seed ") + seed + " --state " + wonState);
         ASSERT_EQ(won.status, 0);
         EXPECT_EQ(yard_run::MissingInOrder(won.log, {"<color=orange> ON BOSS DIE </color>", "Boss die", winLine,
@@ -121,7 +113,7 @@ TEST(RatsLevel, SlicingTheBossWinsAndLeavingItLosesUnderEitherSeed) {
         EXPECT_EQ(TextOf(state["state"], "RewardAmount"), std::to_string((afterWin.sofiaReward - before.sofiaReward) * 5));
 
         yard_run::Run lost;
-        yard_run::RunScene(lost, "Level_Rats_01", scripts + "/loss.txt", 2300, std::string("--seed ") + seed);
+        yard_run::RunScene(lost, "Level_Rats_01", Script(false), 2300, std::string("--seed ") + seed);
         ASSERT_EQ(lost.status, 0);
         EXPECT_EQ(yard_run::MissingInOrder(lost.log, {"Take bag", "Rats_Level_Loose:", "RatsLosePanel - Show"}), "");
         EXPECT_EQ(Count(lost.log, "Boss die"), 0);
@@ -132,23 +124,23 @@ TEST(RatsLevel, SlicingTheBossWinsAndLeavingItLosesUnderEitherSeed) {
     // Kept under screenshots/: mid-round (rats running, the trail and the boss countdown), the bag
     // bursting as the boss dies, and the boss making off with the bag.
     const struct {
-        const char* script;
+        bool win;
         int frames;
         const char* shot;
     } shots[] = {
-        {"/loss.txt", 760, "rats_mid_round.png"},
-        {"/win.txt", 1851, "rats_bag_bursting.png"},
-        {"/loss.txt", 1578, "rats_boss_leaves_with_bag.png"},
+        {false, 760, "rats_mid_round.png"},
+        {true, 1851, "rats_bag_bursting.png"},
+        {false, 1578, "rats_boss_leaves_with_bag.png"},
     };
     std::filesystem::create_directories("screenshots");
     for (const auto& s : shots) {
         yard_run::Run run;
-        yard_run::RunScene(run, "Level_Rats_01", scripts + s.script, s.frames, "--seed 1");
+        yard_run::RunScene(run, "Level_Rats_01", Script(s.win), s.frames, "--seed 1");
         ASSERT_EQ(run.status, 0) << s.shot;
         std::filesystem::copy_file(run.png, std::string("screenshots/") + s.shot,
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    std::filesystem::remove_all(scripts);
+    std::filesystem::remove_all(states);
 }
 
 }  // namespace
