@@ -17,6 +17,7 @@
 #include "engine/localization/localization_manager.h"
 #include "engine/localization/localize.h"
 #include "engine/render/renderer.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
@@ -265,6 +266,29 @@ bool BrokenInsideAWord(const engine::Text& t) {
         if (t.text.find(joined) != std::string::npos) return true;  // the text holds them with no space between
     }
     return false;
+}
+
+TEST_F(HudPanels, AOneLineCaptionShrinksWhereAWrappingOneBreaksItsWord) {
+    struct Case {
+        engine::HorizontalWrapMode mode;
+        bool broken;
+    };
+    for (const Case& c : {Case{engine::HorizontalWrapMode::Wrap, true}, Case{engine::HorizontalWrapMode::Overflow, false}}) {
+        SCOPED_TRACE(c.broken ? "wrapping" : "one line");
+        engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+        GameObject* g = GameObject::Create("Label");
+        g->transform().SetParent(&canvas->transform(), false);
+        g->AddComponent<engine::RectTransform>()->sizeDelta = {320, 80};
+        auto* t = g->AddComponent<engine::Text>();
+        t->text = "КОНФИДЕНЦИАЛЬНОСТЬ";
+        t->fontSize = 40;
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = 18;
+        t->resizeTextMaxSize = 40;
+        t->horizontalOverflow = c.mode;
+        Step();
+        EXPECT_EQ(BrokenInsideAWord(*t), c.broken);
+    }
 }
 
 TEST_F(HudPanels, MenuLabelsBreakOnlyBetweenWordsInEveryLanguage) {
