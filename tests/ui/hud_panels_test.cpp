@@ -177,21 +177,7 @@ TEST_F(HudPanels, TipsPanelCountsTheHintsAndNamesVideoOffersOnlyWithAdvertisemen
     EXPECT_FALSE(Child(tips->gameObject(), "VideoOffer")->activeSelf());
 }
 
-TEST_F(HudPanels, TheForcedRefillWindowsCloseLeavesForTheCastleAtNoCost) {
-    Level();
-    LifeController::currentLifeCount = 0;
-    OpenLevel("Level_003");
-    Run(0.5f);
-    UI_Panel* window = PanelNamed("HealthUpPanel");
-    ASSERT_TRUE(PanelOpen(window));
-    EXPECT_EQ(TitleOf(window), "OUT OF LIVES");
-    Tap(Child(window->gameObject(), "Close"));
-    Run(1.5f);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Castle");
-    EXPECT_EQ(LifeController::currentLifeCount, 0);
-}
-
-TEST_F(HudPanels, TheRefillWindowsTitleSaysOutOfLivesOnlyAtNone) {
+TEST_F(HudPanels, TheRefillWindowsTitleSaysOutOfLivesOnlyAtNoneAndItsCloseIsAlwaysAWayOut) {
     for (const std::string& code : engine::LocalizationManager::GetAllLanguagesCode()) {
         SCOPED_TRACE(code);
         std::string empty, more;
@@ -199,17 +185,29 @@ TEST_F(HudPanels, TheRefillWindowsTitleSaysOutOfLivesOnlyAtNone) {
         EXPECT_TRUE(engine::LocalizationManager::TryGetTranslation("Lives/titleMore", more, code));
         EXPECT_NE(empty, more);
     }
-    Level();
-    LifeController::currentLifeCount = 3;
-    Tap(HudChild("Lives"));
-    Run(0.5f);
-    UI_Panel* window = PanelNamed("HealthUpPanel");
-    ASSERT_TRUE(PanelOpen(window));
-    EXPECT_EQ(TitleOf(window), "MORE LIVES");
-    // Closed with lives left, it closes.
-    Tap(Child(window->gameObject(), "Close"));
-    Run(0.5f);
-    EXPECT_FALSE(PanelOpen(window));
+    struct Case {
+        int lives;
+        const char* title;
+        const char* sceneAfterClose;  // the window forced open at 0 lives leaves the level
+    };
+    for (const Case& c : {Case{3, "MORE LIVES", "Level_003"}, Case{0, "OUT OF LIVES", "Castle"}}) {
+        SCOPED_TRACE(c.lives);
+        Level();
+        LifeController::currentLifeCount = c.lives;
+        if (c.lives == 0) OpenLevel("Level_003");  // opened by itself
+        else Tap(HudChild("Lives"));
+        Run(0.5f);
+        UI_Panel* window = PanelNamed("HealthUpPanel");
+        ASSERT_TRUE(PanelOpen(window));
+        EXPECT_EQ(TitleOf(window), c.title);
+        Tap(Child(window->gameObject(), "Close"));
+        Run(1.5f);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name, c.sceneAfterClose);
+        if (c.lives > 0) {
+            EXPECT_FALSE(PanelOpen(window));
+        }
+        EXPECT_EQ(LifeController::currentLifeCount, c.lives);  // at no cost
+    }
 }
 
 TEST_F(HudPanels, TheLivesCountdownShowsAfterTheFirstLossInAScene) {

@@ -46,37 +46,26 @@ protected:
         t.skips = CoreSingleton<SkipController>::Get()->quantity;
         return t;
     }
-    // Press and release on the middle of a widget, one frame each.
-    void Press(GameObject* widget) {
-        ASSERT_NE(widget, nullptr);
-        const engine::Vec2 at = widget->GetComponent<engine::RectTransform>()->screenRect().Center();
-        engine::Input::BeginFrame();
-        engine::Input::InjectPointerDown(at);
-        Step();
-        engine::Input::BeginFrame();
-        engine::Input::InjectPointerUp(at);
-        Step();
-    }
     // Two taps on the same point, `gap` frames from the first release to the second press. The
     // second tap aims where the button was, whatever happened to it since.
     void DoubleTap(GameObject* widget, int gap) {
         ASSERT_NE(widget, nullptr);
         const engine::Vec2 at = widget->GetComponent<engine::RectTransform>()->screenRect().Center();
-        for (int tap = 0; tap < 2; ++tap) {
-            if (tap == 1)
-                for (int i = 1; i < gap; ++i) {
-                    engine::Input::BeginFrame();
-                    Step();
-                }
+        TapAt(at);
+        for (int i = 1; i < gap; ++i) {
             engine::Input::BeginFrame();
-            engine::Input::InjectPointerDown(at);
-            Step();
-            engine::Input::BeginFrame();
-            engine::Input::InjectPointerUp(at);
             Step();
         }
+        TapAt(at);
     }
     static GameObject* In(const engine::Ref<UI_Panel>& panel, const char* name) { return Child(panel->gameObject(), name); }
+    // An offer of the refill window, opened from the Lives button with 2 lives.
+    GameObject* InRefillWindow(const char* name) {
+        LifeController::currentLifeCount = 2;
+        Tap(HudChild("Lives"));
+        Run(0.5f);
+        return HudChild(name);
+    }
 };
 
 TEST_F(Once, EveryButtonThatSpendsOrBuysDoesSoOncePerAction) {
@@ -105,20 +94,10 @@ TEST_F(Once, EveryButtonThatSpendsOrBuysDoesSoOncePerAction) {
          },
          {-1, 0, 0, 0}},
         {"the refill window's +3 for coins",
-         [this] {
-             LifeController::currentLifeCount = 2;
-             Press(HudChild("Lives"));
-             Run(0.5f);
-             return HudChild("ForCoins");
-         },
+         [this] { return InRefillWindow("ForCoins"); },
          {3, -200, 0, 0}},
         {"the refill window's +3 for a video",
-         [this] {
-             LifeController::currentLifeCount = 2;
-             Press(HudChild("Lives"));
-             Run(0.5f);
-             return HudChild("ForVideo");
-         },
+         [this] { return InRefillWindow("ForVideo"); },
          {3, 0, 0, 0}},
         {"the skip button",
          [] { return HudChild("SkipButton"); },
@@ -177,17 +156,17 @@ TEST_F(Once, AHidingPanelTakesNoTapsAndShowingItAgainDoes) {
     menu->Show();
     Run(0.5f);
     const bool on = SettingsController::soundsOn;
-    Press(sound);
+    Tap(sound);
     EXPECT_EQ(SettingsController::soundsOn, !on);
     menu->Hide();
     EXPECT_TRUE(menu->gameObject()->activeSelf());  // still open while its clip plays
     EXPECT_TRUE(menu->IsHiding());
-    Press(sound);
+    Tap(sound);
     EXPECT_EQ(SettingsController::soundsOn, !on) << "a tap on a hiding panel";
     menu->Show();
     EXPECT_FALSE(menu->IsHiding());
     Run(0.5f);
-    Press(sound);
+    Tap(sound);
     EXPECT_EQ(SettingsController::soundsOn, on);
 }
 
