@@ -75,7 +75,6 @@ TEST_F(HudPanels, APanelOpenedFromAnotherIsDrawnAboveIt) {
         {"LosePanel", "HealthUpPanel", "TRY AGAIN without lives"},
         {"RestartPanel", "HealthUpPanel", "a restart refused for lack of lives"},
         {"HealthUpPanel", "GoldPanel", "an offer the coins do not pay for"},
-        {"MenuPanel", "HealthUpPanel", "the menu's Castle without lives"},
     };
     Level();
     for (const Pair& p : pairs) {

@@ -96,6 +96,14 @@ TEST_F(Once, EveryButtonThatSpendsOrBuysDoesSoOncePerAction) {
         {"the refill window's +3 for coins",
          [this] { return InRefillWindow("ForCoins"); },
          {3, -200, 0, 0}},
+        {"the refill window's +3 for coins, forced open at 0 lives",
+         [this] {
+             LifeController::currentLifeCount = 0;
+             OpenLevel("Level_003");
+             Run(0.5f);
+             return HudChild("ForCoins");
+         },
+         {3, -200, 0, 0}},
         {"the refill window's +3 for a video",
          [this] { return InRefillWindow("ForVideo"); },
          {3, 0, 0, 0}},
