@@ -145,6 +145,7 @@ TEST_F(HudPanels, PlusButtonsWithNothingLeftOpenTheirStores) {
         Tap(HudChild(c.button));
         Run(0.5f);
         EXPECT_TRUE(PanelOpen(store));
+        SaveShot(std::string(c.store) + ".png");
         ExpectLabelsReadable(c.store);
         Tap(Child(store->gameObject(), "Close"));
         Run(0.5f);
