@@ -95,7 +95,9 @@ TEST_F(DuelPlayerTest, HitBoxOutcomes) {
     CombatCharacter* e = Enemy();
     CombatCharacter* p = Player();
     Strike* chop = e->FindStrike("chop");
+    // Each touch a strike of its own (one strike lands on a fighter once).
     auto touch = [&](CombatCharacter* on, const char* box, CombatCharacter* by) {
+        if (Strike* s = by->m_weapon->currentStrike) by->m_weapon->SetStrike(s);
         Box(on, box)->OnTriggerEnter2D(Blade(by));
     };
     // Between strikes a weapon carries nothing.

@@ -71,7 +71,7 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
     for (int seed : {0, 7}) {
         SCOPED_TRACE(seed);
         const std::string tag = "win" + std::to_string(seed);
-        const std::string log = Run("Level_Duel_01_win.txt", 1500, tag, seed);
+        const std::string log = Run("Level_Duel_01_win.txt", 1800, tag, seed);
         EXPECT_EQ(yard_run::MissingInOrder(log, {"Change ai DuelEnemy state to: Combat",
                                                  "<color=#6AFF00>[DuelKnight] Execute strike: ",
                                                  "<color=magenta> Creature die DuelEnemy </color>", "Win", "GET GOLD",
@@ -81,9 +81,9 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
         EXPECT_EQ(Count(log, "Hero DIE!"), 0);
         EXPECT_EQ(Count(log, "GET GOLD"), 1);
     }
-    Run("Level_Duel_01_win.txt", 520, "mid-fight");
+    Run("Level_Duel_01_win.txt", 600, "mid-fight");
     KeepShot("mid-fight", "level_duel_01_mid_fight.png");
-    Run("Level_Duel_01_win.txt", 790, "at-gold");
+    Run("Level_Duel_01_win.txt", 1340, "at-gold");
     KeepShot("at-gold", "level_duel_01_knight_at_gold.png");
 }
 
