@@ -4,7 +4,7 @@
 // block is broken and he dies, and the level is lost without a life spent. Both alike under a second
 // seed. Neither the hidden walking knight in the fight nor a knight at his level's gold reports
 // himself stuck. Screenshots (kept under screenshots/): mid-fight with the controls, the stunned
-// fighter under his stars, the knight at the gold.
+// fighter under his stars, the knight at the gold, the Level Failed panel without the controls.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -116,6 +116,7 @@ TEST_F(DuelLevel, OnlyBlockingLoses) {
         EXPECT_EQ(Count(log, "GET GOLD"), 0);
         EXPECT_EQ(Lives(tag), "5") << "the duel loss spends no life";
     }
+    KeepShot("lose0", "level_duel_01_level_failed.png");  // the controls gone with the fight
     Run("Level_Duel_01_lose.txt", 480, "stunned");
     KeepShot("stunned", "level_duel_01_stunned_fighter.png");
 }

@@ -258,11 +258,12 @@ TEST_F(DuelStyles, TapsOverEveryControlReachNoButtonOfTheLevelScreen) {
         before = HudState();
     };
     d.afterTaps = [&](Duelist&) { after = HudState(); };
-    ASSERT_TRUE(Play(d, "taps", 1));
+    const bool ended = Play(d, "taps", 1);
     EXPECT_EQ(taps, 75);
     for (const std::string& m : missed) ADD_FAILURE() << m;
     ASSERT_FALSE(before.empty()) << "the taps were played";
     EXPECT_EQ(after, before) << "a tap on the controls reached the level screen";
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(d.lost);
 }
 
