@@ -50,6 +50,12 @@ void DuelArenaTest::StartFight(const std::string& enemy) {
     Frames(3);
 }
 
+void DuelArenaTest::StartQuietFight() {
+    StartFight();
+    Enemy()->ai_disabled = true;
+    Frames(30);
+}
+
 namespace {
 engine::PointerEventData At(engine::Vec2 screen) {
     engine::PointerEventData d;

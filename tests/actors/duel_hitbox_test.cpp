@@ -19,9 +19,7 @@ class DuelHitBoxTest : public DuelArenaTest {
 protected:
     void SetUp() override {
         DuelArenaTest::SetUp();
-        StartFight();
-        Enemy()->ai_disabled = true;
-        Frames(30);
+        StartQuietFight();
         Player()->isBlocked = false;
     }
     // A blade of the enemy's, switched off, `h` high and `w` wide, centred `y` above the floor; it

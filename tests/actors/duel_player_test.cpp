@@ -27,9 +27,7 @@ class DuelPlayerTest : public DuelArenaTest {
 protected:
     void SetUp() override {
         DuelArenaTest::SetUp();
-        StartFight();
-        Enemy()->ai_disabled = true;
-        Frames(30);
+        StartQuietFight();
     }
     static CombatHitBox* Box(CombatCharacter* c, const char* name) {
         return c->transform().Find(name)->gameObject()->GetComponent<CombatHitBox>();

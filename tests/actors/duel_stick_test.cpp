@@ -21,9 +21,7 @@ protected:
     void SetUp() override {
         DuelArenaTest::SetUp();
         engine::Input::Reset();
-        StartFight();
-        Enemy()->ai_disabled = true;
-        Frames(30);
+        StartQuietFight();
         Player()->inertVelocity = {};
     }
     void TearDown() override {
