@@ -308,27 +308,33 @@ def laser_level():
 
 
 def axe_level():
-    """A pit crossed by a point platform the player sets going with a touch, under a swinging axe; a
-    lever on a shelf stops the axe at the end of its swing; a gate before the platform."""
+    """A pit crossed by a point platform the player sets going with a touch; just past the gate a
+    fast axe swings low over the way, hung from a beam under the ceiling; a lever on a shelf stops
+    it at the end of its swing, where the blade hangs high. Released first, the knight walks straight
+    into the swing: the axe crosses the way several times before a lever pulled after the gate can
+    stop it."""
     floor = gl.FLOOR
+    pivot_x, pivot_y = -0.45, floor + 3.3
     pieces = [gl.box("Floor", -2.75, -5, -0.8, floor), gl.box("FarFloor", 1.9, -5, 2.75, floor),
-              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.3, -1.5, 0.5, 6)]
-    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0),
+              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.8, -1.5, 1.0, 6),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
+              gl.box("AxeMount", pivot_x - 0.1, pivot_y - 0.05, pivot_x + 0.1, 2.4, 2)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0, 0.3),
               ("Far rim", 1.3, floor + 0.5, 3), ("Finish", 2.15, floor + 0.5, 2)]
-    lever = gl.placed("Lever", "Lever", -2.0, 0.5)
+    lever = gl.placed("Lever", "Lever", -2.0, 1.0)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7201), "method": "StopAction"}]}]
-    # A wide swing: whichever end the lever stops it at, the blade hangs high over the way and the
-    # chest, so the lever's moment never decides the level.
-    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201,
-                       [{"type": "EnvironmentAxeSwaying", "axeAngleSwying": 140}])
+    # At either end of its swing the blade hangs high over the way, so the lever's moment never
+    # decides a level played in the right order.
+    axe = gr.placed_id("Axe", "Swinging Axe", pivot_x, pivot_y, 7201,
+                       [{"type": "EnvironmentAxeSwaying", "axeAngleSwying": 160, "speed": 9, "delayOnEdge": 0}])
     platform = platform_node("Platform", 7211, 1.2, -0.2, floor - 0.15)
     platform["components"].append(
         {"type": "EnvirontmentMoveOnPointPlatform", "id": 7212, "iD": 2, "speed": 1.5, "m_StartMovePlatform": 1,
          "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)], "tip": ref(7213)})
     platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212),
                             hint_tip(7213)]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, axe, platform,
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.55, -1.2, -90, 2.2, 1), lever, axe, platform,
                point("Platform Start", 7221, -0.2, floor - 0.15), point("Platform End", 7222, 1.3, floor - 0.15),
                gl.placed("Chest", "Chest", 2.4, floor)]
     return gl.puzzle("Level_014", pieces, points, objects), [[0, 1, 2]]
@@ -391,10 +397,11 @@ def tap(frame, x, y):
 
 
 GATE_SWIPE = (-1.3, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
+AXE_GATE_SWIPE = (-1.55, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
 SCRIPTS = {
     "Level_014_win": ["# the lever stops the axe; the gate; then the platform carries the knight over the pit"]
-                     + tap(330, -2.0, 0.9) + gl.swipe(600, *GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
-    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *GATE_SWIPE),
+                     + tap(330, -2.0, 1.4) + gl.swipe(600, *AXE_GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
+    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *AXE_GATE_SWIPE),
     "Level_015_win": ["# the wheel twice: to its left stop, then up to the chest's shelf"]
                      + tap(330, 0.35, gl.FLOOR + 1.75) + tap(600, 0.35, gl.FLOOR + 1.75),
     "Level_015_lose": ["# the gate, then the wheel: at the left stop the knight steps off to the spikes"]
