@@ -207,14 +207,16 @@ def saw_rig(name, id_, x, death, save):
 
 def saw_level():
     """A path saw runs up and down across the way; a lever on a shelf switches it to its save path,
-    out of the way; a gate before it."""
+    up out of the way under the ceiling; a gate before it."""
     floor = gl.FLOOR
-    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", -1.1, 0.3, -0.1, 0.5, 6)]
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", -1.1, 0.3, -0.1, 0.5, 6),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
     points = [("Start", -2.2, floor + 0.5, 1), ("Middle", 0.9, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
     lever = gl.placed("Lever", "Lever", -0.6, 0.5)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7001), "method": "SwitchSawPath"}]}]
-    saw = saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.2))
+    # The save path ends under the ceiling, clear of the lever's handle.
+    saw = saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.8))
     # The saw reports its own start: the level's first use.
     saw[0]["components"][0]["iD"] = 2
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, *saw,
@@ -278,7 +280,7 @@ def spikes_level():
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
                spikes("Spikes", 7101, 0.3, floor),
                *plate_pressed_by("Plate", 7111, 1.9, -0.25, 1 << 18, 7101, "ButtonPressed"),
-               gl.pin("StonePin", "Pin", 2.75, 0.9, 180, 1.6, 0), gl.placed("Stone", "Rock", 1.9, 1.4),
+               gl.pin("StonePin", "Pin", 2.5, 0.9, 180, 1.35, 0), gl.placed("Stone", "Rock", 1.8, 1.4),
                gl.placed("Chest", "Chest", 2.15, floor)]
     return gl.puzzle("Level_012", pieces, points, objects), [[0, 1]]
 
