@@ -408,6 +408,10 @@ SCRIPTS = {
                      + tap(330, 0.35, gl.FLOOR + 1.75) + tap(600, 0.35, gl.FLOOR + 1.75),
     "Level_015_lose": ["# the gate, then the wheel: at the left stop the knight steps off to the spikes"]
                       + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75),
+    # The wrong choice of the wheel level: the gate opened however the wheel is then turned.
+    "Level_015_wrong_1": ["# the gate, then the wheel twice: at the left stop the knight steps off to the spikes"]
+                         + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75)
+                         + tap(870, 0.35, gl.FLOOR + 1.75),
 }
 
 

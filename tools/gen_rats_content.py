@@ -157,14 +157,15 @@ def hole_and_bag():
 
 
 def flask_panel():
-    """The flask controls: a row of bottle buttons at the bottom of the screen and the aiming marker."""
+    """The flask controls: a row of bottle buttons under the HUD's top bar (clear of the hint and
+    skip buttons at the bottom) and the aiming marker."""
     kinds = [('Lava', 0, 'lava'), ('Water', 1, 'water'), ('Acid', 2, 'acid'), ('Gas', 3, 'gas')]
     buttons, throwers = [], []
     for i, (name, kind, art) in enumerate(kinds):
         bid = 510 + i
         buttons.append({'name': name + 'Button', 'layer': 'UI', 'id': bid, 'components': [
-            {'type': 'RectTransform', 'anchorMin': [0.5, 0], 'anchorMax': [0.5, 0],
-             'anchoredPosition': [(i - 1.5) * 180, 130], 'sizeDelta': [150, 200], 'pivot': [0.5, 0.5]},
+            {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1],
+             'anchoredPosition': [(i - 1.5) * 180, -390], 'sizeDelta': [150, 200], 'pivot': [0.5, 0.5]},
             {'type': 'Image', 'sprite': 'art/rats/bottle_%s.svg' % art, 'raycastTarget': True, 'preserveAspect': True,
              'id': bid + 10},
             {'type': 'Button', 'transition': 1, 'targetGraphic': {'ref': bid + 10}}]})
