@@ -40,7 +40,8 @@ def rat(name, armour):
     if armour:
         for i, x in enumerate([-0.15, 0.18]):
             pid = 20 + i
-            children.append({'name': 'Armour %d' % (i + 1), 'position': [x, 0.42, 0], 'components': [
+            # Low enough that the plate's rim sits on the rat's back.
+            children.append({'name': 'Armour %d' % (i + 1), 'position': [x, 0.35, 0], 'components': [
                 {'type': 'Rigidbody2D', 'id': pid, 'bodyType': 1, 'simulated': False},
                 {'type': 'BoxCollider2D', 'size': [0.3, 0.18]},
                 sprite('armour.svg', (0.34, 0.22), 9)]})
