@@ -142,7 +142,7 @@ def acid_level(water=False):
                 # from under the rocks onto the chest, by a random pace); the chest's coins spill
                 # near it, and it would burn them.
                 "fields": [{"type": "Health", "resistTypes": [1]},
-                           {"type": "Enemy", "patrolLogic": False, "burnCoinsOnContact": False}]},
+                           {"type": "Enemy", "burnCoinsOnContact": False}]},
                placed("Chest", "Chest", 2.35, FLOOR)]
     if water:
         wet = heights["water"]
@@ -165,7 +165,7 @@ def torch_level():
               # Between the walls and the pins' bars, under their handles.
               solid(box("OilCorner", 2.15, FLOOR + 2.5, 2.75, FLOOR + 2.7, 6)),
               solid(box("GoldCorner", -2.75, FLOOR + 3.8, -2.2, FLOOR + 4.0, 6))]
-    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Finish", 2.25, FLOOR + 0.5, 2)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.6, FLOOR + 0.5, 0), ("Finish", 2.25, FLOOR + 0.5, 2)]
     objects = [entrance(-2.2),
                pin("Gate", "Pin", 0.15, FLOOR + 2.5, -90, 2.2, 1),
                pin("OilFloor", "Pin", RING_X, FLOOR + 2.6, 180, 1.85, 0),
