@@ -286,27 +286,35 @@ def spikes_level():
 
 
 def laser_level():
-    """A laser on a ledge aimed beside a mirror: one press turns it onto the mirror, whose beam cuts the
-    rope holding a stone over a strong enemy that guards the chest; a gate before the enemy."""
+    """A strong enemy guards the way in a trench under a stone on a rope; on the right wall a laser
+    aimed at the ceiling, and the chest on a pin in front of it. One press turns the laser a step
+    to the left: its beam crosses the room and cuts the rope, unless the chest still stands in its
+    way, which it melts. So the chest's pin first, then the laser, then the gate."""
     floor = gl.FLOOR
-    enemy_x = 0.9
+    enemy_x, beam_y, chest_x, chest_pin_y = 0.4, 1.6, 1.4, 1.05
     # The enemy patrols, so he stands in a trench under his stone; the stone fills it for the knight.
     pieces = [gl.box("FloorLeft", -2.75, -5, enemy_x - 0.5, floor),
               gl.box("Trench", enemy_x - 0.5, -5, enemy_x + 0.5, floor - 0.9, 2),
               gl.box("FloorRight", enemy_x + 0.5, -5, 2.75, floor),
-              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2), gl.box("Ledge", -2.75, -0.35, -1.85, -0.15, 6)]
-    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
-    laser = gl.placed("Laser", "Laser", -2.3, 0.15, 45)
-    laser["fields"] = [{"type": "Laser", "iD": 0, "CurrentAgle": 1, "LeftRotateOnclick": False}]
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
+              gl.box("Bracket", 1.95, beam_y - 0.4, 2.75, beam_y - 0.3, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0),
+              ("Finish", chest_x - 0.5, floor + 0.5, 2)]
+    # Far enough from the edge that its rotate icon stays on screen.
+    laser = gl.placed("Laser", "Laser", 2.2, beam_y, 45)
+    laser["fields"] = [{"type": "Laser", "iD": 1, "CurrentAgle": 1, "LeftRotateOnclick": True}]
     stone = gr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
     # No coins spill from this chest: they would roll into the enemy and knock him from under the stone.
-    chest = gl.placed("Chest", "Chest", 2.15, floor)
+    chest = gl.placed("Chest", "Chest", chest_x, chest_pin_y + 0.1)
     chest["fields"] = [{"type": "Chest", "spawnCoinsCount": 0}]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), laser,
-               gl.placed("Mirror", "Mirror", -2.3, 1.5, 45),
+    # On the layer of things a beam ends on, so a laser turned while the chest stands before it
+    # melts the chest.
+    chest["layer"] = "Pickable"
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 2), laser,
+               gl.pin("ChestPin", "Pin", 2.5, chest_pin_y, 180, 1.3, 0), chest,
                stone, *gr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), -1),
-               gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), chest, gr.GLOWS]
-    return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
+               gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), gr.GLOWS]
+    return gl.puzzle("Level_011", pieces, points, objects), [[0, 1, 2]]
 
 
 def axe_level():
@@ -401,6 +409,11 @@ def tap(frame, x, y):
 GATE_SWIPE = (-1.3, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
 AXE_GATE_SWIPE = (-1.55, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
 SCRIPTS = {
+    "Level_011_win": ["# the chest's pin drops it out of the laser's way; one press turns the laser onto the rope;",
+                      "# the stone falls on the enemy; then the gate"]
+                     + gl.swipe(330, 2.2, 1.05, *gl.along(180, 0.6)) + tap(500, 2.2, 1.6)
+                     + gl.swipe(800, *GATE_SWIPE),
+    "Level_011_lose": ["# the gate first: the knight meets the strong enemy"] + gl.swipe(330, *GATE_SWIPE),
     "Level_014_win": ["# the lever stops the axe; the gate; then the platform carries the knight over the pit"]
                      + tap(330, -2.0, 1.4) + gl.swipe(600, *AXE_GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
     "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *AXE_GATE_SWIPE),
