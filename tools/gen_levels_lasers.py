@@ -368,7 +368,10 @@ def wheel_level():
               gl.box("Notch", -0.2, -5, 0.9, -3.6), gl.box("Shelf", 0.9, 0.7, 2.75, 0.9, 6)]
     rig = inline_ids(wheel("Wheel", 4, 1.9, 1.0)["root"], 7300)
     rig.update(position=[hub_x, hub_y, 0])
-    next(c for c in rig["components"] if c["type"] == "EnvirontmentRotareOnZPlatform")["iD"] = 0
+    turn = next(c for c in rig["components"] if c["type"] == "EnvirontmentRotareOnZPlatform")
+    # A slow wheel: a second touch while a turn runs is ignored, and a turn ends well after the
+    # knight has stepped on, so only a touch after the knight has arrived at a stop turns it on.
+    turn.update(iD=0, speed=WHEEL_SPEED)
     spike_floor = {"name": "Spike Floor", "position": [-2.35, floor + 0.3, 0], "components": [
         sprite(None, "spikes.svg", 0.8, 0.6, 2)], "children": [kill_zone("Points", 0.8, 0.4, (0, 0.05))]}
     objects = [gl.entrance(2.2), gl.pin("Gate", "Pin", -2.3, 0.3, -90, 1.6, 1), rig, spike_floor,
@@ -386,6 +389,9 @@ def wheel_level():
         ("Top stop", hub_x, hub_y + 2.55, 3, ["Finish"]),
         ("Finish", 1.6, hub_y + 2.55, 2, [])])
     return scene, [[0, 0]]
+
+
+WHEEL_SPEED = 2.5
 
 
 PUZZLES = [laser_level, spikes_level, saw_level, axe_level, wheel_level]
@@ -418,7 +424,7 @@ SCRIPTS = {
                      + tap(330, -2.0, 1.4) + gl.swipe(600, *AXE_GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
     "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *AXE_GATE_SWIPE),
     "Level_015_win": ["# the wheel twice: to its left stop, then up to the chest's shelf"]
-                     + tap(330, 0.35, gl.FLOOR + 1.75) + tap(600, 0.35, gl.FLOOR + 1.75),
+                     + tap(330, 0.35, gl.FLOOR + 1.75) + tap(800, 0.35, gl.FLOOR + 1.75),
     "Level_015_lose": ["# the gate, then the wheel: at the left stop the knight steps off to the spikes"]
                       + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75),
     # The wrong choice of the wheel level: the gate opened however the wheel is then turned.
