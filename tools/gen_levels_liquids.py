@@ -142,7 +142,7 @@ def acid_level(water=False):
                 # from under the rocks onto the chest, by a random pace); the chest's coins spill
                 # near it, and it would burn them.
                 "fields": [{"type": "Health", "resistTypes": [1]},
-                           {"type": "Enemy", "burnCoinsOnContact": False}]},
+                           {"type": "Enemy", "patrolLogic": False, "burnCoinsOnContact": False}]},
                placed("Chest", "Chest", 2.35, FLOOR)]
     if water:
         wet = heights["water"]
