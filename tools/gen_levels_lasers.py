@@ -280,7 +280,7 @@ def spikes_level():
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
                spikes("Spikes", 7101, 0.3, floor),
                *plate_pressed_by("Plate", 7111, 1.9, -0.25, 1 << 18, 7101, "ButtonPressed"),
-               gl.pin("StonePin", "Pin", 2.5, 0.9, 180, 1.35, 0), gl.placed("Stone", "Rock", 1.8, 1.4),
+               gl.pin("StonePin", "Pin", 2.4, 0.9, 180, 1.25, 0), gl.placed("Stone", "Rock", 1.8, 1.4),
                gl.placed("Chest", "Chest", 2.15, floor)]
     return gl.puzzle("Level_012", pieces, points, objects), [[0, 1]]
 
@@ -311,7 +311,7 @@ def laser_level():
     # melts the chest.
     chest["layer"] = "Pickable"
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 2), laser,
-               gl.pin("ChestPin", "Pin", 2.5, chest_pin_y, 180, 1.3, 0), chest,
+               gl.pin("ChestPin", "Pin", 2.4, chest_pin_y, 180, 1.2, 0), chest,
                stone, *gr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), -1),
                gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), gr.GLOWS]
     return gl.puzzle("Level_011", pieces, points, objects), [[0, 1, 2]]
