@@ -116,7 +116,7 @@ def cup(name, x0, x1, y, height):
 
 # The heights of the pins under the lava, the acid and the water, and of the lava basin's walls. The
 # higher the basin, the harder its rocks hit the enemy (a rock's damage grows with its speed).
-ACID_HEIGHTS = {"lava": FLOOR + 4.5, "acid": FLOOR + 5.6, "basin": 0.8}
+ACID_HEIGHTS = {"lava": FLOOR + 3.95, "acid": FLOOR + 5.05, "basin": 0.8}
 GAS_HEIGHTS = {"lava": FLOOR + 3.15, "acid": FLOOR + 4.05, "water": FLOOR + 5.25, "basin": 0.6}
 
 # Three bodies of acid side by side in one cup: each makes its own rocks with the lava, enough that
@@ -149,6 +149,9 @@ def acid_level(water=False):
                 "fields": [{"type": "Health", "resistTypes": [1]},
                            {"type": "Enemy", "patrolLogic": False, "burnCoinsOnContact": False}]},
                placed("Chest", "Chest", 2.35, FLOOR)]
+    if not water:
+        # A lid over the acid, which would splash over the cup's walls as it settles.
+        pieces.append(solid(box("AcidLid", x0 - 0.15, acid + 1.1, x1 + 0.15, acid + 1.2, 6)))
     if water:
         wet = heights["water"]
         pieces += cup("WaterCup", x0, x1, wet, 0.7)
