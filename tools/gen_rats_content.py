@@ -60,6 +60,9 @@ def rat(name, armour):
 def boss_visual():
     parts = skeleton('RatBoss', 4, 8, run='run', onHit='hit', die='die')
     parts[0]['separatorSlots'] = ['Hand_left3']  # the bag rides on the front paw
+    # Played when it reaches the end of its path, at the bag, before it takes it.
+    parts[1]['win'] = {'chainName': 'win', 'chainAnimations': [
+        {'animationReference': 'Animations/RatBoss/idle', 'isLoop': True}]}
     return parts
 
 
