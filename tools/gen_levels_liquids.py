@@ -135,7 +135,8 @@ def acid_level(water=False):
               # Under the basin a hopper gathers the falling rocks over the enemy's head.
               solid(slope("HopperLeft", x0 - 0.1, lava - 0.3, 0.6, lava - 0.75, 0.12)),
               solid(slope("HopperRight", x1 + 0.1, lava - 0.3, 1.3, lava - 0.75, 0.12))]
-    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Finish", 1.95, FLOOR + 0.5, 2)]
+    # A point before the guard: a knight let through early stops there and fights him.
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.3, FLOOR + 0.5, 0), ("Finish", 1.95, FLOOR + 0.5, 2)]
     objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 2),
                pin("LavaFloor", "Pin", RING_X, lava, 180, 1.8, 1),
                placeholder("Lava", "Lava", 0.95, lava + 0.35, 1),
