@@ -661,6 +661,8 @@ def write_scripts():
         "Level_001_win": ["# pull the gate up"] + swipe(330, -1.2, FLOOR + 1.1, *gate),
         "Level_001_lose": ["# pull the pin under the enemy: it lands on the knight"]
                           + swipe(330, -2.05, FLOOR + 2.3, *pull),
+        "Level_001_wrong_1": ["# the pin under the enemy, then the gate: the enemy has the knight first"]
+                             + swipe(330, -2.05, FLOOR + 2.3, *pull) + swipe(390, -1.2, FLOOR + 1.1, *gate),
         "Level_002_win": ["# drop the enemy, which loses its fight; then the gold"]
                          + swipe(330, 1.5, FLOOR + 1.5, *back) + swipe(900, 1.5, FLOOR + 2.95, *back),
         "Level_002_lose": ["# the gold first: it falls on the enemy, which burns it"]

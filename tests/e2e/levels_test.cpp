@@ -418,6 +418,36 @@ TEST(LevelScripts, MovesAreGesturesAndAWrongFirstMoveKeepsTheOthersSpacing) {
               "330 down 5 6\n331 up 5 6\n391 down 1 2\n393 move 3 4\n395 up 3 4\n461 key Space\n");
 }
 
+// A pulled gate flies off the way it was pulled (up, off the top of the screen) instead of falling
+// back down across the floor and the HUD's buttons under it.
+TEST_F(Levels, APulledGateLeavesTheScreenUpwards) {
+    const std::string data = dir_ + "/data-gate";
+    fs::create_directories(data);
+    // Level_009's gate is pulled at frame 600; 2 s later.
+    RunLogged("--scene Level_009 --input " + Script("Level_009", "win") + " --frames 720 --data-dir " + data +
+                  " --state " + dir_ + "/gate.json",
+              "gate");
+    std::ifstream in(dir_ + "/gate.json");
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object() && doc.contains("state"));
+    std::vector<const nlohmann::json*> todo = {&doc["state"]};
+    const nlohmann::json* gate = nullptr;
+    while (!todo.empty() && !gate) {
+        const nlohmann::json* n = todo.back();
+        todo.pop_back();
+        if (n->is_object() && n->value("name", "") == "Gate" && n->contains("children")) gate = n;
+        else if (n->is_object() || n->is_array())
+            for (const auto& v : *n) todo.push_back(&v);
+    }
+    ASSERT_NE(gate, nullptr) << "no gate in the state";
+    float motionX = 0;
+    for (const auto& c : (*gate)["children"])
+        if (c.value("name", "") == "Motion") motionX = c["position"][0].get<float>();
+    // The gate is turned -90 degrees: its local x runs down, so its motion part is |x| above it.
+    const float y = (*gate)["position"][1].get<float>() - motionX;
+    EXPECT_GT(y, 5.0f) << "the pulled gate is still on the screen";
+}
+
 TEST_F(Levels, TheKnightWalksOverTheRampAndTheStepToTheGold) {
     const auto log = Run("Level_001", Script("Level_001", "win"), 1100, "walk");
     ExpectInOrder(log, {"Next point for knight: Ramp top", "<color=green> Point Ramp top passed", "Next point for knight: Step",
