@@ -23,13 +23,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/application.h"
 #include "engine/kernel/object.h"
 #include "engine/kernel/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
+#include "in_process_run.h"
 #include "level_table.h"
 #include "mechanics/InteractableObject.h"
 #include "store_file.h"
@@ -362,7 +362,7 @@ TEST_P(LevelLayout, EveryInteractableIsDrawnOnTheScreenClearOfTheHudButtons) {
     constexpr int kStart = 300;  // the entrance is over, no move made yet
     std::vector<DrawnRect> touchable, buttons;
     int frame = 0;
-    engine::Application::beforeFrame = [&] {
+    const int rc = in_process::Run(level, kStart + 1, dir, [&] {
         if (++frame != kStart) return;
         const engine::Camera2D& cam = engine::Renderer::Get().MainCamera();
         for (InteractableObject* o : engine::World::FindObjectsOfType<InteractableObject>()) {
@@ -372,17 +372,7 @@ TEST_P(LevelLayout, EveryInteractableIsDrawnOnTheScreenClearOfTheHudButtons) {
         for (engine::Button* b : engine::World::FindObjectsOfType<engine::Button>())
             if (auto* rt = b->gameObject()->GetComponent<engine::RectTransform>())
                 buttons.push_back({b->gameObject()->name(), rt->screenRect()});
-    };
-    engine::AppOptions options;
-    options.headless = true;
-    options.scene = level;
-    options.frames = kStart + 1;
-    options.seed = 1;
-    options.dataDir = dir + "/data";
-    options.logFile = dir + "/run.log";
-    fs::create_directories(options.dataDir);
-    const int rc = engine::Application::Run(options);
-    engine::Application::beforeFrame = nullptr;
+    });
     EXPECT_EQ(rc, 0);
     const engine::Camera2D& cam = engine::Renderer::Get().MainCamera();
     const engine::Rect screen{0, 0, static_cast<float>(cam.pixelWidth), static_cast<float>(cam.pixelHeight)};
