@@ -201,7 +201,7 @@ def lever_level():
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.6, FLOOR + 0.5, 0), ("Finish", 1.9, FLOOR + 0.5, 2)]
     objects = [gl.entrance(-2.2), GATE,
                # The knight's trap over his door, shooting down at him; the enemy's on the far wall.
-               trap("EnemyTrap", 2.45, FLOOR + 1.0, 180, 7901, 2.0), trap("KnightTrap", -2.2, FLOOR + 2.4, -90, 7902),
+               trap("EnemyTrap", 2.45, FLOOR + 1.08, 180, 7901, 2.0), trap("KnightTrap", -2.2, FLOOR + 2.4, -90, 7902),
                lever("LeverLeft", -0.6, shelf, 0, 7901), lever("LeverRight", 0.8, shelf, 2, 7902),
                {**gl.placed("Enemy", "EnemyStrong", 0.8, FLOOR + 0.05), "fields": [{"type": "Enemy", "damage": 100}]},
                # No coins poured out beside it: they would stop the arrows.
