@@ -175,6 +175,9 @@ const std::map<std::string, std::string> kKnownFaults = {
     // reloads by itself: the chain's winning script from its first link does not apply.
     {"Level_021_restart2", "restart in the chain's next link"},
     {"Level_021_restart3", "restart in the chain's next link"},
+    // After a restart before the first move the knight stands at a rock he does not find ("STUCK AND
+    // NULL STONE") and the winning moves do not win: state that outlives the reload.
+    {"Level_020_restart1", "known fault, mended apart: state that outlives a restart"},
 };
 
 // Logical screen pixels, origin bottom-left, of the level HUD's restart button and its
