@@ -301,7 +301,7 @@ def laser_level():
     points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0),
               ("Finish", chest_x - 0.5, floor + 0.5, 2)]
     # Far enough from the edge that its rotate icon stays on screen.
-    laser = gl.placed("Laser", "Laser", 2.2, beam_y, 45)
+    laser = gl.placed("Laser", "Laser", 2.17, beam_y, 45)
     laser["fields"] = [{"type": "Laser", "iD": 1, "CurrentAgle": 1, "LeftRotateOnclick": True}]
     stone = gr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
     # No coins spill from this chest: they would roll into the enemy and knock him from under the stone.

@@ -48,7 +48,7 @@ def princess_rules(**links):
 
 def run_level():
     """The gate and the enemy over the door; the princess by the run door; the walk ends at a dead end."""
-    room_pieces, room_objects = gl.enemy_room(-2.75, -1.75, FLOOR + 2.3, 1)
+    room_pieces, room_objects = gl.enemy_room(-2.5, -1.75, FLOOR + 2.3, 1)
     pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), *room_pieces]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Dead end", 0.9, FLOOR + 0.5, 0)]
     door = glr.placed_id("RunDoor", "WallDoor", 2.2, FLOOR, RUN_DOOR_ID)

@@ -157,20 +157,7 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 }
 
 // Rows that fail for a fault mended elsewhere, by case name, with the fault.
-const std::string kOrderReworkedApart =
-    "known fault, mended apart from this table: this other move made first still wins the level";
 const std::map<std::string, std::string> kKnownFaults = {
-    {"Level_011_move2_first_after60", kOrderReworkedApart},
-    {"Level_011_move2_first_after180", kOrderReworkedApart},
-    {"Level_014_move2_first_after15", kOrderReworkedApart},
-    {"Level_016_move2_first_after15", kOrderReworkedApart},
-    {"Level_016_move2_first_after60", kOrderReworkedApart},
-    {"Level_018_move2_first_after15", kOrderReworkedApart},
-    {"Level_018_move2_first_after60", kOrderReworkedApart},
-    {"Level_020_move2_first_after15", kOrderReworkedApart},
-    {"Level_020_move2_first_after60", kOrderReworkedApart},
-    {"Level_020_move2_first_after180", kOrderReworkedApart},
-    {"Level_021_move2_first_after15", kOrderReworkedApart},
     // The chain's later moves are made in its next link, Level_021_2, which a restart there
     // reloads by itself: the chain's winning script from its first link does not apply.
     {"Level_021_restart2", "restart in the chain's next link"},
@@ -321,18 +308,6 @@ std::vector<std::string> ShippedLevels() {
     return out;
 }
 
-// Levels whose layout is mended apart from this one, with what is still wrong in it.
-const std::map<std::string, std::string> kKnownLayoutFaults = {
-    {"Level_011", "known fault, mended apart: the laser's drawing reaches past the left screen edge"},
-    {"Level_012", "known fault, mended apart: the stone's pin ring is cut by the right screen edge"},
-    {"Level_016", "known fault, mended apart: the water's pin ring is cut by the right screen edge"},
-    {"Level_017", "known fault, mended apart: the lava's and the acid's pin rings are cut by the right screen edge"},
-    {"Level_018", "known fault, mended apart: the water's pin ring is cut by the right screen edge"},
-    {"Level_019", "known fault, mended apart: the liquids' pin rings are cut by the right screen edge"},
-    {"Level_020", "known fault, mended apart: the oil's and the gold's pin rings are cut by the screen edges"},
-    {"Level_021", "known fault, mended apart: the enemy's pin ring is cut by the left screen edge"},
-};
-
 struct DrawnRect {
     std::string what;
     engine::Rect screen;  // logical pixels, origin bottom-left
@@ -358,7 +333,6 @@ class LevelLayout : public testing::TestWithParam<std::string> {};
 
 TEST_P(LevelLayout, EveryInteractableIsDrawnOnTheScreenClearOfTheHudButtons) {
     const std::string level = GetParam();
-    if (auto known = kKnownLayoutFaults.find(level); known != kKnownLayoutFaults.end()) GTEST_SKIP() << known->second;
     char tmpl[] = "/tmp/lornfield-layout-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
