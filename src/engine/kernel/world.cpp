@@ -376,9 +376,8 @@ void World::DestroyNow(Object* o) {
         DisableAndDestroyHooks(g);
         if (!Lookup(g->GetInstanceID())) return;  // a hook destroyed it already
         Transform& t = g->transform();
-        if (Transform* p = t.parent()) {
-            auto& siblings = p->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        if (t.parent()) {
+            t.LeaveParentList();
             t.parent_ = nullptr;
         } else {
             SetRoot(g, false);
@@ -403,7 +402,12 @@ void World::DestroyNow(Object* o) {
         if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c) behaviours_[c->index_] = nullptr;
         needCompact_ = true;
         auto& comps = g->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (comps[i].get() != c) continue;
+            g->componentTypes_.erase(g->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
         return;
     }
     // Other objects (assets) are owned elsewhere.

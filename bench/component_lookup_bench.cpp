@@ -1,0 +1,63 @@
+// Component look-up on an object with eight components of as many classes: the first of a type
+// (a hit at the end, a base type, a miss), all of a type into a vector, and the visit without one.
+#include <benchmark/benchmark.h>
+
+#include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
+
+namespace {
+class Shape : public engine::Component {};
+class Square : public Shape {};
+template <int N>
+class Filler : public engine::Component {};
+class Absent : public engine::Component {};
+
+engine::GameObject* Populated() {
+    engine::World::Reset();
+    auto* g = engine::GameObject::Create("obj");
+    g->AddComponent<Filler<0>>();
+    g->AddComponent<Filler<1>>();
+    g->AddComponent<Filler<2>>();
+    g->AddComponent<Square>();
+    g->AddComponent<Filler<3>>();
+    g->AddComponent<Filler<4>>();
+    g->AddComponent<Filler<5>>();
+    g->AddComponent<Square>();
+    return g;
+}
+
+void BM_GetComponentLast(benchmark::State& state) {
+    auto* g = Populated();
+    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Filler<5>>());
+    engine::World::Reset();
+}
+void BM_GetComponentBase(benchmark::State& state) {
+    auto* g = Populated();
+    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Shape>());
+    engine::World::Reset();
+}
+void BM_GetComponentMiss(benchmark::State& state) {
+    auto* g = Populated();
+    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Absent>());
+    engine::World::Reset();
+}
+void BM_GetComponents(benchmark::State& state) {
+    auto* g = Populated();
+    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponents<Shape>());
+    engine::World::Reset();
+}
+void BM_ForEachComponent(benchmark::State& state) {
+    auto* g = Populated();
+    for (auto _ : state) {
+        int n = 0;
+        g->ForEachComponent<Shape>([&](Shape*) { ++n; });
+        benchmark::DoNotOptimize(n);
+    }
+    engine::World::Reset();
+}
+BENCHMARK(BM_GetComponentLast);
+BENCHMARK(BM_GetComponentBase);
+BENCHMARK(BM_GetComponentMiss);
+BENCHMARK(BM_GetComponents);
+BENCHMARK(BM_ForEachComponent);
+}  // namespace
