@@ -18,9 +18,14 @@ struct Slot {
     Object* ptr = nullptr;
     std::uint32_t gen = 1;
 };
-struct State {
+// The id table, read on every Ref look-up: constant-initialised at namespace scope, so reading it
+// takes no guard of a function-local static, and it outlives every object freed at exit.
+struct IdTable {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
+};
+constinit IdTable ids;
+struct State {
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
@@ -40,7 +45,7 @@ State& St() {
 
 // ---------------------------------------------------------------- ids
 std::uint64_t World::AllocateId(Object* o) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index;
     if (!s.freeSlots.empty()) {
         index = s.freeSlots.back();
@@ -54,7 +59,7 @@ std::uint64_t World::AllocateId(Object* o) {
 }
 
 void World::ReleaseId(std::uint64_t id) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (index >= s.slots.size()) return;
     Slot& slot = s.slots[index];
@@ -65,7 +70,7 @@ void World::ReleaseId(std::uint64_t id) {
 }
 
 Object* World::Lookup(std::uint64_t id) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (index >= s.slots.size()) return nullptr;
     const Slot& slot = s.slots[index];
