@@ -26,19 +26,11 @@ engine::GameObject* Populated() {
     return g;
 }
 
-void BM_GetComponentLast(benchmark::State& state) {
+// The first of a type: Filler<5> is found last, Shape through a base, Absent is missing.
+template <class T>
+void BM_GetComponent(benchmark::State& state) {
     auto* g = Populated();
-    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Filler<5>>());
-    engine::World::Reset();
-}
-void BM_GetComponentBase(benchmark::State& state) {
-    auto* g = Populated();
-    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Shape>());
-    engine::World::Reset();
-}
-void BM_GetComponentMiss(benchmark::State& state) {
-    auto* g = Populated();
-    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<Absent>());
+    for (auto _ : state) benchmark::DoNotOptimize(g->GetComponent<T>());
     engine::World::Reset();
 }
 void BM_GetComponents(benchmark::State& state) {
@@ -55,9 +47,9 @@ void BM_ForEachComponent(benchmark::State& state) {
     }
     engine::World::Reset();
 }
-BENCHMARK(BM_GetComponentLast);
-BENCHMARK(BM_GetComponentBase);
-BENCHMARK(BM_GetComponentMiss);
+BENCHMARK_TEMPLATE(BM_GetComponent, Filler<5>);
+BENCHMARK_TEMPLATE(BM_GetComponent, Shape);
+BENCHMARK_TEMPLATE(BM_GetComponent, Absent);
 BENCHMARK(BM_GetComponents);
 BENCHMARK(BM_ForEachComponent);
 }  // namespace

@@ -118,11 +118,18 @@ void FluidRenderer::DrawSpheres(FluidSolver& s) {
     }
 }
 
-void FluidRenderer::Emit(Renderer& r, DrawCommand c) {
+namespace {
+// Every command of the fluid renderer: its ordering and its owner.
+void Order(DrawCommand& c, int sortingLayer, int sortingOrder, float z) {
     c.sortingLayer = sortingLayer;
     c.sortingOrder = sortingOrder;
-    c.z = drawZ;
+    c.z = z;
     c.owner = "FluidRenderer";
+}
+}  // namespace
+
+void FluidRenderer::Emit(Renderer& r, DrawCommand c) {
+    Order(c, sortingLayer, sortingOrder, drawZ);
     r.Submit(std::move(c));
     ++lastCommands_;
 }
@@ -276,10 +283,7 @@ void FluidRenderer::Surface::Build() {
             cmd.center = {mnx + (static_cast<float>(x + x1) * 0.5f) * cell, mny + (static_cast<float>(y) + 0.5f) * cell};
             cmd.size = {static_cast<float>(x1 - x) * cell, cell * 1.6f};  // rows overlap: no seams between them
             cmd.color = col;
-            cmd.sortingLayer = sortingLayer;
-            cmd.sortingOrder = sortingOrder;
-            cmd.z = z;
-            cmd.owner = "FluidRenderer";
+            Order(cmd, sortingLayer, sortingOrder, z);
             commands.push_back(std::move(cmd));
             ++count;
             x = x1;

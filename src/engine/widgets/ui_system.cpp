@@ -105,22 +105,23 @@ enum Role : std::uint16_t {
     kKnown = 1 << 15,
 };
 
+template <class... T>
+std::uint16_t RoleBits(Component* c, std::initializer_list<std::uint16_t> bits) {
+    std::uint16_t r = 0;
+    auto bit = bits.begin();
+    ((r |= ComponentAs<T>(c) ? *bit : 0, ++bit), ...);
+    return r;
+}
+
 std::uint16_t RolesOf(Component* c) {
     static std::vector<std::uint16_t> roles;
     const std::uint32_t id = c->classId();
     if (id < roles.size() && roles[id]) return roles[id];
-    std::uint16_t r = kKnown;
-    if (ComponentAs<RectTransform>(c)) r |= kRectTransform;
-    if (ComponentAs<ContentSizeFitter>(c)) r |= kFitter;
-    if (ComponentAs<LayoutGroup>(c)) r |= kLayoutGroup;
-    if (ComponentAs<CanvasGroup>(c)) r |= kCanvasGroup;
-    if (ComponentAs<Canvas>(c)) r |= kCanvas;
-    if (ComponentAs<GraphicRaycaster>(c)) r |= kRaycaster;
-    if (ComponentAs<Mask>(c)) r |= kMask;
-    if (ComponentAs<RectMask2D>(c)) r |= kRectMask;
-    if (ComponentAs<Selectable>(c)) r |= kSelectable;
-    if (ComponentAs<Graphic>(c)) r |= kGraphic;
-    if (ComponentAs<CanvasSkeletonAnimation>(c)) r |= kSkeleton;
+    const std::uint16_t r =
+        kKnown | RoleBits<RectTransform, ContentSizeFitter, LayoutGroup, CanvasGroup, Canvas, GraphicRaycaster, Mask,
+                          RectMask2D, Selectable, Graphic, CanvasSkeletonAnimation>(
+                     c, {kRectTransform, kFitter, kLayoutGroup, kCanvasGroup, kCanvas, kRaycaster, kMask, kRectMask,
+                         kSelectable, kGraphic, kSkeleton});
     if (roles.size() <= id) roles.resize(id + 1, 0);
     roles[id] = r;
     return r;
