@@ -492,6 +492,46 @@ void ParticleFluid::FindBoundaryCandidates() {
     }
 }
 
+// User data flows from the higher to the lower value of touching particles. It is kept by solver
+// index, so it is brought into working order for the pass (the pairs then reach neighbouring memory)
+// and put back after it. Where every particle holds the same data every exchange adds and takes
+// exactly zero, so the pass is skipped: its values are finite and none is -0 (which adding zero
+// would turn into +0), so the skip leaves every bit as the pass would.
+void ParticleFluid::DiffuseUserData(float stepDt) {
+    const int n = n_;
+    if (UniformUserData()) return;
+    const size_t np = pairCount_;
+    const Pair* pairs = pairs_.data();
+    Fit(wuser_, static_cast<size_t>(n));
+    Vec4* user = wuser_.data();
+    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
+        rate = rate < 0.25f ? rate : 0.25f;
+        if (rate <= 0) continue;
+        Vec4& ua = user[p.a];
+        Vec4& ub = user[p.b];
+        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
+              dw = (ub.w - ua.w) * rate;
+        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
+        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
+    }
+    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
+}
+
+bool ParticleFluid::UniformUserData() const {
+    const Vec4& u0 = user_[static_cast<size_t>(order_[0])];
+    const float c0[4] = {u0.x, u0.y, u0.z, u0.w};
+    for (float c : c0)
+        if (!std::isfinite(c) || (c == 0.0f && std::signbit(c))) return false;
+    for (int k = 1; k < n_; ++k) {
+        const Vec4& u = user_[static_cast<size_t>(order_[k])];
+        if (std::memcmp(&u, &u0, sizeof(Vec4)) != 0) return false;
+    }
+    return true;
+}
+
 void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     SortIntoCells();
     FindPairs();
@@ -652,25 +692,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
 
     if (!last) return;
 
-    // User data flows from the higher to the lower value of touching particles. It is kept by solver
-    // index, so it is brought into working order for the pass (the pairs then reach neighbouring
-    // memory) and put back after it.
-    Fit(wuser_, static_cast<size_t>(n));
-    Vec4* user = wuser_.data();
-    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
-    for (size_t q = 0; q < np; ++q) {
-        const Pair& p = pairs[q];
-        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
-        rate = rate < 0.25f ? rate : 0.25f;
-        if (rate <= 0) continue;
-        Vec4& ua = user[p.a];
-        Vec4& ub = user[p.b];
-        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
-              dw = (ub.w - ua.w) * rate;
-        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
-        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
-    }
-    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
+    DiffuseUserData(stepDt);
 
     // Contacts of the step: every particle within one radius of a shape's surface.
     for (const Candidate& c : candidates_) {

@@ -195,6 +195,8 @@ private:
     void FindPairs();
     void FindBoundaryCandidates();
     void Substep(float dt, bool last, float stepDt);
+    void DiffuseUserData(float stepDt);
+    bool UniformUserData() const;  // every working particle holds the same finite user data, no -0
 
     // Persistent, by solver index.
     std::vector<float> x_, y_, vx_, vy_, visc_;
