@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <experimental/simd>
 
 namespace engine {
 
@@ -189,6 +190,12 @@ void ParticleFluid::Clear() {
 // Stepping
 
 namespace {
+namespace stdx = std::experimental;
+using FloatV = stdx::native_simd<float>;
+constexpr int kLanes = static_cast<int>(FloatV::size());
+// Candidate runs at least this long are tested a vector at a time first.
+constexpr int kCrowdedRun = 32;
+
 template <class V>
 inline void Fit(V& v, size_t n) {
     if (v.size() < n) v.resize(n);
@@ -210,6 +217,18 @@ inline float RoughnessOf(int solverIndex) {
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
     return static_cast<float>(h & 0xFFFF) * (1.0f / 65536.0f);
+}
+
+// True when p is surely at least `limit` from the surface of s (Distance(p) >= limit), found without
+// the full distance: outside a convex polygon the distance is at least the largest edge separation.
+// The margin covers rounding, so a point this passes over is one Distance also puts that far; where
+// it cannot tell (near the limit, circles and segments, whose distance is cheap) it returns false.
+inline bool SurelyBeyond(const FluidShape& s, Vec2 p, float limit) {
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) return false;
+    float maxSep = -1e30f;
+    for (int i = 0; i < s.count; ++i) maxSep = std::max(maxSep, Vec2::Dot(s.normals[i], p - s.vertices[i]));
+    const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
+    return maxSep - s.radius >= limit + slack;
 }
 }  // namespace
 
@@ -264,14 +283,11 @@ void ParticleFluid::SortIntoCells() {
     const float cell = 2.0f * settings.radius;
     invCell_ = 1.0f / cell;
     float mnx = 1e30f, mny = 1e30f, mxx = -1e30f, mxy = -1e30f;
-    double sx = 0, sy = 0;
     for (int k = 0; k < n_; ++k) {
         mnx = std::min(mnx, wx_[k]);
         mxx = std::max(mxx, wx_[k]);
         mny = std::min(mny, wy_[k]);
         mxy = std::max(mxy, wy_[k]);
-        sx += wx_[k];
-        sy += wy_[k];
     }
     if (n_ == 0) mnx = mny = mxx = mxy = 0;
     // Non-finite positions (a caller wrote NaN) all land in one corner cell.
@@ -285,6 +301,11 @@ void ParticleFluid::SortIntoCells() {
     // the mean. Strays are clamped into border cells, which keeps every neighbour within one cell.
     const double maxCells = std::max(16384.0, 4.0 * n_);
     if (gw * gh > maxCells) {
+        double sx = 0, sy = 0;
+        for (int k = 0; k < n_; ++k) {
+            sx += wx_[k];
+            sy += wy_[k];
+        }
         double s = std::sqrt(maxCells / (gw * gh));
         double nw = std::max(1.0, std::floor(gw * s)), nh = std::max(1.0, std::floor(gh * s));
         double cx = n_ ? sx / n_ : 0, cy = n_ ? sy / n_ : 0;
@@ -346,6 +367,41 @@ void ParticleFluid::SortIntoCells() {
     order_.swap(torder_);
 }
 
+// Pass 1 of FindPairs over a long run of candidates j of particle k (a crowded cell, or strays clamped
+// into a border cell): the same pairs in the same order as the plain loop, but the candidates are
+// tested a vector at a time, four vectors at once first, and those with none in reach are passed over.
+size_t ParticleFluid::ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max,
+                                     Pair* out, size_t used) {
+    const float xk = px[k], yk = py[k];
+    const FloatV vxk = xk, vyk = yk;
+    auto far = [&](int at) {
+        const FloatV dx = FloatV(px + at, stdx::element_aligned) - vxk;
+        const FloatV dy = FloatV(py + at, stdx::element_aligned) - vyk;
+        return dx * dx + dy * dy >= d2max;
+    };
+    auto one = [&](int i) {
+        const float dx = px[i] - xk, dy = py[i] - yk;
+        out[used].a = k;
+        out[used].b = i;
+        used += !(dx * dx + dy * dy >= d2max);
+    };
+    auto near = [&](int at) {
+        for (int i = at; i < at + kLanes; ++i) one(i);
+    };
+    for (; j + 4 * kLanes <= end; j += 4 * kLanes) {
+        const auto f0 = far(j), f1 = far(j + kLanes), f2 = far(j + 2 * kLanes), f3 = far(j + 3 * kLanes);
+        if (stdx::all_of(f0 && f1 && f2 && f3)) continue;
+        if (!stdx::all_of(f0)) near(j);
+        if (!stdx::all_of(f1)) near(j + kLanes);
+        if (!stdx::all_of(f2)) near(j + 2 * kLanes);
+        if (!stdx::all_of(f3)) near(j + 3 * kLanes);
+    }
+    for (; j + kLanes <= end; j += kLanes)
+        if (!stdx::all_of(far(j))) near(j);
+    for (; j < end; ++j) one(j);
+    return used;
+}
+
 void ParticleFluid::FindPairs() {
     const float diameter = 2.0f * settings.radius;
     const float d2max = diameter * diameter;
@@ -380,19 +436,27 @@ void ParticleFluid::FindPairs() {
             Pair* out = pairs_.data();
             for (int k = s; k < e; ++k) {
                 const float xk = px[k], yk = py[k];
-                for (int j = k + 1; j < end1; ++j) {
-                    const float dx = px[j] - xk, dy = py[j] - yk;
-                    const float dd = dx * dx + dy * dy;
-                    out[used].a = k;
-                    out[used].b = j;
-                    used += !(dd >= d2max);
+                if (end1 - (k + 1) >= kCrowdedRun) {
+                    used = ScanCrowdedRun(px, py, k, k + 1, end1, d2max, out, used);
+                } else {
+                    for (int j = k + 1; j < end1; ++j) {
+                        const float dx = px[j] - xk, dy = py[j] - yk;
+                        const float dd = dx * dx + dy * dy;
+                        out[used].a = k;
+                        out[used].b = j;
+                        used += !(dd >= d2max);
+                    }
                 }
-                for (int j = s2; j < e2; ++j) {
-                    const float dx = px[j] - xk, dy = py[j] - yk;
-                    const float dd = dx * dx + dy * dy;
-                    out[used].a = k;
-                    out[used].b = j;
-                    used += !(dd >= d2max);
+                if (e2 - s2 >= kCrowdedRun) {
+                    used = ScanCrowdedRun(px, py, k, s2, e2, d2max, out, used);
+                } else {
+                    for (int j = s2; j < e2; ++j) {
+                        const float dx = px[j] - xk, dy = py[j] - yk;
+                        const float dd = dx * dx + dy * dy;
+                        out[used].a = k;
+                        out[used].b = j;
+                        used += !(dd >= d2max);
+                    }
                 }
             }
         }
@@ -404,8 +468,8 @@ void ParticleFluid::FindPairs() {
     Pair* out = pairs_.data();
     float* weight = weight_.data();
     std::fill(weight, weight + n_, 0.0f);
-    for (size_t q = 0; q < used; ++q) {
-        Pair& p = out[q];
+    // One pair: its distance, normal and weight, added to both particles' sums in pair order.
+    auto one = [&](Pair& p) {
         const int k = p.a, j = p.b;
         const float dx = px[j] - px[k], dy = py[j] - py[k];
         const float dd = dx * dx + dy * dy;
@@ -423,7 +487,35 @@ void ParticleFluid::FindPairs() {
         }
         weight[k] += p.w;
         weight[j] += p.w;
+    };
+    // A vector of pairs at a time: square root and division are exact in every lane, so each pair
+    // gets the bits it gets alone. A vector holding coincident particles, and the last few pairs,
+    // go one by one.
+    size_t q = 0;
+    for (; q + kLanes <= used; q += kLanes) {
+        Pair* g = out + q;
+        const FloatV dx([&](auto i) { return px[g[i].b] - px[g[i].a]; });
+        const FloatV dy([&](auto i) { return py[g[i].b] - py[g[i].a]; });
+        const FloatV dd = dx * dx + dy * dy;
+        if (!stdx::all_of(dd > 1e-12f)) {
+            for (int i = 0; i < kLanes; ++i) one(g[i]);
+            continue;
+        }
+        const FloatV d = stdx::sqrt(dd);
+        const FloatV id = 1.0f / d;
+        alignas(FloatV) float nx[kLanes], ny[kLanes], w[kLanes];
+        (dx * id).copy_to(nx, stdx::vector_aligned);
+        (dy * id).copy_to(ny, stdx::vector_aligned);
+        (1.0f - d * invD).copy_to(w, stdx::vector_aligned);
+        for (int i = 0; i < kLanes; ++i) {
+            g[i].nx = nx[i];
+            g[i].ny = ny[i];
+            g[i].w = w[i];
+            weight[g[i].a] += w[i];
+            weight[g[i].b] += w[i];
+        }
     }
+    for (; q < used; ++q) one(out[q]);
     // Shares of a correction: lighter moves more. With one mass throughout both shares are 1 and the
     // pair loops skip them.
     if (!uniformMass_) {
@@ -485,6 +577,7 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
+                if (SurelyBeyond(shape, {x, y}, r + margin)) continue;
                 Vec2 n;
                 if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
             }
@@ -666,6 +759,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         const FluidShape& s = shapes[c.shape];
         if (!s.solid) continue;
         Vec2 p{px[c.k], py[c.k]};
+        if (SurelyBeyond(s, p, r)) continue;
         Vec2 nrm;
         float sep = s.Distance(p, nrm) - r;
         if (sep >= 0) continue;
@@ -698,6 +792,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     for (const Candidate& c : candidates_) {
         const FluidShape& s = shapes[c.shape];
         Vec2 p{px[c.k], py[c.k]};
+        if (SurelyBeyond(s, p, 2.0f * r)) continue;
         Vec2 nrm;
         float d = s.Distance(p, nrm);
         float sep = d - r;

@@ -193,6 +193,8 @@ private:
     void Scatter();
     void SortIntoCells();
     void FindPairs();
+    static size_t ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max, Pair* out,
+                                 size_t used);
     void FindBoundaryCandidates();
     void Substep(float dt, bool last, float stepDt);
     void DiffuseUserData(float stepDt);
