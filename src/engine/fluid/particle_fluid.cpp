@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <experimental/simd>
+#include <type_traits>
 
 namespace engine {
 
@@ -249,18 +250,23 @@ void ParticleFluid::Gather() {
     Fit(torder_, static_cast<size_t>(total));
     Fit(cellOf_, n);
     Fit(perm_, n);
+    // What each material gives its particles, looked up once per material.
+    materialMass_.resize(materials_.size());
+    for (size_t m = 0; m < materials_.size(); ++m)
+        materialMass_[m] = materials_[m].density > 1e-4f ? materials_[m].density : 1e-4f;
+    const int lastMaterial = MaterialCount() - 1;
     for (int k = 0; k < n_; ++k) {
         int i = order_[k];
-        const FluidMaterialParams& m = materials_[std::min<int>(mat_[i], MaterialCount() - 1)];
+        const int m = std::min<int>(mat_[i], lastMaterial);
         wx_[k] = x_[i];
         wy_[k] = y_[i];
         wvx_[k] = vx_[i];
         wvy_[k] = vy_[i];
         wvisc_[k] = visc_[i];
         wmat_[k] = mat_[i];
-        wmass_[k] = m.density > 1e-4f ? m.density : 1e-4f;
-        wgrav_[k] = m.gravityScale;
-        wdiff_[k] = m.diffusion;
+        wmass_[k] = materialMass_[static_cast<size_t>(m)];
+        wgrav_[k] = materials_[static_cast<size_t>(m)].gravityScale;
+        wdiff_[k] = materials_[static_cast<size_t>(m)].diffusion;
     }
     uniformMass_ = uniformMaterial_ = true;
     for (int k = 1; k < n_; ++k) {
@@ -678,47 +684,53 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // Pressure, damping and viscosity, pair by pair in the fixed pair order. Each exchange conserves
     // momentum: the lighter particle takes the larger share.
     const float damping = settings.damping;
-    const bool uniform = uniformMass_;
     // One flat loop: a's velocity goes through memory from pair to pair (the store is forwarded to
-    // the next load), which costs less than a branch at the end of each particle's run of pairs.
-    for (size_t q = 0; q < np; ++q) {
-        const Pair& p = pairs[q];
-        const int a = p.a, b = p.b;
-        float vax = vx[a], vay = vy[a];
-        const PairInput ia = in[a];
-        const PairInput ib = in[b];
-        float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
-        const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
-        float dvx = vx[b] - vax, dvy = vy[b] - vay;
-        float vn = dvx * p.nx + dvy * p.ny;
-        // Approaching pairs lose part of their approach speed.
-        // The sign of vn is unpredictable: a zero factor for the others instead of a branch
-        // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
-        float d = damping * p.w;
-        d = d < 0.5f ? d : 0.5f;
-        d = vn < 0 ? d : 0.0f;
-        f -= d * vn * halfShare;
-        float fx = f * p.nx, fy = f * p.ny;
-        // Viscosity pulls the two velocities together (at most half the pair's share).
-        float mu = (ia.halfVisc + ib.halfVisc) * p.w;
-        mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
-        fx -= mu * dvx;
-        fy -= mu * dvy;
-        if (uniform) {
-            vax -= fx;
-            vay -= fy;
-            vx[b] += fx;
-            vy[b] += fy;
-        } else {
-            const PairShares& s = pairShares_[q];
-            vax -= fx * s.sa;
-            vay -= fy * s.sa;
-            vx[b] += fx * s.sb;
-            vy[b] += fy * s.sb;
+    // the next load), which costs less than a branch at the end of each particle's run of pairs. It is
+    // made twice, with and without mass shares, so neither tests for them pair by pair.
+    auto pairLoop = [&](auto uniformMass) {
+        for (size_t q = 0; q < np; ++q) {
+            const Pair& p = pairs[q];
+            const int a = p.a, b = p.b;
+            float vax = vx[a], vay = vy[a];
+            const PairInput ia = in[a];
+            const PairInput ib = in[b];
+            float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
+            const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
+            float dvx = vx[b] - vax, dvy = vy[b] - vay;
+            float vn = dvx * p.nx + dvy * p.ny;
+            // Approaching pairs lose part of their approach speed.
+            // The sign of vn is unpredictable: a zero factor for the others instead of a branch
+            // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
+            float d = damping * p.w;
+            d = d < 0.5f ? d : 0.5f;
+            d = vn < 0 ? d : 0.0f;
+            f -= d * vn * halfShare;
+            float fx = f * p.nx, fy = f * p.ny;
+            // Viscosity pulls the two velocities together (at most half the pair's share).
+            float mu = (ia.halfVisc + ib.halfVisc) * p.w;
+            mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
+            fx -= mu * dvx;
+            fy -= mu * dvy;
+            if constexpr (decltype(uniformMass)::value) {
+                vax -= fx;
+                vay -= fy;
+                vx[b] += fx;
+                vy[b] += fy;
+            } else {
+                const PairShares& s = pairShares_[q];
+                vax -= fx * s.sa;
+                vay -= fy * s.sa;
+                vx[b] += fx * s.sb;
+                vy[b] += fy * s.sb;
+            }
+            vx[a] = vax;
+            vy[a] = vay;
         }
-        vx[a] = vax;
-        vy[a] = vay;
-    }
+    };
+    if (uniformMass_)
+        pairLoop(std::true_type{});
+    else
+        pairLoop(std::false_type{});
 
     // Speed cap, then move. Particles crowded beyond any packing (W above 4) are held to a walking
     // pace while they come apart, so a pile dropped on one point spreads instead of bursting.

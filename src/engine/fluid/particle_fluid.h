@@ -207,6 +207,7 @@ private:
     std::vector<std::uint16_t> mat_;
     std::vector<std::uint8_t> active_;
     std::vector<FluidMaterialParams> materials_;
+    std::vector<float> materialMass_;  // by material, the density as a particle mass (Gather)
 
     // Working arrays, in cell order (two sets, swapped by the sort). User data stays in user_ and is
     // brought into working order only for its diffusion (wuser_).
