@@ -83,12 +83,17 @@ std::uint64_t Run(ParticleFluid& f, int steps) {
     return hash.h;
 }
 
+// One liquid whose particles all start with `userData`, in an open box of width and height `box`.
+void OneLiquid(ParticleFluid& f, Vec4 userData, float box) {
+    FluidMaterialParams water;
+    water.userData = userData;
+    f.AddMaterial(water);
+    AddBox(f, box, box);
+}
+
 std::uint64_t UniformDam() {
     ParticleFluid f;
-    FluidMaterialParams water;
-    water.userData = {1, 1, 1, 1};
-    f.AddMaterial(water);
-    AddBox(f, 4.0f, 4.0f);
+    OneLiquid(f, {1, 1, 1, 1}, 4.0f);
     Block(f, 600, 25, {0.05f, 0.55f}, 0);
     return Run(f, 120);
 }
@@ -119,10 +124,7 @@ std::uint64_t TwoLiquidsAndMovingShapes() {
 
 std::uint64_t StraysCapTheGrid() {
     ParticleFluid f;
-    FluidMaterialParams water;
-    water.userData = {1, 1, 1, 1};
-    f.AddMaterial(water);
-    AddBox(f, 3.0f, 3.0f);
+    OneLiquid(f, {1, 1, 1, 1}, 3.0f);
     Block(f, 300, 20, {0.05f, 0.1f}, 0);
     // A thin line of strays rising far above: the grid is capped and they share its top cells.
     int first = f.Add(200);
@@ -134,10 +136,7 @@ std::uint64_t StraysCapTheGrid() {
 
 std::uint64_t NegativeZeroUserData() {
     ParticleFluid f;
-    FluidMaterialParams water;
-    water.userData = {-0.0f, 1, 1, 1};
-    f.AddMaterial(water);
-    AddBox(f, 2.0f, 2.0f);
+    OneLiquid(f, {-0.0f, 1, 1, 1}, 2.0f);
     Block(f, 60, 10, {0.05f, 0.1f}, 0);
     return Run(f, 30);
 }
