@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <experimental/simd>
+#include <type_traits>
 
 namespace engine {
 
@@ -189,6 +191,12 @@ void ParticleFluid::Clear() {
 // Stepping
 
 namespace {
+namespace stdx = std::experimental;
+using FloatV = stdx::native_simd<float>;
+constexpr int kLanes = static_cast<int>(FloatV::size());
+// Candidate runs at least this long are tested a vector at a time first.
+constexpr int kCrowdedRun = 32;
+
 template <class V>
 inline void Fit(V& v, size_t n) {
     if (v.size() < n) v.resize(n);
@@ -211,6 +219,18 @@ inline float RoughnessOf(int solverIndex) {
     h ^= h >> 12;
     return static_cast<float>(h & 0xFFFF) * (1.0f / 65536.0f);
 }
+
+// True when p is surely at least `limit` from the surface of s (Distance(p) >= limit), found without
+// the full distance: outside a convex polygon the distance is at least the largest edge separation.
+// The margin covers rounding, so a point this passes over is one Distance also puts that far; where
+// it cannot tell (near the limit, circles and segments, whose distance is cheap) it returns false.
+inline bool SurelyBeyond(const FluidShape& s, Vec2 p, float limit) {
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) return false;
+    float maxSep = -1e30f;
+    for (int i = 0; i < s.count; ++i) maxSep = std::max(maxSep, Vec2::Dot(s.normals[i], p - s.vertices[i]));
+    const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
+    return maxSep - s.radius >= limit + slack;
+}
 }  // namespace
 
 void ParticleFluid::Gather() {
@@ -230,18 +250,23 @@ void ParticleFluid::Gather() {
     Fit(torder_, static_cast<size_t>(total));
     Fit(cellOf_, n);
     Fit(perm_, n);
+    // What each material gives its particles, looked up once per material.
+    materialMass_.resize(materials_.size());
+    for (size_t m = 0; m < materials_.size(); ++m)
+        materialMass_[m] = materials_[m].density > 1e-4f ? materials_[m].density : 1e-4f;
+    const int lastMaterial = MaterialCount() - 1;
     for (int k = 0; k < n_; ++k) {
         int i = order_[k];
-        const FluidMaterialParams& m = materials_[std::min<int>(mat_[i], MaterialCount() - 1)];
+        const int m = std::min<int>(mat_[i], lastMaterial);
         wx_[k] = x_[i];
         wy_[k] = y_[i];
         wvx_[k] = vx_[i];
         wvy_[k] = vy_[i];
         wvisc_[k] = visc_[i];
         wmat_[k] = mat_[i];
-        wmass_[k] = m.density > 1e-4f ? m.density : 1e-4f;
-        wgrav_[k] = m.gravityScale;
-        wdiff_[k] = m.diffusion;
+        wmass_[k] = materialMass_[static_cast<size_t>(m)];
+        wgrav_[k] = materials_[static_cast<size_t>(m)].gravityScale;
+        wdiff_[k] = materials_[static_cast<size_t>(m)].diffusion;
     }
     uniformMass_ = uniformMaterial_ = true;
     for (int k = 1; k < n_; ++k) {
@@ -264,14 +289,11 @@ void ParticleFluid::SortIntoCells() {
     const float cell = 2.0f * settings.radius;
     invCell_ = 1.0f / cell;
     float mnx = 1e30f, mny = 1e30f, mxx = -1e30f, mxy = -1e30f;
-    double sx = 0, sy = 0;
     for (int k = 0; k < n_; ++k) {
         mnx = std::min(mnx, wx_[k]);
         mxx = std::max(mxx, wx_[k]);
         mny = std::min(mny, wy_[k]);
         mxy = std::max(mxy, wy_[k]);
-        sx += wx_[k];
-        sy += wy_[k];
     }
     if (n_ == 0) mnx = mny = mxx = mxy = 0;
     // Non-finite positions (a caller wrote NaN) all land in one corner cell.
@@ -285,6 +307,11 @@ void ParticleFluid::SortIntoCells() {
     // the mean. Strays are clamped into border cells, which keeps every neighbour within one cell.
     const double maxCells = std::max(16384.0, 4.0 * n_);
     if (gw * gh > maxCells) {
+        double sx = 0, sy = 0;
+        for (int k = 0; k < n_; ++k) {
+            sx += wx_[k];
+            sy += wy_[k];
+        }
         double s = std::sqrt(maxCells / (gw * gh));
         double nw = std::max(1.0, std::floor(gw * s)), nh = std::max(1.0, std::floor(gh * s));
         double cx = n_ ? sx / n_ : 0, cy = n_ ? sy / n_ : 0;
@@ -346,6 +373,41 @@ void ParticleFluid::SortIntoCells() {
     order_.swap(torder_);
 }
 
+// Pass 1 of FindPairs over a long run of candidates j of particle k (a crowded cell, or strays clamped
+// into a border cell): the same pairs in the same order as the plain loop, but the candidates are
+// tested a vector at a time, four vectors at once first, and those with none in reach are passed over.
+size_t ParticleFluid::ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max,
+                                     Pair* out, size_t used) {
+    const float xk = px[k], yk = py[k];
+    const FloatV vxk = xk, vyk = yk;
+    auto far = [&](int at) {
+        const FloatV dx = FloatV(px + at, stdx::element_aligned) - vxk;
+        const FloatV dy = FloatV(py + at, stdx::element_aligned) - vyk;
+        return dx * dx + dy * dy >= d2max;
+    };
+    auto one = [&](int i) {
+        const float dx = px[i] - xk, dy = py[i] - yk;
+        out[used].a = k;
+        out[used].b = i;
+        used += !(dx * dx + dy * dy >= d2max);
+    };
+    auto near = [&](int at) {
+        for (int i = at; i < at + kLanes; ++i) one(i);
+    };
+    for (; j + 4 * kLanes <= end; j += 4 * kLanes) {
+        const auto f0 = far(j), f1 = far(j + kLanes), f2 = far(j + 2 * kLanes), f3 = far(j + 3 * kLanes);
+        if (stdx::all_of(f0 && f1 && f2 && f3)) continue;
+        if (!stdx::all_of(f0)) near(j);
+        if (!stdx::all_of(f1)) near(j + kLanes);
+        if (!stdx::all_of(f2)) near(j + 2 * kLanes);
+        if (!stdx::all_of(f3)) near(j + 3 * kLanes);
+    }
+    for (; j + kLanes <= end; j += kLanes)
+        if (!stdx::all_of(far(j))) near(j);
+    for (; j < end; ++j) one(j);
+    return used;
+}
+
 void ParticleFluid::FindPairs() {
     const float diameter = 2.0f * settings.radius;
     const float d2max = diameter * diameter;
@@ -380,19 +442,27 @@ void ParticleFluid::FindPairs() {
             Pair* out = pairs_.data();
             for (int k = s; k < e; ++k) {
                 const float xk = px[k], yk = py[k];
-                for (int j = k + 1; j < end1; ++j) {
-                    const float dx = px[j] - xk, dy = py[j] - yk;
-                    const float dd = dx * dx + dy * dy;
-                    out[used].a = k;
-                    out[used].b = j;
-                    used += !(dd >= d2max);
+                if (end1 - (k + 1) >= kCrowdedRun) {
+                    used = ScanCrowdedRun(px, py, k, k + 1, end1, d2max, out, used);
+                } else {
+                    for (int j = k + 1; j < end1; ++j) {
+                        const float dx = px[j] - xk, dy = py[j] - yk;
+                        const float dd = dx * dx + dy * dy;
+                        out[used].a = k;
+                        out[used].b = j;
+                        used += !(dd >= d2max);
+                    }
                 }
-                for (int j = s2; j < e2; ++j) {
-                    const float dx = px[j] - xk, dy = py[j] - yk;
-                    const float dd = dx * dx + dy * dy;
-                    out[used].a = k;
-                    out[used].b = j;
-                    used += !(dd >= d2max);
+                if (e2 - s2 >= kCrowdedRun) {
+                    used = ScanCrowdedRun(px, py, k, s2, e2, d2max, out, used);
+                } else {
+                    for (int j = s2; j < e2; ++j) {
+                        const float dx = px[j] - xk, dy = py[j] - yk;
+                        const float dd = dx * dx + dy * dy;
+                        out[used].a = k;
+                        out[used].b = j;
+                        used += !(dd >= d2max);
+                    }
                 }
             }
         }
@@ -404,8 +474,8 @@ void ParticleFluid::FindPairs() {
     Pair* out = pairs_.data();
     float* weight = weight_.data();
     std::fill(weight, weight + n_, 0.0f);
-    for (size_t q = 0; q < used; ++q) {
-        Pair& p = out[q];
+    // One pair: its distance, normal and weight, added to both particles' sums in pair order.
+    auto one = [&](Pair& p) {
         const int k = p.a, j = p.b;
         const float dx = px[j] - px[k], dy = py[j] - py[k];
         const float dd = dx * dx + dy * dy;
@@ -423,7 +493,35 @@ void ParticleFluid::FindPairs() {
         }
         weight[k] += p.w;
         weight[j] += p.w;
+    };
+    // A vector of pairs at a time: square root and division are exact in every lane, so each pair
+    // gets the bits it gets alone. A vector holding coincident particles, and the last few pairs,
+    // go one by one.
+    size_t q = 0;
+    for (; q + kLanes <= used; q += kLanes) {
+        Pair* g = out + q;
+        const FloatV dx([&](auto i) { return px[g[i].b] - px[g[i].a]; });
+        const FloatV dy([&](auto i) { return py[g[i].b] - py[g[i].a]; });
+        const FloatV dd = dx * dx + dy * dy;
+        if (!stdx::all_of(dd > 1e-12f)) {
+            for (int i = 0; i < kLanes; ++i) one(g[i]);
+            continue;
+        }
+        const FloatV d = stdx::sqrt(dd);
+        const FloatV id = 1.0f / d;
+        alignas(FloatV) float nx[kLanes], ny[kLanes], w[kLanes];
+        (dx * id).copy_to(nx, stdx::vector_aligned);
+        (dy * id).copy_to(ny, stdx::vector_aligned);
+        (1.0f - d * invD).copy_to(w, stdx::vector_aligned);
+        for (int i = 0; i < kLanes; ++i) {
+            g[i].nx = nx[i];
+            g[i].ny = ny[i];
+            g[i].w = w[i];
+            weight[g[i].a] += w[i];
+            weight[g[i].b] += w[i];
+        }
     }
+    for (; q < used; ++q) one(out[q]);
     // Shares of a correction: lighter moves more. With one mass throughout both shares are 1 and the
     // pair loops skip them.
     if (!uniformMass_) {
@@ -485,11 +583,52 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
+                if (SurelyBeyond(shape, {x, y}, r + margin)) continue;
                 Vec2 n;
                 if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
             }
         }
     }
+}
+
+// User data flows from the higher to the lower value of touching particles. It is kept by solver
+// index, so it is brought into working order for the pass (the pairs then reach neighbouring memory)
+// and put back after it. Where every particle holds the same data every exchange adds and takes
+// exactly zero, so the pass is skipped: its values are finite and none is -0 (which adding zero
+// would turn into +0), so the skip leaves every bit as the pass would.
+void ParticleFluid::DiffuseUserData(float stepDt) {
+    const int n = n_;
+    if (UniformUserData()) return;
+    const size_t np = pairCount_;
+    const Pair* pairs = pairs_.data();
+    Fit(wuser_, static_cast<size_t>(n));
+    Vec4* user = wuser_.data();
+    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
+        rate = rate < 0.25f ? rate : 0.25f;
+        if (rate <= 0) continue;
+        Vec4& ua = user[p.a];
+        Vec4& ub = user[p.b];
+        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
+              dw = (ub.w - ua.w) * rate;
+        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
+        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
+    }
+    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
+}
+
+bool ParticleFluid::UniformUserData() const {
+    const Vec4& u0 = user_[static_cast<size_t>(order_[0])];
+    const float c0[4] = {u0.x, u0.y, u0.z, u0.w};
+    for (float c : c0)
+        if (!std::isfinite(c) || (c == 0.0f && std::signbit(c))) return false;
+    for (int k = 1; k < n_; ++k) {
+        const Vec4& u = user_[static_cast<size_t>(order_[k])];
+        if (std::memcmp(&u, &u0, sizeof(Vec4)) != 0) return false;
+    }
+    return true;
 }
 
 void ParticleFluid::Substep(float dt, bool last, float stepDt) {
@@ -545,47 +684,53 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // Pressure, damping and viscosity, pair by pair in the fixed pair order. Each exchange conserves
     // momentum: the lighter particle takes the larger share.
     const float damping = settings.damping;
-    const bool uniform = uniformMass_;
     // One flat loop: a's velocity goes through memory from pair to pair (the store is forwarded to
-    // the next load), which costs less than a branch at the end of each particle's run of pairs.
-    for (size_t q = 0; q < np; ++q) {
-        const Pair& p = pairs[q];
-        const int a = p.a, b = p.b;
-        float vax = vx[a], vay = vy[a];
-        const PairInput ia = in[a];
-        const PairInput ib = in[b];
-        float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
-        const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
-        float dvx = vx[b] - vax, dvy = vy[b] - vay;
-        float vn = dvx * p.nx + dvy * p.ny;
-        // Approaching pairs lose part of their approach speed.
-        // The sign of vn is unpredictable: a zero factor for the others instead of a branch
-        // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
-        float d = damping * p.w;
-        d = d < 0.5f ? d : 0.5f;
-        d = vn < 0 ? d : 0.0f;
-        f -= d * vn * halfShare;
-        float fx = f * p.nx, fy = f * p.ny;
-        // Viscosity pulls the two velocities together (at most half the pair's share).
-        float mu = (ia.halfVisc + ib.halfVisc) * p.w;
-        mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
-        fx -= mu * dvx;
-        fy -= mu * dvy;
-        if (uniform) {
-            vax -= fx;
-            vay -= fy;
-            vx[b] += fx;
-            vy[b] += fy;
-        } else {
-            const PairShares& s = pairShares_[q];
-            vax -= fx * s.sa;
-            vay -= fy * s.sa;
-            vx[b] += fx * s.sb;
-            vy[b] += fy * s.sb;
+    // the next load), which costs less than a branch at the end of each particle's run of pairs. It is
+    // made twice, with and without mass shares, so neither tests for them pair by pair.
+    auto pairLoop = [&](auto uniformMass) {
+        for (size_t q = 0; q < np; ++q) {
+            const Pair& p = pairs[q];
+            const int a = p.a, b = p.b;
+            float vax = vx[a], vay = vy[a];
+            const PairInput ia = in[a];
+            const PairInput ib = in[b];
+            float f = p.w * (ia.pressure + ib.pressure) * (ia.crowd < ib.crowd ? ia.crowd : ib.crowd);
+            const float halfShare = ia.halfShare < ib.halfShare ? ia.halfShare : ib.halfShare;
+            float dvx = vx[b] - vax, dvy = vy[b] - vay;
+            float vn = dvx * p.nx + dvy * p.ny;
+            // Approaching pairs lose part of their approach speed.
+            // The sign of vn is unpredictable: a zero factor for the others instead of a branch
+            // (for those f - 0 * vn is f, and a NaN vn already makes this pair's result NaN).
+            float d = damping * p.w;
+            d = d < 0.5f ? d : 0.5f;
+            d = vn < 0 ? d : 0.0f;
+            f -= d * vn * halfShare;
+            float fx = f * p.nx, fy = f * p.ny;
+            // Viscosity pulls the two velocities together (at most half the pair's share).
+            float mu = (ia.halfVisc + ib.halfVisc) * p.w;
+            mu = (mu < 0.5f ? mu : 0.5f) * halfShare;
+            fx -= mu * dvx;
+            fy -= mu * dvy;
+            if constexpr (decltype(uniformMass)::value) {
+                vax -= fx;
+                vay -= fy;
+                vx[b] += fx;
+                vy[b] += fy;
+            } else {
+                const PairShares& s = pairShares_[q];
+                vax -= fx * s.sa;
+                vay -= fy * s.sa;
+                vx[b] += fx * s.sb;
+                vy[b] += fy * s.sb;
+            }
+            vx[a] = vax;
+            vy[a] = vay;
         }
-        vx[a] = vax;
-        vy[a] = vay;
-    }
+    };
+    if (uniformMass_)
+        pairLoop(std::true_type{});
+    else
+        pairLoop(std::false_type{});
 
     // Speed cap, then move. Particles crowded beyond any packing (W above 4) are held to a walking
     // pace while they come apart, so a pile dropped on one point spreads instead of bursting.
@@ -626,6 +771,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         const FluidShape& s = shapes[c.shape];
         if (!s.solid) continue;
         Vec2 p{px[c.k], py[c.k]};
+        if (SurelyBeyond(s, p, r)) continue;
         Vec2 nrm;
         float sep = s.Distance(p, nrm) - r;
         if (sep >= 0) continue;
@@ -652,30 +798,13 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
 
     if (!last) return;
 
-    // User data flows from the higher to the lower value of touching particles. It is kept by solver
-    // index, so it is brought into working order for the pass (the pairs then reach neighbouring
-    // memory) and put back after it.
-    Fit(wuser_, static_cast<size_t>(n));
-    Vec4* user = wuser_.data();
-    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
-    for (size_t q = 0; q < np; ++q) {
-        const Pair& p = pairs[q];
-        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
-        rate = rate < 0.25f ? rate : 0.25f;
-        if (rate <= 0) continue;
-        Vec4& ua = user[p.a];
-        Vec4& ub = user[p.b];
-        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
-              dw = (ub.w - ua.w) * rate;
-        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
-        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
-    }
-    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
+    DiffuseUserData(stepDt);
 
     // Contacts of the step: every particle within one radius of a shape's surface.
     for (const Candidate& c : candidates_) {
         const FluidShape& s = shapes[c.shape];
         Vec2 p{px[c.k], py[c.k]};
+        if (SurelyBeyond(s, p, 2.0f * r)) continue;
         Vec2 nrm;
         float d = s.Distance(p, nrm);
         float sep = d - r;

@@ -193,8 +193,12 @@ private:
     void Scatter();
     void SortIntoCells();
     void FindPairs();
+    static size_t ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max, Pair* out,
+                                 size_t used);
     void FindBoundaryCandidates();
     void Substep(float dt, bool last, float stepDt);
+    void DiffuseUserData(float stepDt);
+    bool UniformUserData() const;  // every working particle holds the same finite user data, no -0
 
     // Persistent, by solver index.
     std::vector<float> x_, y_, vx_, vy_, visc_;
@@ -203,6 +207,7 @@ private:
     std::vector<std::uint16_t> mat_;
     std::vector<std::uint8_t> active_;
     std::vector<FluidMaterialParams> materials_;
+    std::vector<float> materialMass_;  // by material, the density as a particle mass (Gather)
 
     // Working arrays, in cell order (two sets, swapped by the sort). User data stays in user_ and is
     // brought into working order only for its diffusion (wuser_).
