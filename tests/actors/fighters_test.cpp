@@ -70,6 +70,26 @@ TEST_F(Fighters, SideTable) {
                              [](const engine::Ref<FightingCreature>& c) { return c.get() != nullptr; }));
 }
 
+TEST_F(Fighters, OnlyTheTargetsOwnObjectTreeCountsAsSeeingIt) {
+    // The knight rides a carrier (a lift) that also holds a wall between him and the enemy.
+    FightingCreature* enemy = Make(T::Enemy, 0, 200);
+    Hero* knight = MakeKnight(203);
+    engine::GameObject* carrier = engine::GameObject::Create("Carrier");
+    carrier->transform().SetPosition({203, 0, 0});
+    knight->transform().SetParent(&carrier->transform(), true);
+    engine::GameObject* wall = Box("Wall", "Default", 201.5f, 1, 0.2f, 3);
+    Frame();
+    EXPECT_FALSE(enemy->IsTargetVisible(knight)) << "a wall of its own hides him";
+    wall->transform().SetParent(&carrier->transform(), true);
+    Frame();
+    EXPECT_FALSE(enemy->IsTargetVisible(knight)) << "a wall under the knight's carrier hides him";
+    EXPECT_FALSE(enemy->FindClosestTarget());
+    // A part of the knight's own tree does count.
+    wall->transform().SetParent(&knight->transform(), true);
+    Frame();
+    EXPECT_TRUE(enemy->IsTargetVisible(knight));
+}
+
 TEST_F(Fighters, PairingBelowFiveWaitingWithinThreeAndAHalfOfABusyTarget) {
     struct Row {
         float distance;

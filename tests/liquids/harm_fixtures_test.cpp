@@ -1,6 +1,6 @@
 // Harm on the running solver, in scenes built from the shipped templates: acid kills an enemy, lava
-// melts a coin, a torch lights oil that burns a creature only while it burns, the knight drowns after
-// 5 s in water, a green gas cloud explodes at a torch.
+// melts a coin, a torch lights oil that burns a creature only while it burns, the knight the entrance
+// door makes drowns after 5 s in water, a green gas cloud explodes at a torch.
 #include "actors/Health.h"
 #include "actors/Hero.h"
 #include "core/flow/EventsController.h"
@@ -9,6 +9,7 @@
 #include "liquids/GazInteraction.h"
 #include "liquids_fixture.h"
 #include "mechanics/Coin.h"
+#include "mechanics/EnvironmentDoor1.h"
 #include "engine/kernel/log.h"
 
 using namespace engine;
@@ -72,16 +73,18 @@ TEST_F(HarmFixtureTest, TorchLightsOilThatBurnsACreatureOnlyWhileItBurns) {
     EXPECT_EQ(Count("[Oil] damage to Enemy -> HOT"), during);
 }
 
-TEST_F(HarmFixtureTest, KnightDrownsAfterFiveSecondsInWater) {
+TEST_F(HarmFixtureTest, TheEntranceDoorsKnightDrownsAfterFiveSecondsInWater) {
     Spawn("Templates/Stone Tank", {0, -1});
     Place("Water", {0, 0.6f}, 9);
     FluidInteraction* hub = Rig();
     Frames(1);
-    // The knight comes after the liquids are set up, as the entrance door makes him.
-    GameObject* knight = Creature("Templates/Knight", {0, -0.95f}, 100);
-    ASSERT_NE(knight->transform().Find("Drowning"), nullptr);
-    hub->hero = Hero::instance();
-    ASSERT_NE(hub->waterKillKnight.get(), nullptr);
+    // The entrance door, in the tank, makes the knight from the settings' template after the
+    // liquids are set up, and hides him behind itself.
+    GameObject* door = Spawn("Templates/WallDoor", {0, -0.95f});
+    door->GetComponent<EnvironmentDoor1>()->knightSpawnPoint = true;
+    StepUntil([] { return Hero::instance() != nullptr; }, 10, kStep);
+    Hero* knight = Hero::instance();
+    ASSERT_NE(knight, nullptr);
     StepUntil([&] { return hub->isTimer; }, 500, kStep);
     ASSERT_TRUE(hub->isTimer);
     const double start = Time::time;
