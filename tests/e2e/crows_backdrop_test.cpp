@@ -35,12 +35,15 @@ protected:
         }
         return nullptr;
     }
-    // The crows' components: each crow object's CrownAI with the object's position.
-    static void Crows(const Json& objects, std::vector<std::pair<Json, Json>>& out) {
+    // Each crow's CrownAI fields with its world position (a perched crow is a child of its perch;
+    // the level's pieces are neither turned nor scaled).
+    static void Crows(const Json& objects, std::vector<std::pair<Json, std::pair<float, float>>>& out, float px = 0,
+                      float py = 0) {
         for (const Json& o : objects) {
+            const float x = px + o["position"][0].get<float>(), y = py + o["position"][1].get<float>();
             for (const Json& c : o["components"])
-                if (c.value("type", std::string()) == "CrownAI") out.emplace_back(c["fields"], o["position"]);
-            Crows(o["children"], out);
+                if (c.value("type", std::string()) == "CrownAI") out.push_back({c["fields"], {x, y}});
+            Crows(o["children"], out, x, y);
         }
     }
 };
@@ -49,16 +52,16 @@ TEST_F(CrowsAndBackdrop, CrowsPerchInBothCrowLevels) {
     for (const char* level : {"Level_022", "Level_023"}) {
         SCOPED_TRACE(level);
         const Json objects = State(level, 600, level);  // 10 s: down from above the screen and settled
-        std::vector<std::pair<Json, Json>> crows;
+        std::vector<std::pair<Json, std::pair<float, float>>> crows;
         Crows(objects, crows);
         ASSERT_GE(crows.size(), 1u);
         EXPECT_LE(crows.size(), 3u);
-        for (const auto& [fields, position] : crows) {
+        for (const auto& [fields, at] : crows) {
             ASSERT_TRUE(fields["hasGoodPoint"].get<bool>());
             const Json& perch = fields["lastGoodPoint"]["point"];
-            EXPECT_NEAR(position[0].get<float>(), perch[0].get<float>(), 0.3f);
-            EXPECT_NEAR(position[1].get<float>(), perch[1].get<float>(), 0.5f);
-            EXPECT_LT(std::abs(position[1].get<float>()), 5.0f) << "on the screen";
+            EXPECT_NEAR(at.first, perch[0].get<float>(), 0.05f) << "sitting on its perch";
+            EXPECT_NEAR(at.second, perch[1].get<float>(), 0.05f);
+            EXPECT_LT(std::abs(at.second), 5.0f) << "inside the level's height";
         }
     }
     fs::create_directories("screenshots");

@@ -24,12 +24,26 @@ using Json = nlohmann::json;
 const char* kRestart = "300 down 55 65\n301 up 55 65\n340 down 170 380\n341 up 170 380\n";
 constexpr int kReloadFrames = 384, kFreshFrames = 2;
 
-// Objects and fields that are meant to run on over a restart.
+// Objects and fields that are meant to run on over a restart: the lives and their refill clock, the
+// music, one-shot sounds.
 const std::set<std::string> kRunOnObjects = {"/BackgroundMusicManager", "/One shot audio",
                                              "/GameCanvas/HUD/TopBar/Lives/LifeCountdown",
                                              "/GameCanvas/HUD/TopBar/Lives/LifeCountdown/LifeTimer",
                                              "/GameCanvas/HUD/TopBar/Lives/Heart/Count"};
 const std::set<std::string> kRunOnFields = {"nextLifeTimer"};
+// The game's random generator runs on as well, so what a level draws from it at its start differs:
+// the pooled rocks and vapour, the coins' looks and the places they fall to (and what they land on),
+// the liquid sounds' pitch and the darkness hand's shake.
+const std::vector<std::string> kDrawnObjects = {"/RocksPool", "/VaporPool"};
+const std::set<std::string> kDrawnFields = {"indexType", "sprite", "radius", "pitch", "life"};
+const std::vector<std::string> kDrawnPlaces = {"/Coin(Clone)", "/Gold/Pile/Coin", "/Chest", "/Wall",
+                                               "/Darkness/Bones/", "/Liquid Rig/Liquid Sounds",
+                                               "/FluidSolver/Emitter "};
+bool Under(const std::string& path, const std::vector<std::string>& prefixes) {
+    for (const std::string& p : prefixes)
+        if (path.rfind(p, 0) == 0) return true;
+    return false;
+}
 
 // References differ in their ids only: a reference reads as whether it is set.
 Json Normal(const Json& j) {
@@ -55,7 +69,18 @@ void Flatten(const Json& objects, const std::string& prefix, std::map<std::strin
         for (int n = 1; out.count(path); ++n) path = prefix + "/" + o.value("name", std::string("?")) + "#" + std::to_string(n);
         Json self = o;
         self.erase("children");
-        if (!kRunOnObjects.count(path)) out[path] = Normal(self);
+        if (Under(path, kDrawnPlaces)) {
+            self.erase("position");
+            self.erase("rotation");
+            for (Json& c : self["components"]) {
+                c.erase("velocity");
+                c.erase("angularVelocity");
+                for (const std::string& f : kDrawnFields) c["fields"].erase(f);
+                c["fields"].erase("velocity");
+                c["fields"].erase("angularVelocity");
+            }
+        }
+        if (!kRunOnObjects.count(path) && !Under(path, kDrawnObjects)) out[path] = Normal(self);
         if (o.contains("children")) Flatten(o["children"], path, out);
     }
 }
@@ -83,8 +108,9 @@ protected:
         for (const Json& s : build["scenes"]) {
             const std::string path = s.get<std::string>();
             const std::string name = path.substr(path.find('/') + 1, path.rfind('.') - path.find('/') - 1);
-            // The puzzle levels; the rats round and the duel have HUDs of their own.
-            if (name.rfind("Level_0", 0) == 0) levels.push_back(name);
+            // The puzzle levels; the rats round and the duel have HUDs of their own, and the
+            // darkness level's second room is reached from its first.
+            if (name.rfind("Level_0", 0) == 0 && name != "Level_021_2") levels.push_back(name);
         }
         return levels;
     }
