@@ -91,12 +91,7 @@ void PhysicsSystem::Reset() {
     colliders_.clear();
     bodies_.clear();
     joints_.clear();
-    dirty_.clear();
-    pairs_.clear();
-    enterVelocity_.clear();
-    ignored_.clear();
-    touched_.clear();
-    exits_.clear();
+    ForgetContacts();
     layerMasks.fill(0xFFFFFFFFu);
     gravity3D = {0, -9.81f, 0};
     Physics2D::queriesHitTriggers = true;
@@ -113,13 +108,17 @@ void PhysicsSystem::NewWorldIfEmptied() {
     // Only a world that holds nothing any more (switched-off parts keep theirs) is replaced.
     const int groundOnly = ground_ && !ground_->GetFixtureList() ? 1 : 0;
     if (world_->GetBodyCount() > groundOnly || world_->GetJointCount() > 0) return;
+    ForgetContacts();
+    NewWorld();
+}
+
+void PhysicsSystem::ForgetContacts() {
     dirty_.clear();
     pairs_.clear();
     enterVelocity_.clear();
     ignored_.clear();
     touched_.clear();
     exits_.clear();
-    NewWorld();
 }
 
 // ---------------------------------------------------------------- registration
