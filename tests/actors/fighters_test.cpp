@@ -8,6 +8,7 @@
 #include "actors/CreatureSkeletonAnimator.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
+#include "core/flow/WinLooseCondition.h"
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/asset.h"
@@ -88,6 +89,24 @@ TEST_F(Fighters, OnlyTheTargetsOwnObjectTreeCountsAsSeeingIt) {
     wall->transform().SetParent(&knight->transform(), true);
     Frame();
     EXPECT_TRUE(enemy->IsTargetVisible(knight));
+}
+
+TEST_F(Fighters, OnceTheLevelIsDecidedNobodyFights) {
+    FightingCreature* enemy = Make(T::Enemy, 0, 200);
+    Hero* knight = MakeKnight(202);
+    Frame();
+    ASSERT_TRUE(enemy->FindClosestTarget());
+    enemy->CombatLobbyLogic();
+    ASSERT_NE(enemy->currentTarget.get(), nullptr) << "paired for a fight";
+    WinLooseCondition* rules = WinLooseCondition::Get();
+    ASSERT_NE(rules, nullptr);
+    rules->WinBySkip();  // the level is won; its win delay runs
+    enemy->CombatLobbyLogic();
+    EXPECT_EQ(enemy->currentTarget.get(), nullptr);
+    EXPECT_FALSE(enemy->FindClosestTarget());
+    const float health = knight->GetComponent<Health>()->GetCurrentHealth();
+    Frames(100);
+    EXPECT_FLOAT_EQ(knight->GetComponent<Health>()->GetCurrentHealth(), health) << "no strike lands";
 }
 
 TEST_F(Fighters, PairingBelowFiveWaitingWithinThreeAndAHalfOfABusyTarget) {

@@ -209,6 +209,16 @@ TEST_F(DamageTest, ClosedChestMeltsOnceWithinHalfAUnitAnOpenedOneNever) {
     EXPECT_EQ(melted, 21);
 }
 
+TEST_F(DamageTest, OilAlreadyBurningIsNotLitAgainByAFireSource) {
+    int fires = 0;
+    FluidInteraction::oilFire.Add([&] { ++fires; });
+    hub->TimeToLifeOff.assign(hub->Oil.size(), 2.0f);
+    hub->tempOilTemp.emplace_back(hub->Oil[0]);  // lit by lava before
+    Touch(14, Body("Torch", 24, 3));
+    EXPECT_EQ(fires, 0) << "no second fade, fire or sound";
+    EXPECT_EQ(hub->tempOilTemp.size(), 1u);
+}
+
 TEST_F(DamageTest, FireSourceLightsOilOncePerEmitter) {
     int fires = 0;
     FluidInteraction::oilFire.Add([&] { ++fires; });
