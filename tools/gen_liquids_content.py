@@ -93,7 +93,7 @@ def liquid_rig():
     with open(path) as f:
         rig = json.load(f)
     root = rig["root"]
-    kids = [c for c in root.get("children", []) if c["name"] not in ("Liquid Sounds", "Render Set-up", "PlaneBack")]
+    kids = [c for c in root.get("children", []) if c["name"] not in ("Liquid Sounds", "Render Set-up", "Background", "PlaneBack")]
     kids += [
         {"name": "Liquid Sounds", "components": [
             {"type": "AudioSource", "id": 21, "clip": "audio/vapor_hiss", "loop": True, "volume": 0},
@@ -106,6 +106,10 @@ def liquid_rig():
              "RockLoop": "audio/rock_rumble", "RockEnding": "audio/rock_rumble_end", "RockAS": {"ref": 22},
              "oilFireRandomPlay": {"ref": 23}, "VaporAS": {"ref": 21}, "startVolume": 0.2}]},
         {"name": "Render Set-up", "components": [{"type": "OptimizationController"}]},
+        # The back wall the liquids are drawn against, behind everything else of the level.
+        {"name": "Background", "position": [0, 0, 0.1], "components": [
+            {"type": "SpriteRenderer", "shape": 2, "sprite": "art/backgrounds/far_wall.svg", "size": [6, 10.5],
+             "sortingOrder": -30}]},
         {"name": "PlaneBack", "id": 30, "active": False, "components": [
             {"type": "MeshRenderer", "shape": 1, "size": [1, 1], "color": [1, 1, 1, 0], "sortingOrder": -20}]},
     ]

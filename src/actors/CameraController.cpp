@@ -11,6 +11,7 @@
 #include "engine/kernel/time.h"
 #include "engine/random.h"
 #include "engine/render/sprite_renderer.h"
+#include "mechanics/BackgroundMover.h"
 #include "mechanics/SliceRect.h"
 #include "ui/panels/UI_Panel.h"
 
@@ -97,7 +98,8 @@ void CameraController::OnDisable() {
 void CameraController::Start() {
     if (!camTarget)
         if (Hero* knight = Hero::instance()) SetTarget(&knight->transform());
-    // A background mover, once the level mechanics bring one, is pinned to the area here.
+    // The limit area is known (worked out at creation): the backdrop pieces are pinned to it.
+    if (BackgroundMover* backdrop = BackgroundMover::Get()) backdrop->SetBackgroundPivot();
 }
 
 // ---------------------------------------------------------------- targets

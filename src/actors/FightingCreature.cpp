@@ -7,6 +7,7 @@
 #include "core/audio/RandomPlaySound.h"
 #include "engine/audio/audio_source.h"
 #include "core/flow/EventsController.h"
+#include "core/flow/WinLooseCondition.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -34,6 +35,14 @@ void FightingCreature::Serialize(engine::Archive& ar) {
     ar("agrSound", agrSound);
 }
 
+namespace {
+// Once the level's result is known nobody starts or goes on with a fight.
+bool LevelDecided() {
+    const WinLooseCondition* rules = WinLooseCondition::Get();
+    return rules && rules->ResultDecided();
+}
+}  // namespace
+
 void FightingCreature::Awake() { OnCreate(); }
 
 void FightingCreature::OnCreate() {
@@ -46,7 +55,7 @@ void FightingCreature::OnCreate() {
         a->CreateAnimationEventAtTime(strikeDamageTimecode, attack, [self = engine::Ref<FightingCreature>(this)] {
             FightingCreature* me = self.get();
             FightingCreature* target = me ? me->currentTarget.get() : nullptr;
-            if (!target) return;
+            if (!target || LevelDecided()) return;
             if (Health* h = target->GetComponent<Health>()) h->GetDamage(me->damage, Health::MECHANIC);
         });
     }
@@ -70,6 +79,7 @@ float FightingCreature::PlanarDistanceTo(const FightingCreature* other) const {
 bool FightingCreature::FindClosestTarget() {
     distanceToClosest = 0;
     closestTarget.reset();
+    if (LevelDecided()) return false;
     float best = 0;
     for (const engine::Ref<FightingCreature>& ref : std::vector(creatures)) {
         FightingCreature* c = ref.get();
@@ -96,7 +106,9 @@ bool FightingCreature::IsTargetVisible(FightingCreature* cr) {
     engine::QueryFilter2D filter(engine::Physics2D::kDefaultRaycastLayers, gameObject());
     filter.Triggers(false);
     hit = engine::Physics2D::Raycast(origin, dirrection, 10, filter);
-    return hit && hit.gameObject() && hit.gameObject()->transform().root() == cr->transform().root();
+    // The hit counts only on the target's own object tree: a wall hanging under the target's carrier
+    // (a lift, the darkness hand) shares the target's root but hides it all the same.
+    return hit && hit.gameObject() && hit.gameObject()->transform().IsChildOf(&cr->transform());
 }
 
 void FightingCreature::TrackClosestTarget() {
@@ -116,6 +128,11 @@ void FightingCreature::CreateureBehaviour() {
 }
 
 void FightingCreature::CombatLobbyLogic() {
+    if (LevelDecided()) {
+        closestTarget.reset();
+        currentTarget.reset();
+        return;
+    }
     if (closestTarget.get()) {
         TrackClosestTarget();
         FightingCreature* target = closestTarget.get();

@@ -55,7 +55,7 @@ float SkeletonAnimator::PlayAnimation(AnimationReferenceChain& chain, bool force
     return FirstLinkDuration(chain);
 }
 
-void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force) {
+void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force, engine::Component* owner) {
     if (GameTime() < t_unlockAnimation && !force) return;
     AnimationState* st = State();
     if (!st) return;
@@ -67,7 +67,7 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
     Ref* firstRef = first.animationReference.get();
     bool canStart = force || !specialAnimation || specialAnimation == firstRef;
     if (canStart) {
-        currentAnimationReferenceChain = &chain;
+        currentAnimationReferenceChain.Set(&chain, owner ? owner : this);
         chain.currentAnimIndex = 0;
         Log::Info(gameObject()->name() + " play special animation: " + NameOf(firstRef));
         if (TrackEntry* cur = st->GetCurrent(0)) onAnimationSkip.Invoke(cur->animation);
@@ -87,7 +87,7 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
 void SkeletonAnimator::OnChainAnimationDone(TrackEntry* e) {
     AnimationState* st = State();
     if (AdvanceChain(st)) return;
-    AnimationReferenceChain* chain = currentAnimationReferenceChain;
+    AnimationReferenceChain* chain = currentAnimationReferenceChain.get();
     if (!chain->endless) {
         chain->currentAnimIndex = 0;
         currentAnimationReferenceChain = nullptr;

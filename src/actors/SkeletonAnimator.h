@@ -50,7 +50,9 @@ public:
     // Starts the chain; returns its first link's duration whether or not it started.
     float PlayAnimation(AnimationReferenceChain& chain, bool force);
     void Void_PlayAnimation(Ref* reference) { PlayAnimation(reference); }
-    void PlayAnimationChain(AnimationReferenceChain& chain, bool force);
+    // `owner`: the component the chain belongs to (none: this animator); the chain is dropped when
+    // it is destroyed.
+    void PlayAnimationChain(AnimationReferenceChain& chain, bool force, engine::Component* owner = nullptr);
 
     // An action fired each time `reference`'s animation passes `atTime` on track 0 (0 counts as
     // 0.1). Registrations are permanent; registering twice fires twice.

@@ -21,7 +21,7 @@
 namespace actors {
 
 // A list of animations played one after another. Owned by the component that declares it; the
-// animator only points at it while it plays.
+// animator only holds it (weakly, see ChainHandle) while it plays.
 template <class Link>
 struct AnimationChainCore {
     std::string chainName = "Null";
@@ -44,6 +44,33 @@ struct AnimationChainCore {
         ar("chainAnimations", chainAnimations);
         ar("endless", endless);
     }
+};
+
+// The chain an animator plays, held by a weak handle: the chain lives inside a component (often one
+// of another object) and reads as none once that component is destroyed.
+template <class Chain>
+class ChainHandle {
+public:
+    ChainHandle() = default;
+    ChainHandle(std::nullptr_t) {}
+    ChainHandle& operator=(std::nullptr_t) {
+        chain_ = nullptr;
+        owner_.reset();
+        return *this;
+    }
+    void Set(Chain* chain, engine::Component* owner) {
+        chain_ = chain;
+        owner_ = owner;
+    }
+    Chain* get() const { return owner_.get() ? chain_ : nullptr; }
+    Chain* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const Chain* chain) const { return get() == chain; }
+
+private:
+    Chain* chain_ = nullptr;
+    engine::Ref<engine::Component> owner_;
 };
 
 template <class Self, class Chain>
@@ -72,7 +99,7 @@ public:
     Ref* previousAnimation = nullptr;
     Ref* referenceAsset = nullptr;
     Ref* specialAnimation = nullptr;
-    Chain* currentAnimationReferenceChain = nullptr;
+    ChainHandle<Chain> currentAnimationReferenceChain;
     std::vector<SpeedByAnimation> customSpeed;
     // Raised with the animation a new play cuts off.
     engine::Event<engine::Animation*> onAnimationSkip;
@@ -127,7 +154,7 @@ public:
     }
     Ref* GetCurrentSpecialAnimation() const { return specialAnimation ? specialAnimation : referenceAsset; }
     bool IsPlay(Ref* reference) const { return GetCurrentSpecialAnimation() == reference; }
-    bool IsPlayChain(const Chain& chain) const { return currentAnimationReferenceChain == &chain; }
+    bool IsPlayChain(const Chain& chain) const { return currentAnimationReferenceChain.get() == &chain; }
 
     // Fires the actions whose time the track-0 entry has passed since the last check of that same
     // entry: previous < time <= current, in animation time, every wrap of a loop counted; a new
@@ -231,7 +258,7 @@ protected:
     // The chain end's first steps: none playing (handler dropped) or the next link started. False
     // when the chain has run out of links, to be ended by the caller.
     bool AdvanceChain(engine::AnimationState* st) {
-        Chain* chain = currentAnimationReferenceChain;
+        Chain* chain = currentAnimationReferenceChain.get();
         if (!chain) {
             if (st) st->Complete.Remove(&self(), &Self::OnChainAnimationDone);
             engine::Log::Info("On chain playing done on null chain");

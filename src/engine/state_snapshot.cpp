@@ -8,6 +8,7 @@
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "engine/kernel/world.h"
+#include "engine/fluid/fluid_solver.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
 
@@ -41,6 +42,10 @@ Json ObjectState(const GameObject& g) {
             const Vec2 v = body->velocity();
             entry["velocity"] = Json::array({v.x, v.y});
             entry["angularVelocity"] = body->angularVelocity();
+        }
+        if (const auto* solver = dynamic_cast<const FluidSolver*>(c.get()); solver && solver->hasWorldBound()) {
+            entry["outsideBound"] = solver->ParticlesOutsideBound();
+            entry["removedOutsideBound"] = solver->removedOutsideBound();
         }
         components.push_back(std::move(entry));
     }

@@ -176,6 +176,8 @@ public:
     void InitRTGaz();
     int CountRealTimeGas() const;
     void InitKnightCollider();
+    // Finds the knight and his drowning collider once they exist (the door makes him after set-up).
+    void FindKnight();
     void ChangeEmitterOff(engine::FluidEmitter* emitter);
     void ChangeEmitterOn(engine::FluidEmitter* emitter);
     // The particle contacts of a solver step: lava, acid, gas and burning oil hurt creatures, lava

@@ -16,6 +16,7 @@
 #include "liquids/CreatureHarm.h"
 #include "liquids/FluidInteraction.h"
 #include "liquids/LiquidKinds.h"
+#include "liquids/WaterKillKnight.h"
 #include "mechanics/Chest.h"
 #include "mechanics/Coin.h"
 
@@ -81,9 +82,19 @@ bool FluidInteraction::IsDamage(GameObject* target, std::uint32_t type, float dp
     return false;
 }
 
+void FluidInteraction::FindKnight() {
+    // The entrance door makes the knight after the hub is set up (and again after a restart): look
+    // for him until he is there, and for his drowning collider among his own children.
+    if (!hero) hero = Hero::instance();
+    if (!waterKillKnight)
+        if (Hero* h = hero.get())
+            if (WaterKillKnight* k = h->GetComponentInChildren<WaterKillKnight>(true)) waterKillKnight = k->gameObject();
+}
+
 void FluidInteraction::DrowningStep() {
     isTimer = true;
     if (timer <= 5) return;
+    FindKnight();
     // A dead knight is not killed again.
     if (Hero* h = hero.get())
         if (h->GetState() != CreatureBase::ECreatureState::DEAD) h->Die();
@@ -102,6 +113,7 @@ void FluidInteraction::OnParticleCollision(engine::FluidSolver* sender, const st
 void FluidInteraction::HandleContacts(engine::FluidSolver& solverRef, const std::vector<engine::FluidContact>& contacts,
                                       const std::vector<engine::Collider2D*>& handles) {
     engine::FluidSolver* s = &solverRef;
+    FindKnight();
     const int goldLayer = engine::Layers::NameToLayer("Gold");
     const int pickableLayer = engine::Layers::NameToLayer("Pickable");
     for (const engine::FluidContact& c : contacts) {

@@ -65,10 +65,8 @@ void FluidInteraction::FixedUpdate() {
 }
 
 void FluidInteraction::ReactionStep() {
-    if (skipFrames >= StepInCounter) {
-        MoveFireWithOil();
-        return;
-    }
+    MoveFireWithOil();
+    if (skipFrames >= StepInCounter) return;
     ++skipFrames;
     Clock::time_point t = Clock::now();
     LavaInteraction();
@@ -258,6 +256,7 @@ void FluidInteraction::OilOrGasInteraction(const EmitterList& oil, float pure) {
 }
 
 void FluidInteraction::IgniteOil(FluidEmitter* O, int o) {
+    if (Contains(tempOilTemp, O)) return;  // burning (or burnt) oil is not lit again
     Run(HelperOilStop(o));
     tempOilTemp.emplace_back(O);
     Run(HelperSpawnOil(O, 0.01f));
@@ -274,18 +273,26 @@ void FluidInteraction::IgniteOil(FluidEmitter* O, int o) {
 // ---------------------------------------------------------------- fires following their oil
 
 void FluidInteraction::MoveFireWithOil() {
+    // Each fire placed on a burning oil rides on the particle of its slot (fire j on slot step * j,
+    // as they were placed); it goes out when that particle is gone or the burn is over.
     for (size_t o = 0; o < Oil.size(); ++o) {
         if (o >= isStartSequenceOil.size() || !isStartSequenceOil[o]) continue;
-        FluidEmitter* O = Oil[o].get();
-        if (!O || !O->boundSolver() || o >= MaxFireCount.size()) continue;
+        if (o >= MaxFireCount.size() || o >= CurrentFirePool.size() || static_cast<int>(o) >= FireOils.rows()) continue;
         const int fires = MaxFireCount[o];
         if (fires <= 0) continue;
-        const int step = O->slotCount() / fires;
-        for (int j = 0; j < fires; ++j) {
+        FluidEmitter* O = Oil[o].get();
+        const bool burning = O && O->boundSolver() && o < isOilDamage.size() && isOilDamage[o];
+        const int step = O ? std::max(1, O->slotCount() / fires) : 1;
+        const int live = burning ? O->liveCount() : 0;
+        for (int j = 0; j < std::min(fires, CurrentFirePool[o]); ++j) {
             ::Oil* fire = FireOils.At(static_cast<int>(o), j);
+            if (!fire || !fire->gameObject()->activeSelf()) continue;
             const int slot = step * j;
-            if (!fire || slot >= O->slotCount()) continue;
-            engine::Vec3 p = O->GetSlotPosition(slot);
+            if (slot >= live) {
+                fire->gameObject()->SetActive(false);
+                continue;
+            }
+            const engine::Vec3 p = O->GetSlotPosition(slot);
             fire->transform().SetPosition({p.x, p.y, 0});
         }
     }

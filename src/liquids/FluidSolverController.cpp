@@ -1,5 +1,6 @@
 #include "liquids/FluidSolverController.h"
 
+#include "actors/CameraController.h"
 #include "core/flow/LevelsManager.h"
 #include "engine/fluid/fluid_particle_renderer.h"
 #include "engine/fluid/fluid_renderer.h"
@@ -51,4 +52,16 @@ void FluidSolverController::Awake() {
             engine::Log::Info("<color=green>[BackGround] Объект Бэкграунда смещен в 0.1 по Z.</color>");
         }
     }
+}
+
+void FluidSolverController::Start() {
+    // The rectangle the level's camera shows (its held size and screen shape, from the level data)
+    // around where it stands, and a margin.
+    CameraController* cam = engine::World::FindObjectOfType<CameraController>();
+    if (!cam || cam->orthSize <= 0 || cam->screenSize.y <= 0) return;
+    const engine::Vec3 at = cam->transform().position();
+    const float halfH = cam->orthSize + kWorldMargin;
+    const float halfW = cam->orthSize * cam->screenSize.x / cam->screenSize.y + kWorldMargin;
+    const engine::Rect bound = engine::Rect::MinMax({at.x - halfW, at.y - halfH}, {at.x + halfW, at.y + halfH});
+    for (engine::FluidSolver* s : engine::World::FindObjectsOfType<engine::FluidSolver>(true)) s->SetWorldBound(bound);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Markers of the colliders the liquids drown: the knight's drowning collider (WaterKillKnight) and
-// the gas marker of creature templates (GazKillKnight). Both name the level's fluid solver and, while
-// enabled, listen to its contacts (the drowning itself is the liquid hub's). The drowning collider
+// the gas marker of creature templates (GazKillKnight). Both listen, while enabled, to the contacts of
+// the level's fluid solver (the one they name, else the level's own; none in a level without
+// liquids). The drowning itself is the liquid hub's. The drowning collider
 // announces itself at creation through OnInitColl, so the hub can find it.
 #include "engine/fluid/fluid_solver.h"
 #include "engine/kernel/event.h"

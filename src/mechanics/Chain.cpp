@@ -410,7 +410,16 @@ void Chain::coilBCheck() {
         return;
     }
     const float g = Vec2::Distance(AnchorB(), WorldOf(last.obj.get(), kRight * last.widthHalf));
-    h->connectedAnchor = offsetB + Vec2{0, g + step};
+    const bool jointedToPrevious = links.size() > 1 && last.hingleJoint_1 &&
+                                   last.hingleJoint_1->connectedBody.get() == links[links.size() - 2].rb2D.get();
+    if (jointedToPrevious) {
+        // As at the A end: the anchor moves along the rope, from the last link toward the one before.
+        Vec2 d = links[links.size() - 2].obj->transform().position().xy() - last.obj->transform().position().xy();
+        Vec2 local = B->transform().InverseTransformDirection({d.x, d.y, 0}).xy().Normalized();
+        h->connectedAnchor = h->connectedAnchor + local * step;
+    } else {
+        h->connectedAnchor = offsetB + Vec2{0, g + step};
+    }
     h->Recreate();
     const int next = last.templateIdNext;
     if (next >= 0 && next < static_cast<int>(_templatesListWidths.size()) &&
@@ -641,6 +650,7 @@ void Chain::addPartFromB() {
     li.hingleJoint_2->connectedBody = bb;
     li.hingleJoint_2->connectedAnchor = offsetB;
     li.hingleJoint_2->anchor = kRight * li.widthHalf;
+    li.hingleJoint_2->SetEnabled(snapToB);  // a rope not snapped to B stays loose as it pays out
     links.push_back(li);
     if (Link* l = li.obj->GetComponent<Link>()) connectedLinks.emplace_back(l);
 }

@@ -135,11 +135,6 @@ void EnvironmentDoor::Awake() {
 
 void EnvironmentDoor::Start() { StartHighlight(0); }
 
-// The layout follows design changes while the pin stands; a moving or dropped pin keeps its shape.
-void EnvironmentDoor::Update() {
-    if (runtimeUpdate && !inMotion && !(isUsed && !returnable)) ApplyLayout(false);
-}
-
 void EnvironmentDoor::OnEnable() {
     if (subscribed_) return;
     subscribed_ = true;

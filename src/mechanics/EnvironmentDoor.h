@@ -102,7 +102,6 @@ public:
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -92,14 +92,20 @@ void ProceduralCreaturesController::JudgeHit(engine::Vec2 origin, const engine::
 }
 
 engine::Sequence ProceduralCreaturesController::CalculatePoints() {
-    const engine::Vec2 start{-fieldSize / 2, 15};
+    // The probes start above the camera's top edge and reach below its bottom edge, so they meet
+    // every surface of the level's height.
+    engine::Camera* cam = engine::Camera::main();
+    const float size = cam ? cam->orthographicSize : 5.0f;
+    const float middle = cam ? cam->transform().position().y : 0.0f;
+    const engine::Vec2 start{-fieldSize / 2, middle + size + 1};
+    const float reach = 2 * size + 2;
     const engine::Vec2 step{stepsCount > 0 ? fieldSize / static_cast<float>(stepsCount) : 0, 0};
     GlobalConfigs* configs = GlobalConfigs::Get();
     const std::uint32_t mask = configs ? configs->patrolLayerMask : 0;
     for (int i = 0; i < stepsCount; ++i) {
         const engine::Vec2 origin = start + step * static_cast<float>(i);
         engine::QueryFilter2D filter(mask);
-        const engine::RaycastHit2D hit = engine::Physics2D::CircleCast(origin, 0.3f, {0, -1}, 10, filter);
+        const engine::RaycastHit2D hit = engine::Physics2D::CircleCast(origin, 0.3f, {0, -1}, reach, filter);
         if (i % 5 == 0) co_await engine::WaitForEndOfFrame();
         JudgeHit(origin, hit);
     }

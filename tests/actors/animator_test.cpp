@@ -136,6 +136,28 @@ TEST_F(AnimatorTest, ASpecialAnimationBlocksOtherPlaysOnlyWhileAChainRuns) {
     ASSERT_TRUE(StepUntil([&] { return Logged("On chain playing done on null chain"); }, 200, 0.02f));
 }
 
+// A component of another object that owns the chain the animator plays.
+struct ChainOwner : engine::Component {
+    AnimationReferenceChain chain;
+};
+
+TEST_F(AnimatorTest, AChainWhoseOwnerIsDestroyedWhilePlayingIsDroppedNotRead) {
+    SkeletonAnimator* a = Make();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    ChainOwner* owner = holder->AddComponent<ChainOwner>();
+    for (const char* link : {"weaponOn", "attack", "happy"})
+        owner->chain.chainAnimations.push_back({AssetRef<AnimationReference>(std::string("Animations/Enemy/") + link), {}, false});
+    a->PlayAnimationChain(owner->chain, true, owner);
+    EXPECT_TRUE(a->IsPlayChain(owner->chain));
+    EXPECT_FALSE(a->IsCanPlayAnimation());
+    engine::Object::DestroyImmediate(holder);  // the chain's storage is gone with its owner
+    EXPECT_TRUE(a->IsCanPlayAnimation()) << "a chain that is gone holds nothing";
+    // The first link ends: its handler meets no chain and lets go of the track.
+    ASSERT_TRUE(StepUntil([&] { return Logged("On chain playing done on null chain"); }, 200, 0.02f));
+    EXPECT_FALSE(Logged("Play next chain anim at index: 1"));
+    EXPECT_TRUE(a->PlayAnimation(Ref("idle"), true, true, 0));
+}
+
 TEST_F(AnimatorTest, TheFiveArgumentPlayLocksEvenWhenRefusedAndOnlyAForcedChainPasses) {
     SkeletonAnimator* a = Make();
     a->t_unlockAnimation = static_cast<float>(engine::Time::time) + 1;  // a lock already on

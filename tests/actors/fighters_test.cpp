@@ -8,6 +8,7 @@
 #include "actors/CreatureSkeletonAnimator.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
+#include "core/flow/WinLooseCondition.h"
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/asset.h"
@@ -68,6 +69,44 @@ TEST_F(Fighters, SideTable) {
     EXPECT_TRUE(FightingCreature::creatures.empty() ||
                 std::none_of(FightingCreature::creatures.begin(), FightingCreature::creatures.end(),
                              [](const engine::Ref<FightingCreature>& c) { return c.get() != nullptr; }));
+}
+
+TEST_F(Fighters, OnlyTheTargetsOwnObjectTreeCountsAsSeeingIt) {
+    // The knight rides a carrier (a lift) that also holds a wall between him and the enemy.
+    FightingCreature* enemy = Make(T::Enemy, 0, 200);
+    Hero* knight = MakeKnight(203);
+    engine::GameObject* carrier = engine::GameObject::Create("Carrier");
+    carrier->transform().SetPosition({203, 0, 0});
+    knight->transform().SetParent(&carrier->transform(), true);
+    engine::GameObject* wall = Box("Wall", "Default", 201.5f, 1, 0.2f, 3);
+    Frame();
+    EXPECT_FALSE(enemy->IsTargetVisible(knight)) << "a wall of its own hides him";
+    wall->transform().SetParent(&carrier->transform(), true);
+    Frame();
+    EXPECT_FALSE(enemy->IsTargetVisible(knight)) << "a wall under the knight's carrier hides him";
+    EXPECT_FALSE(enemy->FindClosestTarget());
+    // A part of the knight's own tree does count.
+    wall->transform().SetParent(&knight->transform(), true);
+    Frame();
+    EXPECT_TRUE(enemy->IsTargetVisible(knight));
+}
+
+TEST_F(Fighters, OnceTheLevelIsDecidedNobodyFights) {
+    FightingCreature* enemy = Make(T::Enemy, 0, 200);
+    Hero* knight = MakeKnight(202);
+    Frame();
+    ASSERT_TRUE(enemy->FindClosestTarget());
+    enemy->CombatLobbyLogic();
+    ASSERT_NE(enemy->currentTarget.get(), nullptr) << "paired for a fight";
+    WinLooseCondition* rules = WinLooseCondition::Get();
+    ASSERT_NE(rules, nullptr);
+    rules->WinBySkip();  // the level is won; its win delay runs
+    enemy->CombatLobbyLogic();
+    EXPECT_EQ(enemy->currentTarget.get(), nullptr);
+    EXPECT_FALSE(enemy->FindClosestTarget());
+    const float health = knight->GetComponent<Health>()->GetCurrentHealth();
+    Frames(100);
+    EXPECT_FLOAT_EQ(knight->GetComponent<Health>()->GetCurrentHealth(), health) << "no strike lands";
 }
 
 TEST_F(Fighters, PairingBelowFiveWaitingWithinThreeAndAHalfOfABusyTarget) {

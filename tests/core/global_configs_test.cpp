@@ -45,9 +45,10 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_EQ(shipped->creaturesSkinData[7].skinCoinBonus, 3);
     EXPECT_TRUE(fresh.creaturesSkinData.empty());
     fresh.creaturesSkinData = shipped->creaturesSkinData;
-    // The level knight's template, and what enemies patrol on: Default and Floor.
+    // The level knight's template, what enemies patrol on and what crows perch on: Default and Floor.
     fresh.knightTemplate.path = "Templates/Knight";
     fresh.patrolLayerMask = (1u << 0) | (1u << 15);
+    fresh.crowGoodLayers = (1u << 0) | (1u << 15);
     // The four flask kinds, two bottles each, with the flask controls on.
     ASSERT_EQ(shipped->flasks.size(), 4u);
     EXPECT_EQ(shipped->flasks[3].flaskType, Flask::EFlaskType::Gas);
@@ -62,7 +63,8 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight, the patrol, the flasks, the hint switch and the hint tutorial's level.
+    // the skins, the knight, the patrol and perches, the flasks, the hint switch and the hint tutorial's
+    // level.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -123,7 +123,7 @@ TEST_F(LevelFlow, APhaseChangeRaisesItsTwoEventsInsideTheCall) {
     EXPECT_EQ(Gameplay()->gameplayState, State::WaithHeroCombat);
 }
 
-TEST_F(LevelFlow, ALossDuringTheWinDelayEndsTheLevelWithOneLifeSpentAndNoWin) {
+TEST_F(LevelFlow, AWinMetDecidesTheLevelALossDuringTheWinDelayChangesNothing) {
     OpenLevel(2);
     Report(Condition::ENEMY_DIES);
     Report(Condition::ENEMY_DIES);
@@ -132,17 +132,15 @@ TEST_F(LevelFlow, ALossDuringTheWinDelayEndsTheLevelWithOneLifeSpentAndNoWin) {
     EXPECT_EQ(prepares, 1);
     EXPECT_TRUE(Logged("Win"));
     StepSeconds(1);
+    for (Condition late : {Condition::PLAYER_DIE, Condition::GOLD_MELTED, Condition::ENEMY_DIES, Condition::ENEMY_DIES}) Report(late);
     EXPECT_TRUE(gameOvers.empty());
-    Report(Condition::PLAYER_DIE);
-    EXPECT_EQ(gameOvers, (std::vector<std::pair<Condition, GameEvent>>{{Condition::PLAYER_DIE, GameEvent::Loose}}));
-    EXPECT_EQ(livesSpent, 1);
-    EXPECT_EQ(LifeController::LifeCount(), 4);
-    EXPECT_TRUE(Rules()->EndState());
-    EXPECT_EQ(Rules()->curCondition, Condition::PLAYER_DIE);
-    EXPECT_EQ(Gameplay()->gameplayState, State::GameOver);
-    StepSeconds(3);
-    EXPECT_EQ(gameOvers.size(), 1u);  // the pending win is dropped
-    EXPECT_EQ(LifeController::LifeCount(), 4);
+    EXPECT_EQ(livesSpent, 0);
+    EXPECT_FALSE(Rules()->EndState());
+    StepSeconds(1.1f);
+    EXPECT_EQ(gameOvers, (std::vector<std::pair<Condition, GameEvent>>{{Condition::ENEMY_DIES, GameEvent::Win}}));
+    EXPECT_EQ(livesSpent, 0);
+    EXPECT_EQ(LifeController::LifeCount(), 5);
+    EXPECT_EQ(Rules()->curCondition, Condition::ENEMY_DIES);
 }
 
 TEST_F(LevelFlow, AWinFollowsAfterTheWinDelayAndCountsOnce) {

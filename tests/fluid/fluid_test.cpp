@@ -384,3 +384,25 @@ TEST_F(FluidTest, EmitterWithSpeedRefillsFreedSlots) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(FluidTest, AParticleThatLeavesTheWorldBoundEndsThatStepAndIsCounted) {
+    FluidSolver* s = MakeSolver(4.0f, 4.0f);
+    FluidEmitter* e = MakeEmitter(s, 10, "Water 140", {1.0f, 1.0f});
+    s->SetWorldBound(Rect::MinMax({-5, -5}, {5, 5}));
+    Step(kStep);
+    const int live = e->liveCount();
+    ASSERT_GT(live, 3);
+    EXPECT_EQ(s->removedOutsideBound(), 0);
+    // Two particles thrown out of the bound (one far below, one beside it), one left at its edge.
+    e->TeleportSlot(0, {0, -40, 0});
+    e->TeleportSlot(1, {7, 1, 0});
+    e->TeleportSlot(2, {4.9f, 1, 0});
+    EXPECT_EQ(s->ParticlesOutsideBound(), 2);
+    Step(kStep);
+    EXPECT_EQ(s->ParticlesOutsideBound(), 0);
+    EXPECT_EQ(s->removedOutsideBound(), 2);
+    EXPECT_EQ(e->liveCount(), live - 2);
+    for (const FluidContact& c : s->contacts()) EXPECT_TRUE(s->IsAlive(c.particle)) << "no contact of a removed particle";
+}
+}  // namespace

@@ -209,6 +209,16 @@ TEST_F(DamageTest, ClosedChestMeltsOnceWithinHalfAUnitAnOpenedOneNever) {
     EXPECT_EQ(melted, 21);
 }
 
+TEST_F(DamageTest, OilAlreadyBurningIsNotLitAgainByAFireSource) {
+    int fires = 0;
+    FluidInteraction::oilFire.Add([&] { ++fires; });
+    hub->TimeToLifeOff.assign(hub->Oil.size(), 2.0f);
+    hub->tempOilTemp.emplace_back(hub->Oil[0]);  // lit by lava before
+    Touch(14, Body("Torch", 24, 3));
+    EXPECT_EQ(fires, 0) << "no second fade, fire or sound";
+    EXPECT_EQ(hub->tempOilTemp.size(), 1u);
+}
+
 TEST_F(DamageTest, FireSourceLightsOilOncePerEmitter) {
     int fires = 0;
     FluidInteraction::oilFire.Add([&] { ++fires; });
@@ -254,28 +264,32 @@ TEST_F(DamageTest, DrowningClockTimeline) {
     EXPECT_FLOAT_EQ(hub->timer, 0);
 
     // No knight: the step only resets the clock.
-    hub->hero = nullptr;
+    Object::DestroyImmediate(knight);
     hub->timer = 6;
     Touch(10, drowning);
     EXPECT_FLOAT_EQ(hub->timer, 0);
 }
 
-TEST_F(DamageTest, MarkersNameTheirSolverOrSayItIsMissing) {
+TEST_F(DamageTest, MarkersListenToTheirSolverOrElseTheLevelsOwn) {
     int announced = 0;
     WaterKillKnight::OnInitColl.Add([&] { ++announced; });
-    GameObject* g = GameObject::Create("Knight collider");
-    g->AddComponent<WaterKillKnight>();
-    EXPECT_EQ(announced, 1);
-    EXPECT_TRUE(Logged("Sovler not found in : Knight collider"));
     const size_t before = solver->onCollision.Count();
+    // A template's marker names no solver: it takes the level's.
+    GameObject* g = GameObject::Create("Knight collider");
+    WaterKillKnight* k = g->AddComponent<WaterKillKnight>();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(k->solver.get(), solver);
+    EXPECT_EQ(solver->onCollision.Count(), before + 1);
     GameObject* gas = GameObject::Create("Gas marker", nullptr);
     gas->SetActive(false);
     GazKillKnight* m = gas->AddComponent<GazKillKnight>();
     m->solver = solver;
     gas->SetActive(true);
-    EXPECT_EQ(solver->onCollision.Count(), before + 1);
+    EXPECT_EQ(solver->onCollision.Count(), before + 2);
     m->SetEnabled(false);
+    k->SetEnabled(false);
     EXPECT_EQ(solver->onCollision.Count(), before);
+    EXPECT_FALSE(Logged("Sovler not found"));
 }
 
 }  // namespace

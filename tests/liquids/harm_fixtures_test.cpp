@@ -1,14 +1,18 @@
 // Harm on the running solver, in scenes built from the shipped templates: acid kills an enemy, lava
-// melts a coin, a torch lights oil that burns a creature only while it burns, the knight drowns after
-// 5 s in water, a green gas cloud explodes at a torch.
+// melts a coin, a torch lights oil that burns a creature only while it burns, the knight the entrance
+// door makes drowns after 5 s in water, a green gas cloud explodes at a torch.
+#include <algorithm>
+
 #include "actors/Health.h"
 #include "actors/Hero.h"
 #include "core/flow/EventsController.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "liquids/GazInteraction.h"
+#include "liquids/PollRockOrVapor.h"
 #include "liquids_fixture.h"
 #include "mechanics/Coin.h"
+#include "mechanics/EnvironmentDoor1.h"
 #include "engine/kernel/log.h"
 
 using namespace engine;
@@ -72,16 +76,51 @@ TEST_F(HarmFixtureTest, TorchLightsOilThatBurnsACreatureOnlyWhileItBurns) {
     EXPECT_EQ(Count("[Oil] damage to Enemy -> HOT"), during);
 }
 
-TEST_F(HarmFixtureTest, KnightDrownsAfterFiveSecondsInWater) {
+TEST_F(HarmFixtureTest, FiresRideTheBurningOilAndGoOutWithIt) {
+    Spawn("Templates/Stone Basin", {0, -1});
+    Spawn("Templates/Torch", {0.55f, -0.75f});
+    Place("Oil", {0, 0.3f});
+    FluidInteraction* hub = Rig();
+    StepUntil([&] { return !hub->isFirePit.empty() && hub->isFirePit[0]; }, 1500, kStep);
+    ASSERT_TRUE(hub->isFirePit[0]);
+    FluidEmitter* oil = hub->Oil[0].get();
+    const int fires = hub->MaxFireCount[0];
+    ASSERT_GT(fires, 0);
+    const int step = std::max(1, oil->slotCount() / fires);
+    auto burning = [&] {
+        int n = 0;
+        for (int j = 0; j < fires; ++j)
+            if (::Oil* f = hub->FireOils.At(0, j); f && f->gameObject()->activeSelf()) ++n;
+        return n;
+    };
+    StepUntil([&] { return burning() > 0; }, 100, kStep);
+    Frames(20);
+    ASSERT_GT(burning(), 0);
+    // Each lit fire sits on the particle of its slot, wherever the oil has run to.
+    for (int j = 0; j < fires; ++j)
+        if (::Oil* f = hub->FireOils.At(0, j); f && f->gameObject()->activeSelf()) {
+            const Vec3 p = oil->GetSlotPosition(step * j), at = f->transform().position();
+            EXPECT_NEAR(at.x, p.x, 0.15f) << j;  // placed before this step moved the oil
+            EXPECT_NEAR(at.y, p.y, 0.15f) << j;
+        }
+    // Once the burn is over, every fire is out.
+    StepUntil([&] { return !hub->isOilDamage[0]; }, static_cast<int>(hub->TimeToLifeOff[0] / kStep) + 50, kStep);
+    Frames(2);
+    EXPECT_EQ(burning(), 0);
+}
+
+TEST_F(HarmFixtureTest, TheEntranceDoorsKnightDrownsAfterFiveSecondsInWater) {
     Spawn("Templates/Stone Tank", {0, -1});
     Place("Water", {0, 0.6f}, 9);
     FluidInteraction* hub = Rig();
     Frames(1);
-    // The knight comes after the liquids are set up, as the entrance door makes him.
-    GameObject* knight = Creature("Templates/Knight", {0, -0.95f}, 100);
-    ASSERT_NE(knight->transform().Find("Drowning"), nullptr);
-    hub->hero = Hero::instance();
-    ASSERT_NE(hub->waterKillKnight.get(), nullptr);
+    // The entrance door, in the tank, makes the knight from the settings' template after the
+    // liquids are set up, and hides him behind itself.
+    GameObject* door = Spawn("Templates/WallDoor", {0, -0.95f});
+    door->GetComponent<EnvironmentDoor1>()->knightSpawnPoint = true;
+    StepUntil([] { return Hero::instance() != nullptr; }, 10, kStep);
+    Hero* knight = Hero::instance();
+    ASSERT_NE(knight, nullptr);
     StepUntil([&] { return hub->isTimer; }, 500, kStep);
     ASSERT_TRUE(hub->isTimer);
     const double start = Time::time;

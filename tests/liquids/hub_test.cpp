@@ -223,8 +223,9 @@ TEST_F(HubTest, ContactsAreHeardWhileEnabledAndTheDrowningColliderOnTheFirstFram
     ASSERT_EQ(WaterKillKnight::OnInitColl.Count(), 1u);
     WaterKillKnight::OnInitColl.Invoke();
     EXPECT_EQ(hub->waterKillKnight.get(), knight);
+    EXPECT_EQ(s->onCollision.Count(), 2u) << "the marker listens to the level's solver too";
     hub->SetEnabled(false);
-    EXPECT_EQ(s->onCollision.Count(), 0u);
+    EXPECT_EQ(s->onCollision.Count(), 1u);
     EXPECT_EQ(WaterKillKnight::OnInitColl.Count(), 0u);
 
     World::Reset();

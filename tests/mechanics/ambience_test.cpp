@@ -43,20 +43,31 @@ protected:
         g->AddComponent<engine::BoxCollider2D>()->SetSize({width, 0.4f});
         return g;
     }
+    // The main camera, its view centred at height `y`.
+    static void Camera(float y, float orthographicSize) {
+        GameObject* g = GameObject::Create("Main Camera");
+        g->SetTag("MainCamera");
+        g->transform().SetPosition({0, y, -10});
+        auto* cam = g->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = orthographicSize;
+    }
     std::unique_ptr<GlobalConfigs> configs_;
 };
 
 TEST_F(Ambience, ProbesFindPerchesOnTopOfGoodLedgesAtLeastAThresholdApart) {
-    // The probes fall 10 units from a height of 15.
-    GameObject* left = Ledge(-4, 7, 2.9f);
+    // The camera shows y 0 to 10: the probes start above its top edge and reach below its bottom one.
+    Camera(5, 5);
+    GameObject* left = Ledge(-4, 0.5f, 2.9f);  // near the bottom of the view
     Ledge(1, 9, 2);
     Ledge(5, 6, 2, "Default");  // not a layer crows perch on
+    Ledge(-1, -3, 2);           // below the view
     auto* field = GameObject::Create("Crows")->AddComponent<ProceduralCreaturesController>();
     Steps(30);
     ASSERT_FALSE(field->goodPoints.empty());
     for (size_t i = 0; i < field->goodPoints.size(); ++i) {
         const GoodPoint& p = field->goodPoints[i];
-        EXPECT_TRUE(std::abs(p.point.y - 7.2f) < 1e-3f || std::abs(p.point.y - 9.2f) < 1e-3f) << p.point.y;
+        EXPECT_TRUE(std::abs(p.point.y - 0.7f) < 1e-3f || std::abs(p.point.y - 9.2f) < 1e-3f) << p.point.y;
         EXPECT_LT(p.point.x, 2.5f);
         if (i > 0) {
             EXPECT_GE((p.point - field->goodPoints[i - 1].point).Length(), 0.3f - 1e-4f);
@@ -70,6 +81,7 @@ TEST_F(Ambience, ProbesFindPerchesOnTopOfGoodLedgesAtLeastAThresholdApart) {
 }
 
 TEST_F(Ambience, PRecalculatesThePerchesOnlyInADeveloperRun) {
+    Camera(5, 5);
     Ledge(-4, 7, 2.9f);
     auto* field = GameObject::Create("Crows")->AddComponent<ProceduralCreaturesController>();
     Steps(30);

@@ -227,18 +227,24 @@ TEST_F(LaserTest, OnlyFightersPresentAtSetUpBurnAndAHeatProofOneStopsTheBeamUnhu
     }
 }
 
-TEST_F(LaserTest, AfterAGameOverItStaysFrozenWhateverIsTouched) {
+TEST_F(LaserTest, AGameOverFreezesItUntilTheNextTouch) {
     Laser* laser = MakeLaser({0, 0});
     Touch();
     EventsController::OnGameOver.Invoke(WinLooseCondition::Condition::PLAYER_DIE, Core::EGameEvent::Loose);
     EXPECT_TRUE(laser->IsFrozen());
     engine::GameObject* late = Target({0, 2});
-    Touch();
+    const float timer = laser->timer;
     Run(0.3f);
     EXPECT_FALSE(laser->Started);
-    EXPECT_NE(HitObject(laser), late) << "no shot after the game over";
+    EXPECT_NE(HitObject(laser), late) << "no shot while frozen";
+    EXPECT_FLOAT_EQ(laser->timer, timer) << "its timers stand still";
+    Touch();  // the next touch anywhere starts it again
+    Run(0.1f);
+    EXPECT_TRUE(laser->Started);
+    EXPECT_FALSE(laser->IsFrozen());
+    EXPECT_EQ(HitObject(laser), late);
 
-    // Frozen before the first touch too: the pre-start shots end.
+    // Frozen before the first touch: the pre-start shots end and do not come back.
     engine::World::Reset();
     Laser* early = MakeLaser({0, 0});
     Run(0.1f);
@@ -246,6 +252,9 @@ TEST_F(LaserTest, AfterAGameOverItStaysFrozenWhateverIsTouched) {
     engine::GameObject* target = Target({0, 2});
     Run(0.2f);
     EXPECT_NE(HitObject(early), target);
+    Touch();
+    Run(0.1f);
+    EXPECT_EQ(HitObject(early), target) << "the touch starts the frame step";
 }
 
 TEST_F(LaserTest, BadReferencesAreLoggedWithTheLasersName) {

@@ -315,6 +315,28 @@ int Errors() {
     return n;
 }
 
+TEST_F(Pins, TheLayoutIsAppliedAtCreationWithRuntimeUpdateAndNeverDuringPlay) {
+    for (bool runtimeUpdate : {false, true}) {
+        SCOPED_TRACE(runtimeUpdate);
+        World::BeginBatch();
+        GameObject* go = Instantiate(TemplateRef{"Templates/Pin"}, Vec3{0, 2, 0});
+        ASSERT_NE(go, nullptr);
+        auto* pin = go->GetComponent<EnvironmentDoor>();
+        ASSERT_NE(pin->barCollider.get(), nullptr);
+        const float storedX = pin->barCollider->transform().localPosition().x;
+        pin->runtimeUpdate = runtimeUpdate;
+        pin->barSize += 0.5f;  // a design value that no longer matches the stored layout
+        World::EndBatch();
+        const float laidOut = pin->barSize * 0.5f + pin->barStartOffset;
+        const float atStart = pin->barCollider->transform().localPosition().x;
+        EXPECT_NEAR(atStart, runtimeUpdate ? laidOut : storedX, 1e-4f);
+        pin->barSize += 1.0f;  // changed during play: the layout stays as it is
+        Run(0.2f);
+        EXPECT_NEAR(pin->barCollider->transform().localPosition().x, atStart, 1e-4f);
+        Object::DestroyImmediate(go);
+    }
+}
+
 TEST_F(Pins, TheShippedPinsArePulledBySwipingTheirGrip) {
     for (const char* name : {"Templates/Pin", "Templates/PinTwoWay", "Templates/Slider"}) {
         EventLog log;

@@ -205,7 +205,7 @@ TEST_F(RatsTest, AnUnarmouredRatDiesFromItsFirstSliceAndEachArmourPieceTakesOne)
     EXPECT_TRUE(SlisableRat::all.empty());
 }
 
-TEST_F(RatsTest, TheFingerSlicesAlongItsDragAndTakesOnlyCoinsOlderThanAQuarterSecond) {
+TEST_F(RatsTest, TheFingerSlicesAlongItsDragAndTakesOnlyCoinsAtLeastFortyFiveHundredthsOld) {
     Round({{"delayForStart", 100}});
     GameObject* surface = GameObject::Create("SliceRect");
     GameObject* slicer = GameObject::Create("Slicer");
@@ -224,7 +224,12 @@ TEST_F(RatsTest, TheFingerSlicesAlongItsDragAndTakesOnlyCoinsOlderThanAQuarterSe
     slicer->transform().SetPosition(at + Vec3{0, 3, 0});
     rect->RatsOnDrag({}, at);
     EXPECT_FALSE(coin->IsTaken());  // too young
-    Steps(25, kDt);
+    // Still too young at 0.4 s: a coin is taken from 0.45 s of age on.
+    while (coin->lifeTime < 0.4f) Step(kDt);
+    ASSERT_LT(coin->lifeTime, 0.45f);
+    rect->RatsOnDrag({}, coin->transform().position() + Vec3{0.3f, 0, 0});
+    EXPECT_FALSE(coin->IsTaken());
+    while (coin->lifeTime < 0.45f) Step(kDt);
     rect->RatsOnDrag({}, coin->transform().position() + Vec3{0.3f, 0, 0});
     EXPECT_TRUE(coin->IsTaken());
 }

@@ -8,6 +8,7 @@
 #include "core/flow/GameplayController.h"
 #include "engine/kernel/time.h"
 #include "engine/kernel/world.h"
+#include "engine/random.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -270,6 +271,58 @@ TEST_F(Ropes, WindingInRemovesTheFirstLinkAndHangsTheSecondFromA) {
     EXPECT_EQ(h->connectedBody.get(), c->A->GetComponent<Rigidbody2D>());
     // It hangs where its own left end was, and winds on towards the anchor point.
     EXPECT_GT(Vec2::Distance(h->connectedAnchor, c->offsetA), 0.01f);
+}
+
+TEST_F(Ropes, PayingOutAtBMovesAlongTheRopeAndAddsTheNextTemplate) {
+    struct Row {
+        const char* what;
+        Vec2 b;
+        ChainMode mode;
+        bool snapToB;
+    } rows[] = {{"a slanted rope", {2.0f, 0.5f}, ChainMode::None, true},
+                {"a straight rope in Random mode", {0, 0.5f}, ChainMode::Random, true},
+                {"a rope not snapped to B", {1.0f, 0.5f}, ChainMode::None, false}};
+    float x = 0;  // each rope well clear of the others
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        engine::Random::Global().Seed(3);
+        x += 20;
+        Chain* c = Rope({x, 3}, {x + r.b.x, r.b.y}, {kRope, kChain, kGold}, r.mode);
+        c->snapToB = r.snapToB;
+        c->rebuildRope();  // laid out again with that snapping
+        c->updateChainSettingsRB2D();
+        stone->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);  // B stays put
+        Step();
+        c->coilBSpeed = 2;
+        // A frame that adds no link moves the anchor on B one step (0.01 per unit of speed) toward
+        // the link before the last; a frame that pays out far enough adds a link of the last link's
+        // next template at B.
+        bool movedAlong = false;
+        size_t before = 0;
+        int next = -1;
+        for (int frame = 0; frame < 200 && !(movedAlong && c->links.size() > before); ++frame) {
+            before = c->links.size();
+            ASSERT_GE(before, 2u);
+            const LinkInfo& last = c->links.back();
+            next = last.templateIdNext;
+            const Vec2 was = last.hingleJoint_2->connectedAnchor;
+            Step();
+            if (c->links.size() != before || movedAlong) continue;
+            // The rope as the frame step found it (the physics ran before it in the frame).
+            const Vec3 d3 = c->links[before - 2].obj->transform().position() - c->links.back().obj->transform().position();
+            const Vec2 along = stone->transform().InverseTransformDirection(d3).xy().Normalized();
+            const Vec2 moved = c->links.back().hingleJoint_2->connectedAnchor - was;
+            EXPECT_NEAR(moved.x, along.x * 0.02f, 1e-4f);
+            EXPECT_NEAR(moved.y, along.y * 0.02f, 1e-4f);
+            movedAlong = true;
+        }
+        ASSERT_TRUE(movedAlong);
+        ASSERT_GT(c->links.size(), before);
+        EXPECT_EQ(c->links.back().templateId, next);
+        EXPECT_EQ(c->links.back().hingleJoint_2->connectedBody.get(), stone->GetComponent<Rigidbody2D>());
+        EXPECT_EQ(c->links.back().hingleJoint_2->enabled(), r.snapToB) << "snapping stays as it was set";
+        EXPECT_EQ(c->links.back().hingleJoint_1->connectedBody.get(), c->links[before - 1].rb2D.get());
+    }
 }
 
 TEST_F(Ropes, DragControlDampsTheStoneUntilTheCut) {

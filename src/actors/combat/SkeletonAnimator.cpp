@@ -57,7 +57,7 @@ float SkeletonAnimator::PlayAnimation(AnimationReferenceChain& chain, bool force
     return FirstLinkDuration(chain);
 }
 
-void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force) {
+void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool force, engine::Component* owner) {
     if (GameTime() < t_unlockAnimation && !force) return;
     AnimationState* st = State();
     if (!st) return;
@@ -70,7 +70,7 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
         return;
     }
     if (canStart) {
-        currentAnimationReferenceChain = &chain;
+        currentAnimationReferenceChain.Set(&chain, owner ? owner : this);
         chain.currentAnimIndex = 0;
         Log::Info(gameObject()->name() + " play special chain animation: " + NameOf(firstRef));
         if (TrackEntry* cur = st->GetCurrent(0)) onAnimationSkip.Invoke(cur->animation);
@@ -88,7 +88,7 @@ void SkeletonAnimator::PlayAnimationChain(AnimationReferenceChain& chain, bool f
 // ---------------------------------------------------------------- completion
 void SkeletonAnimator::OnChainAnimationDone(TrackEntry* e) {
     if (AdvanceChain(State())) return;
-    AnimationReferenceChain* chain = currentAnimationReferenceChain;
+    AnimationReferenceChain* chain = currentAnimationReferenceChain.get();
     if (chain->endless) {
         Log::Info("Current animation chain is endless, play forever");
         return;

@@ -51,7 +51,9 @@ public:
     // 0 and nothing else for a chain without links; otherwise starts it and returns its first
     // link's duration.
     float PlayAnimation(AnimationReferenceChain& chain, bool force);
-    void PlayAnimationChain(AnimationReferenceChain& chain, bool force);
+    // `owner`: the component the chain belongs to (none: this animator); the chain is dropped when
+    // it is destroyed.
+    void PlayAnimationChain(AnimationReferenceChain& chain, bool force, engine::Component* owner = nullptr);
     // The runtime animation of the current track-0 entry, or none.
     engine::Animation* GetCurrentAnimation() const;
 

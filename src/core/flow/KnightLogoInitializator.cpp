@@ -86,7 +86,7 @@ void KnightLogoInitializator::KnightStartGame() {
 
 void KnightLogoInitializator::StartCallback() {
     if (SkeletonAnimator* knight = m_csa.get()) {
-        if (!startGameReference.chainAnimations.empty()) knight->PlayAnimationChain(startGameReference, true);
+        if (!startGameReference.chainAnimations.empty()) knight->PlayAnimationChain(startGameReference, true, this);
     }
     StartCoroutine(IEFrogSalto());
     StartCoroutine(IELoadLevel());

@@ -85,6 +85,8 @@ void WinLooseCondition::CheckCondition(Condition c) {
         winRoutine = StartCoroutine(WinSequence(c));
         return;
     }
+    // A win met is the level's result: a loss reported during the win delay changes nothing.
+    if (winRoutine.state()) return;
     if (Count(*looseConditions, c)) {
         // Listeners of the game over still see the game undecided.
         declaring_ = true;

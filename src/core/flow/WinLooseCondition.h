@@ -77,6 +77,8 @@ public:
     void DebugSkipMore(int32_t quantity);
     void SetWinDelay(float delay) { winDelay = delay; }
     bool EndState() const { return endState; }
+    // The level's result is known: declared, or a win met and waiting out its delay.
+    bool ResultDecided() const { return endState || winRoutine.state() != nullptr; }
     const Table& GetWinConditions() const { return *winConditions; }
     const Table& GetLooseConditions() const { return *looseConditions; }
     int32_t GetLevelRoyalty() const { return curLevelRoyalty; }

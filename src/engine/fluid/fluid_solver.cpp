@@ -171,10 +171,12 @@ void FluidSolver::StepSolver(float dt) {
 
     core_.Step(dt);
     ++steps_;
+    if (hasBound_) RemoveOutsideBound();
 
     const float z = transform().position().z;
     contacts_.clear();
     for (const FluidShapeContact& c : core_.Contacts()) {
+        if (!core_.IsActive(c.particle)) continue;  // removed outside the world bound
         const FluidShape& s = core_.shapes[static_cast<size_t>(c.shape)];
         FluidContact fc;
         fc.point = {c.point.x, c.point.y, z, 0};
@@ -187,6 +189,40 @@ void FluidSolver::StepSolver(float dt) {
     }
     FluidColliders::ApplyPushes(core_.shapes, core_.Pushes(), handles_);
     contactsPending_ = true;
+}
+
+void FluidSolver::SetWorldBound(Rect bound) {
+    bound_ = bound;
+    hasBound_ = true;
+}
+
+int FluidSolver::ParticlesOutsideBound() const {
+    if (!hasBound_) return 0;
+    const float* px = core_.PositionsX();
+    const float* py = core_.PositionsY();
+    int n = 0;
+    for (int i = 0; i < core_.Count(); ++i) n += core_.IsActive(i) && !bound_.Contains(Vec2{px[i], py[i]});
+    return n;
+}
+
+void FluidSolver::RemoveOutsideBound() {
+    const float* px = core_.PositionsX();
+    const float* py = core_.PositionsY();
+    boundLosers_.clear();
+    for (int i = 0; i < core_.Count(); ++i) {
+        if (!core_.IsActive(i) || bound_.Contains(Vec2{px[i], py[i]})) continue;
+        ++removedOutsideBound_;
+        const ParticleInActor& a = table_[static_cast<size_t>(i)];
+        FluidEmitter* e = a.actor;
+        if (!e || a.indexInActor < 0 || a.indexInActor >= static_cast<int>(e->life.size())) {
+            core_.SetActive(i, false);
+            continue;
+        }
+        e->life[static_cast<size_t>(a.indexInActor)] = 0;
+        if (std::find(boundLosers_.begin(), boundLosers_.end(), e) == boundLosers_.end()) boundLosers_.push_back(e);
+    }
+    // Ended now, through their emitters, so no contact or reaction of this step sees them.
+    for (FluidEmitter* e : boundLosers_) e->ApplyLife();
 }
 
 void FluidSolver::DeliverContacts() {

@@ -87,6 +87,14 @@ public:
     // added through AddBoundary are null.
     const std::vector<Collider2D*>& colliderHandles() const { return handles_; }
 
+    // --- the world bound: a particle that leaves it is removed at the end of that step, and counted ---
+    void SetWorldBound(Rect bound);
+    bool hasWorldBound() const { return hasBound_; }
+    Rect worldBound() const { return bound_; }
+    int removedOutsideBound() const { return removedOutsideBound_; }
+    // Live particles outside the bound now (0 without a bound).
+    int ParticlesOutsideBound() const;
+
     // --- boundaries that are not physics colliders (tools, tests, benchmarks) ---
     int AddBoundary(const FluidShape& shape);
     void ClearBoundaries() { userShapes_.clear(); }
@@ -111,6 +119,7 @@ private:
     friend class FluidEmitter;
     bool Valid(int i) const { return i >= 0 && i < core_.Count(); }
     void ApplySettings();
+    void RemoveOutsideBound();
 
     ParticleFluid core_;
     std::vector<ParticleInActor> table_;
@@ -123,6 +132,10 @@ private:
     std::vector<FluidParticleContact> pairContacts_;
     bool contactsPending_ = false;
     int steps_ = 0;
+    bool hasBound_ = false;
+    Rect bound_;
+    int removedOutsideBound_ = 0;
+    std::vector<FluidEmitter*> boundLosers_;
 };
 
 // Drives every solver from the frame loop, binds emitters, moves the foam and draws fluid renderers

@@ -142,6 +142,7 @@ bool SceneManager::Activate(int buildIndex) {
         return false;
     }
     World::UnloadSceneObjects();
+    for (const auto& hook : oldSceneGone) hook();
     World::activeSceneIndex = buildIndex;
     SS().active = info;
     DataLoader::Options opt;

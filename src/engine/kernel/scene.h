@@ -3,6 +3,7 @@
 // a scene destroys every object not marked to survive scene loads and creates the scene's objects.
 // A background load reports progress up to 0.9 while activation is held; once allowed, the switch
 // happens at the start of a following frame and the completion notice goes out.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
 
     // Raised after a scene's objects were created (index of the new scene).
     static Event<const SceneInfo&> sceneLoaded;
+    // Called when a scene switch has destroyed the old scene's objects, before the new scene's are
+    // made (engine systems that start each scene afresh; kept over Reset).
+    static inline std::vector<std::function<void()>> oldSceneGone;
 
     static void ProcessPending();  // called by the frame driver
     static void Reset();

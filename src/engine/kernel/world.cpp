@@ -474,7 +474,11 @@ void World::DestroyRoots(bool keepSurvivors) {
     }
 }
 
-void World::UnloadSceneObjects() { DestroyRoots(true); }
+void World::UnloadSceneObjects() {
+    DestroyRoots(true);
+    // The next scene starts as it would at launch: its first physics step comes a whole step in.
+    St().fixedAccumulator = 0;
+}
 
 // ---------------------------------------------------------------- frame
 void World::RunStarts() {

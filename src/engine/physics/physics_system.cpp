@@ -9,6 +9,7 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/kernel/registry.h"
+#include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ PhysicsSystem& PhysicsSystem::Get() {
     if (!instance->registered_) {
         instance->registered_ = true;
         World::AddSystem(instance);
+        static const bool hooked = (SceneManager::oldSceneGone.push_back([] { Get().NewWorldIfEmptied(); }), true);
+        (void)hooked;
     }
     return *instance;
 }
@@ -88,12 +91,7 @@ void PhysicsSystem::Reset() {
     colliders_.clear();
     bodies_.clear();
     joints_.clear();
-    dirty_.clear();
-    pairs_.clear();
-    enterVelocity_.clear();
-    ignored_.clear();
-    touched_.clear();
-    exits_.clear();
+    ForgetContacts();
     layerMasks.fill(0xFFFFFFFFu);
     gravity3D = {0, -9.81f, 0};
     Physics2D::queriesHitTriggers = true;
@@ -103,6 +101,24 @@ void PhysicsSystem::Reset() {
     Physics2D::positionIterations = 3;
     step_ = 0;
     NewWorld();
+}
+
+void PhysicsSystem::NewWorldIfEmptied() {
+    if (!bodies_.empty() || !colliders_.empty() || !joints_.empty()) return;
+    // Only a world that holds nothing any more (switched-off parts keep theirs) is replaced.
+    const int groundOnly = ground_ && !ground_->GetFixtureList() ? 1 : 0;
+    if (world_->GetBodyCount() > groundOnly || world_->GetJointCount() > 0) return;
+    ForgetContacts();
+    NewWorld();
+}
+
+void PhysicsSystem::ForgetContacts() {
+    dirty_.clear();
+    pairs_.clear();
+    enterVelocity_.clear();
+    ignored_.clear();
+    touched_.clear();
+    exits_.clear();
 }
 
 // ---------------------------------------------------------------- registration

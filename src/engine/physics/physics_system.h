@@ -79,6 +79,11 @@ private:
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
     void NewWorld();
+    // At a scene switch that left no body, collider or joint, the new scene gets a new world, so
+    // that its bodies, proxies and contacts come in the same order as at a fresh start.
+    void NewWorldIfEmptied();
+    // Drops the pending rebuilds, pairs, ignores and contact lists.
+    void ForgetContacts();
     void WriteBack();
     // Finds the pairs that re-filtered or moved fixtures make now, so the next step updates them.
     void FindNewContactsNow();

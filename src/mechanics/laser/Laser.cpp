@@ -198,7 +198,7 @@ bool Laser::TryToUse() { return false; }
 
 void Laser::OnGameOver(WinLooseCondition::Condition, Core::EGameEvent gameEvent) {
     if (gameEvent != Core::EGameEvent::Loose && gameEvent != Core::EGameEvent::Win) return;
-    // Frozen for the rest of the scene: a tap on the result screen must not bring the beam back.
+    // Frozen until the next touch: no tracing, no damage, no turning. The pre-start shots end for good.
     Started = false;
     gameOver_ = true;
     preStart_.Stop();
@@ -239,9 +239,13 @@ engine::Sequence Laser::StartRendering() {
 }
 
 void Laser::Update() {
-    if (!ready_ || gameOver_) return;
-    if (engine::Input::GetMouseButtonDown(0)) Started = true;
-    else if (!Started) return;
+    if (!ready_) return;
+    if (engine::Input::GetMouseButtonDown(0)) {
+        Started = true;
+        gameOver_ = false;
+    } else if (!Started) {
+        return;
+    }
     const float dt = engine::Time::deltaTime;
     timer += dt;
     delay -= dt;

@@ -6,8 +6,8 @@
 // own and some never turn. A prism is a laser that shoots only while another beam ends on it.
 //
 // Until the level's first touch the beam is traced at the end of every frame from the set-up angle
-// (a pre-start sequence); from the first touch on the frame step runs. After the level is won or lost
-// the laser stays frozen for the rest of the scene, whatever is touched afterwards.
+// (a pre-start sequence); from the first touch on the frame step runs. When the level is won or lost
+// the laser freezes; the next touch anywhere starts it again (the pre-start sequence does not).
 #include <cstdint>
 #include <vector>
 
