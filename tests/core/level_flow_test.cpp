@@ -17,6 +17,7 @@
 #include "engine/kernel/time.h"
 #include "flow_fixture.h"
 #include "meta/Princess.h"
+#include "meta/RewardManager.h"
 
 namespace {
 using Condition = WinLooseCondition::Condition;
@@ -81,6 +82,25 @@ TEST_F(LevelFlow, CreationTakesTheLevelDataAndTheFirstFrameCountsTheLevelAndSave
     EXPECT_NE(engine::Prefs::GetString("saveGame").find("\"tlP\":" + std::to_string(played + 1)), std::string::npos);
     Step();
     EXPECT_EQ(SaveLoad::saveInfo()->totalLevelsPlayed, played + 1);
+}
+
+// A level made active without a switch (opened first thing, from the command line) pays the
+// reward a switch to it computes.
+TEST_F(LevelFlow, ALevelOpenedWithoutASwitchPaysItsReward) {
+    WriteBuild({{"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[]"}, {"Shop", "[]"}, {"Map", "[]"},
+                {"L1", flow::LevelObjects()}});
+    WriteLevelData("L1", R"("winConditions": [{"condition": 4, "quantity": 3}], "fixedReward": 17)");
+    Open("L1");
+    Step();
+    RewardManager* rewards = CoreSingleton<RewardManager>::Get();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->curLevelReward, 17);
+    EXPECT_FLOAT_EQ(Gameplay()->CoinsReward(), 17);
+    // A switch that follows computes it once more, as before.
+    rewards->curLevelReward = 0;
+    Loader()->ReloadScene();
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(rewards->curLevelReward, 17);
 }
 
 TEST_F(LevelFlow, TheCastleTakesNoLevelDataAndCountsNoLevelStart) {
