@@ -59,6 +59,14 @@ protected:
         ASSERT_TRUE(Prefs::Open(dir_.string()));
     }
     fs::path Store() const { return dir_ / Prefs::kFileName; }
+    // A store file made straight with SQLite: the table, then `rows` (an INSERT).
+    void WriteRawStore(const std::string& rows) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(Store().c_str(), &db);
+        const std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);" + rows;
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
 
     fs::path dir_;
 };
@@ -187,16 +195,7 @@ TEST_F(PrefsTest, DefaultDataDirFollowsXdg) {
 }
 
 TEST_F(PrefsTest, UnreadableEntryIsSkippedAndLeftInTheFile) {
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(Store().c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                     "INSERT INTO prefs VALUES('good', 'int', 3), ('odd', 'blob', x'00'), ('big', 'int', "
-                     "1000000000000);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    WriteRawStore("INSERT INTO prefs VALUES('good', 'int', 3), ('odd', 'blob', x'00'), ('big', 'int', 1000000000000)");
     ASSERT_TRUE(Prefs::Open(dir_.string()));
     EXPECT_EQ(Prefs::GetInt("good"), 3);
     EXPECT_FALSE(Prefs::HasKey("odd"));
@@ -220,16 +219,7 @@ TEST_F(PrefsTest, UnreadableEntryIsSkippedAndLeftInTheFile) {
 // A row that does not read (another type, a blob) is kept aside as text before a write can replace
 // it: the "saveGame" row of another form would otherwise be gone at the first save.
 TEST_F(PrefsTest, AnUnreadableRowIsKeptAsideBeforeItsKeyIsWritten) {
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(Store().c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                     "INSERT INTO prefs VALUES('saveGame', 'string', CAST('{\"bQ\":7}' AS BLOB)),"
-                     "('count', 'text', 12);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    WriteRawStore("INSERT INTO prefs VALUES('saveGame', 'string', CAST('{\"bQ\":7}' AS BLOB)), ('count', 'text', 12)");
     ASSERT_TRUE(Prefs::Open(dir_.string()));
     EXPECT_FALSE(Prefs::HasKey("saveGame"));
     EXPECT_EQ(Prefs::GetString("saveGame_corrupt"), "{\"bQ\":7}");

@@ -111,14 +111,18 @@ private:
     std::vector<std::string>& faults_;
 };
 
+// A part's text as a JSON object; false for empty text and for text that is no object.
+bool ParseObject(const std::string& text, OrderedJson& out) {
+    return !text.empty() && engine::json::ParseText(text, out) == engine::json::ParseStatus::Ok && out.is_object();
+}
+
 // Checks the part held in `text` as the record R; rewrites `text` when a value was removed. A text
 // that is no JSON object is left alone (its service starts it anew and the reader names it).
 template <class R>
 bool CheckPart(std::string& text, const std::string& prefix, std::initializer_list<Range> ranges,
                std::vector<std::string>& faults) {
     OrderedJson object;
-    if (text.empty() || engine::json::ParseText(text, object) != engine::json::ParseStatus::Ok || !object.is_object())
-        return false;
+    if (!ParseObject(text, object)) return false;
     PartChecker checker(object, prefix, ranges, faults);
     R probe;
     probe.Fields(checker);
@@ -130,7 +134,7 @@ bool CheckPart(std::string& text, const std::string& prefix, std::initializer_li
 void CheckWallet(std::string& text, std::vector<std::string>& faults) {
     CheckPart<ResourcesController::PackingStruct>(text, "rC.", {}, faults);
     OrderedJson part;
-    if (text.empty() || engine::json::ParseText(text, part) != engine::json::ParseStatus::Ok || !part.is_object()) return;
+    if (!ParseObject(text, part)) return;
     auto it = part.find("r");
     if (it == part.end() || !it->is_array()) return;
     bool changed = false;
@@ -150,7 +154,7 @@ void CheckWallet(std::string& text, std::vector<std::string>& faults) {
 void CheckCastleEconomy(std::string& text, std::vector<std::string>& faults) {
     CheckPart<RewardManager::PackingRecord>(text, "rM.", {}, faults);
     OrderedJson part;
-    if (text.empty() || engine::json::ParseText(text, part) != engine::json::ParseStatus::Ok || !part.is_object()) return;
+    if (!ParseObject(text, part)) return;
     auto it = part.find("dCCD");
     if (it == part.end() || !it->is_string()) return;
     std::string chest = it->get<std::string>();
