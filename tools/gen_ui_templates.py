@@ -11,6 +11,8 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'content', 'resources', 'UI')
 ART = 'art/ui/'
+# The data-deletion request's panel among the device panels (tools/ui_device_panels.json).
+CLEAR_USER_PANEL = 20007
 
 DARK_TEXT = '#4A3526'
 LIGHT_TEXT = '#FFF8EA'
@@ -472,7 +474,8 @@ def switch(name, term, params_id, method):
 
 menu_modal = modal('MenuPanel', [{'type': 'UI_MenuPanel', 'id': menu_logic, 'menuPanel': ref(menu_panel),
                                   'soundState': ref(sound_params), 'musicState': ref(music_params),
-                                  'notificationsState': ref(notif_params), 'customerData': ref(contact)}],
+                                  'notificationsState': ref(notif_params), 'customerData': ref(contact),
+                                  'clearUserPanel': ref(CLEAR_USER_PANEL)}],
                    'panel_notice.svg', (860, 1180), 'header_blue.svg', 'Menu/title', 'SETTINGS', [
     node('Switches', [rect((0, 130), (620, 420)),
                       {'type': 'VerticalLayoutGroup', 'spacing': 20, 'childAlignment': 1, 'childForceExpandWidth': False,
@@ -572,13 +575,17 @@ gold_modal = store_panel('GoldPanel', 'Gold/title', 'COINS', 'coin.svg', 'Gold/o
                          id=gold_panel)
 
 # Drawing order, bottom to top: a panel opened from another is drawn above it. The result, lose and
+# The device's own requests (the rating prompt and the data-deletion request), kept as written
+# objects: ids from 20001, which no generated object uses.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'ui_device_panels.json')) as f:
+    device_panels = json.load(f)
 # win-streak panels come first; the restart question and the menu over them; the refill window over
 # the restart question it may replace; the stores over the refill window and the HUD buttons that
 # open them; the got-item popup; and the advertisement-not-ready notice over every panel that can ask
 # for a video (the result screen, the win-streak offer, the refill window).
 panels = node('Panels', [stretch()], [
     {'template': 'UI/WinPanel', 'name': 'WinPanel', 'id': win_panel, 'active': False}, lose, offer, restart_modal,
-    menu_modal, refill_holder, tips_modal, skip_modal, gold_modal, got_holder, notice])
+    menu_modal, refill_holder, tips_modal, skip_modal, gold_modal, got_holder, *device_panels, notice])
 
 hud_node = node('HUD', [stretch(), {'type': 'UI_SafeArea'},
                        {'type': 'MoveObjectsWithBanner', 'startPositions': [

@@ -27,6 +27,7 @@
 #include "engine/render/renderer.h"
 #include "engine/state_snapshot.h"
 #include "engine/kernel/resources.h"
+#include "engine/kernel/log_file.h"
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "engine/kernel/world.h"
@@ -147,6 +148,10 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
                 return false;
             }
             out = args[++i];
+            if (out.empty()) {
+                error = a + " needs a value, not an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -329,6 +334,7 @@ int Application::Run(const AppOptions& o) {
     Prefs::Close();
     Audio::Get().Shutdown();
     renderer.Shutdown();
+    if (!o.logFile.empty() && LogFileFailed()) exitCode = 1;  // told on standard error when it failed
     return exitCode;
 }
 

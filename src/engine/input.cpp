@@ -12,6 +12,13 @@
 #include <limits>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/kernel/log.h"
 #include "engine/render/renderer.h"
 
@@ -423,6 +430,11 @@ void Input::InjectKeyUp(KeyCode k) { SetKey(k, false); }
 
 void Input::Reset() { S() = State{}; }
 
+namespace {
+// The largest input script file read (a replay of many hours stays far below it).
+constexpr size_t kMaxScriptFileBytes = size_t{64} << 20;
+}  // namespace
+
 bool Input::LoadScript(const std::string& path) {
     auto refuse = [&](const std::string& why) {
         S().script.clear();
@@ -431,14 +443,38 @@ bool Input::LoadScript(const std::string& path) {
         Log::Error("Cannot read input script " + path + ": " + why);
         return false;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return refuse("it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("it cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return refuse("reading failed");
-    return LoadScriptText(text.str(), path);
+    // Opened without blocking (a FIFO with no writer would hang the open) and read only when it is a
+    // regular file of bounded size (a device such as /dev/zero never ends).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse(std::string("it cannot be opened (") + std::strerror(errno) + ")");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    if (st.st_size > static_cast<off_t>(kMaxScriptFileBytes)) {
+        ::close(fd);
+        return refuse("it is larger than " + std::to_string(kMaxScriptFileBytes >> 20) + " MiB");
+    }
+    std::string text;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return refuse("reading failed (" + why + ")");
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxScriptFileBytes) {  // it grew while being read
+            ::close(fd);
+            return refuse("it is larger than " + std::to_string(kMaxScriptFileBytes >> 20) + " MiB");
+        }
+    }
+    ::close(fd);
+    return LoadScriptText(text, path);
 }
 
 bool Input::LoadScriptText(std::string_view text, std::string_view sourceName) {

@@ -8,11 +8,16 @@
 #include <map>
 #include <set>
 #include <variant>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/run_state.h"
 
+// Beyond what prefs.h says: every entry that still reads in a damaged file is copied into the fresh
+// store (the log says what could not be read), and a single entry that does not read as an int,
+// float or string (another type, a blob) is kept aside as text under "<key>_corrupt" before anything
+// can write over it.
 namespace engine {
 namespace {
 namespace fs = std::filesystem;
@@ -85,6 +90,38 @@ bool ReadRow(sqlite3_stmt* row, std::map<std::string, Value>& values) {
     return true;
 }
 
+// A row that does not read as one of our values, as raw text (a blob's bytes as they are), so that
+// it can be kept aside before its key is written over.
+std::string RawText(sqlite3_stmt* row, int col) {
+    if (sqlite3_column_type(row, col) == SQLITE_BLOB) {
+        auto p = static_cast<const char*>(sqlite3_column_blob(row, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(row, col))) : std::string();
+    }
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(row, col));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(row, col))) : std::string();
+}
+
+struct LoadExtras {
+    std::vector<std::pair<std::string, std::string>> unread;  // key and raw value of unreadable rows
+    std::map<std::string, Value> salvaged;                    // what still reads in a damaged file
+    std::string salvageStop;                                  // why reading the damaged file stopped
+};
+
+// Reads every row it can of the table; the first error ends the reading and is returned.
+int ReadRows(sqlite3* db, std::map<std::string, Value>& values, LoadExtras* extras, const std::string& path) {
+    Statement rows(db, "SELECT key, type, value FROM prefs");
+    if (!rows.Ok()) return rows.PrepareCode();
+    int rc;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (ReadRow(rows.get(), values)) continue;
+        // A single unreadable entry is left in the file as it is, and kept aside under a key of its own.
+        const std::string key = RawText(rows.get(), 0);
+        Log::Error("Prefs: skipped unreadable entry \"" + key + "\" in " + path);
+        if (extras) extras->unread.emplace_back(key, RawText(rows.get(), 2));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 // The table must be exactly prefs(key TEXT PRIMARY KEY, type, value).
 bool SchemaMatches(sqlite3* db, int& rc) {
     Statement columns(db, "SELECT name, pk FROM pragma_table_info('prefs')");
@@ -103,7 +140,7 @@ bool SchemaMatches(sqlite3* db, int& rc) {
 
 // Opens the store file and reads it whole. On failure the connection is closed again.
 LoadResult Load(const std::string& path, sqlite3*& db, std::map<std::string, Value>& values,
-                std::string& why) {
+                std::string& why, LoadExtras& extras) {
     values.clear();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](LoadResult result, std::string reason) {
@@ -127,6 +164,11 @@ LoadResult Load(const std::string& path, sqlite3*& db, std::map<std::string, Val
             for (char& ch : verdict)
                 if (ch == '\n') ch = ' ';
             if (verdict.size() > 120) verdict = verdict.substr(0, 120) + "...";
+            // Damage in one place often leaves the rows themselves readable: what reads is copied
+            // into the fresh store.
+            extras.salvaged.clear();
+            const int readRc = ReadRows(db, extras.salvaged, nullptr, path);
+            if (readRc != SQLITE_OK) extras.salvageStop = sqlite3_errstr(readRc);
             return fail(LoadResult::Damaged, "integrity check: " + verdict);
         }
     }
@@ -136,16 +178,9 @@ LoadResult Load(const std::string& path, sqlite3*& db, std::map<std::string, Val
         return fail(rc == SQLITE_OK ? LoadResult::Damaged : Classify(rc),
                     rc == SQLITE_OK ? "table prefs has another layout" : sqlite3_errmsg(db));
 
-    Statement rows(db, "SELECT key, type, value FROM prefs");
-    if (!rows.Ok()) return fail(Classify(rows.PrepareCode()), sqlite3_errmsg(db));
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        // A single unreadable entry is left in the file as it is and skipped.
-        if (!ReadRow(rows.get(), values)) {
-            auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0));
-            Log::Error("Prefs: skipped unreadable entry \"" + std::string(key ? key : "") + "\" in " + path);
-        }
-    }
-    if (rc != SQLITE_DONE) return fail(Classify(rc), sqlite3_errmsg(db));
+    extras.unread.clear();
+    rc = ReadRows(db, values, &extras, path);
+    if (rc != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     return LoadResult::Ok;
 }
 
@@ -208,8 +243,11 @@ bool Prefs::Open(const std::string& dataDir) {
     std::string path = (fs::path(dataDir) / kFileName).string();
     auto& s = S();
     std::string why;
-    LoadResult result = Load(path, s.db, s.values, why);
+    LoadExtras extras;
+    LoadResult result = Load(path, s.db, s.values, why, extras);
+    std::map<std::string, Value> salvaged;
     if (result == LoadResult::Damaged) {
+        salvaged = std::move(extras.salvaged);
         std::string aside;
         if (!MoveAside(path, aside)) {
             Log::Error("Prefs: store file " + path + " is damaged (" + why +
@@ -218,7 +256,7 @@ bool Prefs::Open(const std::string& dataDir) {
         }
         Log::Error("Prefs: store file " + path + " is damaged (" + why + "); moved it to " + aside +
                    " and started a fresh store");
-        result = Load(path, s.db, s.values, why);
+        result = Load(path, s.db, s.values, why, extras);
     }
     if (result != LoadResult::Ok) {
         Log::Error("Prefs: cannot use store file " + path + " (" + why +
@@ -227,6 +265,34 @@ bool Prefs::Open(const std::string& dataDir) {
     }
     s.dataDir = dataDir;
     s.path = path;
+    bool changed = false;
+    if (!salvaged.empty() || !extras.salvageStop.empty()) {
+        const size_t copied = salvaged.size();
+        for (auto& [key, value] : salvaged) Write(key, std::move(value));
+        changed = copied > 0;
+        Log::Error("Prefs: copied " + std::to_string(copied) + " entries that still read from the damaged store" +
+                   (extras.salvageStop.empty() ? std::string()
+                                               : "; reading it stopped at an error (" + extras.salvageStop +
+                                                     "), so entries after that point are lost"));
+    }
+    for (auto& [key, raw] : extras.unread) {
+        // Kept aside before anything writes the key: "<key>_corrupt", or "_corrupt_2" and so on.
+        std::string aside = key + "_corrupt";
+        bool kept = false;
+        for (int n = 2; HasKey(aside) && !kept && n <= 1000; ++n) {
+            kept = GetString(aside) == raw;
+            if (!kept) aside = key + "_corrupt_" + std::to_string(n);
+        }
+        if (kept) continue;
+        if (HasKey(aside)) {
+            Log::Error("Prefs: no free key to keep the unreadable entry \"" + key + "\" aside");
+            continue;
+        }
+        Write(aside, raw);
+        changed = true;
+        Log::Error("Prefs: the unreadable entry \"" + key + "\" is kept as text under \"" + aside + "\"");
+    }
+    if (changed) Save();
     return true;
 }
 

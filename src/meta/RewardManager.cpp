@@ -3,6 +3,7 @@
 #include "core/flow/GameplayController.h"
 #include "core/flow/LevelsManager.h"
 #include "core/flow/SceneLoader.h"
+#include "engine/kernel/scene.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
 #include "mechanics/GoldBag.h"
@@ -37,7 +38,12 @@ std::string RewardManager::SaveData() const {
     return packed_.Write(out);
 }
 
+void RewardManager::EnsureLevelReward() {
+    if (rewardScene != engine::SceneManager::GetActiveScene().buildIndex) CalculateLevelReward();
+}
+
 void RewardManager::CalculateLevelReward() {
+    rewardScene = engine::SceneManager::GetActiveScene().buildIndex;
     if (LevelsManager::GetCurLevelType() == LevelData::LevelType::NO_ONE) return;
     int reward = LevelsManager::GetReward();
     const int m = curRewardMultiply;

@@ -52,10 +52,14 @@ public:
     // Listener of SceneLoader::SceneSwitched: in a level scene, the level's coin reward with one extra
     // coin per multiplier step above 1, written into GameplayController::CoinsReward.
     void CalculateLevelReward();
+    // In a level's first frame: the reward as a switch to it would have computed, when no switch led
+    // there (a level opened first thing, from the command line).
+    void EnsureLevelReward();
     // Listener of GoldBag::CoinTakeAction: in rats levels the bag's coin count is the level's reward.
     void OnGoldBagCoins(int count);
     // The reward of the current level, as last computed.
     int curLevelReward = 0;
+    int rewardScene = -1;  // the build index the reward was last computed for
     // The win-streak multiplier that applied when the level was loaded, its bounds, and whether it
     // stands at its maximum.
     int curRewardMultiply = 1;

@@ -72,6 +72,10 @@ void AdController::ShowRewarded(const std::string& placement, const std::string&
     auto dismissed = [] {
         if (OnGiveRewardDismissed) OnGiveRewardDismissed();
     };
+    if (LevelsManager::GetCurLevelType() == LevelData::LevelType::STANDART) {
+        interThisLevel_ = true;
+        interPrevLevel_ = false;
+    }
     AdAdapter& adapter = AdAdapter::Current();
     if (!AdsOnForStore() || !adapter.IsInitialized()) {
         dismissed();
@@ -104,6 +108,10 @@ void AdController::ShowInterstitial(const std::string& placement, bool, std::fun
         *closed = nullptr;
         if (f) f();
     };
+    if (LevelsManager::GetCurLevelType() == LevelData::LevelType::STANDART) {
+        interThisLevel_ = true;
+        interPrevLevel_ = false;
+    }
     AdAdapter& adapter = AdAdapter::Current();
     if (!AdsOnForStore() || !adapter.IsInitialized() || placement.empty() || !adapter.InterstitialIsReady()) {
         closeOnce();
@@ -122,6 +130,11 @@ bool AdController::BannerState() { return AdAdapter::Current().BannerState(); }
 float AdController::BannerHeight() { return AdAdapter::Current().BannerHeight(); }
 
 void AdController::StartLevel() {
+    if (inStandardLevel_) {
+        interPrevLevel_ = interThisLevel_;
+        interThisLevel_ = false;
+    }
+    inStandardLevel_ = LevelsManager::GetCurLevelType() == LevelData::LevelType::STANDART;
     const PurchaseManager* purchases = CoreSingleton<PurchaseManager>::Get();
     const GlobalConfigs* configs = GlobalConfigs::Get();
     bool noAds = false;

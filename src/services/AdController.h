@@ -65,6 +65,9 @@ public:
     void ShowInterstitial(const std::string& placement, bool debug, std::function<void()> onClosed);
     bool isWatchingInterstitial = false;
     int interstitialsShown = 0;
+    // True when an interstitial was requested at the current standard level or at the previous one
+    // (the mark moves to the previous level when a standard level is left).
+    bool InterWasShown() const { return interThisLevel_ || interPrevLevel_; }
 
     // The banner as the adapter reports it, and the notice that it was shown or hidden.
     static bool BannerState();
@@ -87,6 +90,9 @@ private:
 
     bool startRequested_ = false;
     bool subscribed_ = false;
+    bool interThisLevel_ = false;
+    bool interPrevLevel_ = false;
+    bool inStandardLevel_ = false;  // the scene of the last switch was a standard level
     PackingRecord record_;
     PackedText<PackingRecord> packed_;
 };

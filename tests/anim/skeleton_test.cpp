@@ -348,4 +348,17 @@ TEST_F(SkeletonTest, MissingSkeletonDataLeavesTheComponentInvalid) {
     EXPECT_TRUE(Logged("Skeleton data missing on [x]"));
 }
 
+// A broken skeleton file is reported once, not by every frame that tries it again.
+TEST_F(SkeletonTest, ABrokenSkeletonFileIsReportedOnce) {
+    WriteContent("resources/Skeletons/Broken.json", "{");
+    GameObject* go = GameObject::Create("y");
+    auto* s = go->AddComponent<SkeletonAnimation>();
+    s->skeletonDataAsset.SetPath("Skeletons/Broken");
+    for (int i = 0; i < 60; ++i) Step(kDt);
+    size_t errors = 0;
+    for (const engine::LogEntry& e : engine::Log::Captured())
+        if (e.type == engine::LogType::Error && e.message.find("Skeletons/Broken") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 2u);  // the file that does not read, the skeleton left without data
+}
+
 }  // namespace

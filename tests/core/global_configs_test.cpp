@@ -2,6 +2,8 @@
 // look-up, the advertisement timings, and the keys that never come from the content.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -187,7 +189,14 @@ TEST_F(GlobalConfigsTest, SecretsComeFromTheEnvironmentOrTheSecretsFileAndAreNev
     const std::string secretsFile = dir + "/secrets.json";
     std::ofstream(secretsFile) << R"({"vexil": {"android": {"clientSecret": "file-secret-123", "trackerSDKKey": "file-tracker"}},
                                       "tenjinSDKKey": "file-tenjin"})";
+    // Readable by others: refused, with its path and mode named.
+    chmod(secretsFile.c_str(), 0644);
     setenv("LORNFIELD_SECRETS_FILE", secretsFile.c_str(), 1);
+    unsetenv("LORNFIELD_VEXIL_ANDROID_CLIENT_SECRET");
+    GameSecrets::Reload();
+    EXPECT_EQ(GameSecrets::Get().tenjinSDKKey, "");
+    EXPECT_TRUE(Logged("Secrets file " + secretsFile + " has mode 644"));
+    chmod(secretsFile.c_str(), 0600);
     setenv("LORNFIELD_VEXIL_ANDROID_CLIENT_SECRET", "env-secret-456", 1);
     unsetenv("LORNFIELD_TENJIN_SDK_KEY");
     GameSecrets::Reload();

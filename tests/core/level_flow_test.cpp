@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/CameraController.h"
 #include "actors/Hero.h"
 #include "core/flow/ActionsController.h"
 #include "core/flow/EventsController.h"
@@ -17,6 +18,7 @@
 #include "engine/kernel/time.h"
 #include "flow_fixture.h"
 #include "meta/Princess.h"
+#include "meta/RewardManager.h"
 
 namespace {
 using Condition = WinLooseCondition::Condition;
@@ -81,6 +83,42 @@ TEST_F(LevelFlow, CreationTakesTheLevelDataAndTheFirstFrameCountsTheLevelAndSave
     EXPECT_NE(engine::Prefs::GetString("saveGame").find("\"tlP\":" + std::to_string(played + 1)), std::string::npos);
     Step();
     EXPECT_EQ(SaveLoad::saveInfo()->totalLevelsPlayed, played + 1);
+}
+
+// A level made active without a switch (opened first thing, from the command line) pays the
+// reward a switch to it computes.
+TEST_F(LevelFlow, ALevelOpenedWithoutASwitchPaysItsReward) {
+    WriteBuild({{"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[]"}, {"Shop", "[]"}, {"Map", "[]"},
+                {"L1", flow::LevelObjects()}});
+    WriteLevelData("L1", R"("winConditions": [{"condition": 4, "quantity": 3}], "fixedReward": 17)");
+    Open("L1");
+    Step();
+    RewardManager* rewards = CoreSingleton<RewardManager>::Get();
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->curLevelReward, 17);
+    EXPECT_FLOAT_EQ(Gameplay()->CoinsReward(), 17);
+    // A switch that follows computes it once more, as before.
+    rewards->curLevelReward = 0;
+    Loader()->ReloadScene();
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(rewards->curLevelReward, 17);
+}
+
+// A level data record without what the flow needs is named in the log and takes the defaults; a
+// file there that is no record at all is named too.
+TEST_F(LevelFlow, ALevelDataRecordWithoutItsRulesIsLoggedAndTakesTheDefaults) {
+    WriteBuild({{"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[]"}, {"Shop", "[]"}, {"Map", "[]"},
+                {"L1", flow::LevelObjects()}, {"L2", flow::LevelObjects()}});
+    WriteLevelData("L1", "");
+    WriteContent("resources/LevelData/L2.json", "{}");
+    Open("L1");
+    EXPECT_TRUE(Logged("LevelData L1: no win conditions; the level is won by taking the gold"));
+    EXPECT_TRUE(Logged("LevelData L1: no lose conditions"));
+    EXPECT_TRUE(Logged("LevelData: LevelData/L2 is not a level data record"));
+    ASSERT_EQ(Rules()->GetWinConditions().size(), 1u);
+    Report(Condition::PLAYER_GET_GOLD);
+    Steps(3);
+    EXPECT_TRUE(Rules()->EndState()) << "the level ends";
 }
 
 TEST_F(LevelFlow, TheCastleTakesNoLevelDataAndCountsNoLevelStart) {
@@ -257,6 +295,7 @@ TEST_F(LevelFlow, WithTheBusyRuleOnAPinWorksDuringTheWinDelayWhileThePlayerHasIn
 
 TEST_F(LevelFlow, ThePrincessIsSavedAfterThreeTenthsOfASecondOfContact) {
     OpenLevel(2);
+    if (!CameraController::instance()) engine::GameObject::Create("Level camera")->AddComponent<CameraController>();
     engine::GameObject* p = engine::GameObject::Create("Princess");
     p->transform().SetPosition({1, 0, 0});
     p->AddComponent<Princess>();
@@ -270,11 +309,15 @@ TEST_F(LevelFlow, ThePrincessIsSavedAfterThreeTenthsOfASecondOfContact) {
     k->transform().SetPosition({-3, 0, 0});  // they part: the contact time adds up
     StepSeconds(0.5f);
     EXPECT_EQ(Gameplay()->gameplayState, State::PlayerInput);
-    k->transform().SetPosition({0, 0, 0});
+    k->transform().SetPosition({0, 0, 4});  // another depth: the distance is measured in the plane
     StepSeconds(0.06f);
     EXPECT_EQ(Gameplay()->gameplayState, State::PlayerInput);
     StepSeconds(0.1f);
     EXPECT_EQ(Gameplay()->gameplayState, State::GameOver);
+    // The camera frames the two.
+    ASSERT_NE(CameraController::instance(), nullptr);
+    EXPECT_EQ(CameraController::instance()->camTarget.get(), k);
+    EXPECT_EQ(CameraController::instance()->secondTarget.get(), p);
     EXPECT_TRUE(Gameplay()->needToGetRewardByForce);
     EXPECT_TRUE(Logged("Flip princess to hero"));
     EXPECT_TRUE(hero->IsHeldStill());

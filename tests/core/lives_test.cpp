@@ -109,7 +109,7 @@ TEST_F(Lives, UnreadableSavedValuesAreIgnored) {
     UseLifeSettings(5, 30);
     StoreRecord({{"lf", "three"}, {"lLU", "soon"}});
     Boot();
-    EXPECT_TRUE(Logged("LifeController: the saved life count \"three\" is not a number"));
+    EXPECT_TRUE(Logged("LifeController: the saved life count \"lf\" = \"three\" is not a whole number"));
     EXPECT_EQ(Count(), 5) << "as on a first start";
 }
 

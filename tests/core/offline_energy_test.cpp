@@ -54,7 +54,8 @@ TEST_F(OfflineTime, HeartbeatIsWrittenEveryTenthFrame) {
         if (now != last) writes.push_back(engine::Time::frameCount);
         last = now;
     }
-    EXPECT_EQ(writes, (std::vector<int>{10, 20}));
+    // The first frame measures the time away before the launch, which restarts the heartbeat.
+    EXPECT_EQ(writes, (std::vector<int>{1, 10, 20}));
     EXPECT_EQ(last, Serial(Now().AddSeconds(-5))) << "the UTC time of frame 20";
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/rig/GlobalConfigs.h"
 #include "core/device/RateGameController.h"
+#include "services/AdController.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"
@@ -79,6 +80,33 @@ TEST_F(RatePrompt, NeverAfterThePlayerAnswered) {
         Prefs::DeleteAll();
         Prefs::SetInt("RateGame", answer);
         EXPECT_FALSE(PromptAt(20));
+    }
+}
+
+// No prompt right after an interstitial: one requested at this or the previous standard level
+// holds it back; two levels on, the prompt is back.
+TEST_F(RatePrompt, NotAfterAnInterstitialOfThisOrThePreviousLevel) {
+    struct Case {
+        int interstitialAt;
+        bool shownAt12;
+    };
+    for (const Case c : {Case{11, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.interstitialAt);
+        Prefs::DeleteAll();
+        Boot();
+        Standard()->levelsComplete = c.interstitialAt - 1;
+        Open("Level_" + std::to_string(c.interstitialAt));
+        AdController* ads = CoreSingleton<AdController>::Get();
+        ASSERT_NE(ads, nullptr);
+        ads->ShowInterstitial("Next_Level", false, [] {});
+        for (int n = c.interstitialAt + 1; n <= 12; ++n) {
+            Standard()->levelsComplete = n - 1;
+            Loader()->LoadLevel("Level_" + std::to_string(n));
+            ASSERT_TRUE(FinishSwitch());
+        }
+        Steps(3);
+        EXPECT_EQ(engine::GameObject::Find("RatePanel") != nullptr, c.shownAt12);
+        EXPECT_EQ(ads->InterWasShown(), !c.shownAt12);
     }
 }
 

@@ -138,6 +138,12 @@ TEST_F(Skips, SkipWinsTheLevelBySkipAndWithoutSkipsOffersTheShop) {
     EXPECT_EQ(conditions, (std::vector<WinLooseCondition::Condition>{WinLooseCondition::Condition::BY_SKIP}));
     EXPECT_EQ(shopShown, 0);
 
+    // The level is decided now: a second press takes nothing and offers nothing.
+    EXPECT_FALSE(Skip()->Skip());
+    EXPECT_EQ(shopShown, 0);
+    // The next level, without skips: the shop is offered.
+    engine::Object::DestroyImmediate(level->gameObject());
+    ASSERT_NE(engine::GameObject::Create("Next level rules")->AddComponent<WinLooseCondition>(), nullptr);
     EXPECT_FALSE(Skip()->Skip());
     EXPECT_EQ(shopShown, 1);
     EXPECT_EQ(conditions.size(), 1u);

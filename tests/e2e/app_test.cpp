@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -106,13 +107,61 @@ TEST(AppTest, OutOfRangeOptionsAndUnusableFilesExitWithAMessage) {
         {"--screenshot " + dir + "/missing/out.png", "cannot write the screenshot"},
         {"--log " + dir, "cannot open log file"},
         {"--log " + dir + "/missing/run.log", "cannot open log file"},
+        // Empty values are refused, not taken as "none".
+        {"--screenshot ''", "--screenshot needs a value"},
+        {"--scene ''", "--scene needs a value"},
+        {"--log ''", "--log needs a value"},
+        // An input script is a regular file of bounded size: a device never ends, and a FIFO with no
+        // writer would hang the open.
+        {"--input /dev/zero", "it is not a regular file"},
+        {"--input /dev/urandom", "it is not a regular file"},
+        {"--input " + dir + "/fifo", "it is not a regular file"},
     };
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
         std::string output;
         EXPECT_EQ(RunAppCapturing("--headless --frames 1 --data-dir " + dir + " " + c.args, output), 2) << c.args;
         EXPECT_NE(output.find(c.message), std::string::npos) << c.args << "\n" << output;
     }
     EXPECT_FALSE(fs::exists(dir + "/missing"));
+    fs::remove_all(dir);
+}
+
+// A write that fails at the end is an error status, not a silent 0 with an empty file.
+TEST(AppTest, WritesThatFailGiveStatusOne) {
+    const std::string dir = TempDir();
+    std::string output;
+    EXPECT_EQ(RunAppCapturing("--headless --frames 2 --data-dir " + dir + " --screenshot /dev/full", output), 1);
+    EXPECT_NE(output.find("Cannot save /dev/full"), std::string::npos) << output;
+    EXPECT_EQ(RunAppCapturing("--headless --frames 120 --data-dir " + dir + " --log /dev/full", output), 1);
+    EXPECT_NE(output.find("cannot write log file /dev/full"), std::string::npos) << output;
+    fs::remove_all(dir);
+}
+
+// The time away is measured once on a normal start from the boot scene, where the rig is made
+// after the launch's focus notice.
+TEST(AppTest, AStartFromTheBootSceneThreeHoursLaterLogsTheTimeAwayOnce) {
+    const std::string dir = TempDir();
+    std::string output;
+    ASSERT_EQ(RunAppCapturing("--headless --frames 120 --data-dir " + dir + " --utc '2026-03-01 09:00:00'", output), 0)
+        << output;
+    const std::string log = dir + "/second.log";
+    ASSERT_EQ(RunAppCapturing("--headless --frames 120 --data-dir " + dir + " --utc '2026-03-01 12:00:00' --log " + log,
+                              output),
+              0)
+        << output;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string lines = text.str();
+    const std::string line = "[#OTC]Invoke offline Time:";
+    const size_t at = lines.find(line);
+    ASSERT_NE(at, std::string::npos) << lines;
+    EXPECT_EQ(lines.find(line, at + 1), std::string::npos) << "measured once";
+    // The first run's last heartbeat was written within its two seconds.
+    const int seconds = std::atoi(lines.c_str() + at + line.size());
+    EXPECT_GE(seconds, 3 * 3600 - 2);
+    EXPECT_LE(seconds, 3 * 3600);
     fs::remove_all(dir);
 }
 

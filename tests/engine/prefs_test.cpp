@@ -59,6 +59,14 @@ protected:
         ASSERT_TRUE(Prefs::Open(dir_.string()));
     }
     fs::path Store() const { return dir_ / Prefs::kFileName; }
+    // A store file made straight with SQLite: the table, then `rows` (an INSERT).
+    void WriteRawStore(const std::string& rows) const {
+        sqlite3* db = nullptr;
+        sqlite3_open(Store().c_str(), &db);
+        const std::string sql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);" + rows;
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
 
     fs::path dir_;
 };
@@ -187,16 +195,7 @@ TEST_F(PrefsTest, DefaultDataDirFollowsXdg) {
 }
 
 TEST_F(PrefsTest, UnreadableEntryIsSkippedAndLeftInTheFile) {
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(Store().c_str(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value);"
-                     "INSERT INTO prefs VALUES('good', 'int', 3), ('odd', 'blob', x'00'), ('big', 'int', "
-                     "1000000000000);",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    WriteRawStore("INSERT INTO prefs VALUES('good', 'int', 3), ('odd', 'blob', x'00'), ('big', 'int', 1000000000000)");
     ASSERT_TRUE(Prefs::Open(dir_.string()));
     EXPECT_EQ(Prefs::GetInt("good"), 3);
     EXPECT_FALSE(Prefs::HasKey("odd"));
@@ -215,6 +214,60 @@ TEST_F(PrefsTest, UnreadableEntryIsSkippedAndLeftInTheFile) {
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);
     sqlite3_finalize(st);
     sqlite3_close(db);
+}
+
+// A row that does not read (another type, a blob) is kept aside as text before a write can replace
+// it: the "saveGame" row of another form would otherwise be gone at the first save.
+TEST_F(PrefsTest, AnUnreadableRowIsKeptAsideBeforeItsKeyIsWritten) {
+    WriteRawStore("INSERT INTO prefs VALUES('saveGame', 'string', CAST('{\"bQ\":7}' AS BLOB)), ('count', 'text', 12)");
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    EXPECT_FALSE(Prefs::HasKey("saveGame"));
+    EXPECT_EQ(Prefs::GetString("saveGame_corrupt"), "{\"bQ\":7}");
+    EXPECT_EQ(Prefs::GetString("count_corrupt"), "12");
+    EXPECT_TRUE(Log::Contains("the unreadable entry \"saveGame\" is kept as text under \"saveGame_corrupt\""));
+    // The copy is in the file before anything is written, and a second start does not copy twice.
+    Prefs::SetString("saveGame", "{}");
+    ASSERT_TRUE(Prefs::Save());
+    Reopen();
+    EXPECT_EQ(Prefs::GetString("saveGame_corrupt"), "{\"bQ\":7}");
+    EXPECT_FALSE(Prefs::HasKey("saveGame_corrupt_2"));
+}
+
+// Damage outside the rows (the free-page list) fails the integrity check, but every row still
+// reads: the rows are copied into the fresh store, and the damaged file is kept aside as it was.
+TEST_F(PrefsTest, RowsThatStillReadInADamagedFileAreCopiedIntoTheFreshStore) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    for (int i = 0; i < 400; ++i) Prefs::SetString("key" + std::to_string(i), std::string(200, 'v'));
+    ASSERT_TRUE(Prefs::Save());
+    for (int i = 10; i < 400; ++i) Prefs::DeleteKey("key" + std::to_string(i));
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Close();
+    {
+        // 64 bytes flipped in the first free-list trunk page, past its header.
+        std::fstream f(Store(), std::ios::binary | std::ios::in | std::ios::out);
+        unsigned char head[40];
+        f.read(reinterpret_cast<char*>(head), sizeof head);
+        const unsigned pageSize = (head[16] << 8 | head[17]) == 1 ? 65536u : (head[16] << 8 | head[17]);
+        const unsigned trunk = head[32] << 24 | head[33] << 16 | head[34] << 8 | head[35];
+        ASSERT_GT(trunk, 1u) << "the deletions left free pages";
+        const std::streamoff at = static_cast<std::streamoff>(trunk - 1) * pageSize + 8;
+        f.seekg(at);
+        char bytes[64];
+        f.read(bytes, sizeof bytes);
+        for (char& b : bytes) b = static_cast<char>(~b);
+        f.seekp(at);
+        f.write(bytes, sizeof bytes);
+    }
+    Clock::SetUtcOverride(DateTime::FromYMDHMS(2026, 1, 2, 3, 4, 5));
+    Clock::SetLocalOffsetOverride(0);
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    EXPECT_TRUE(Log::Contains("is damaged"));
+    EXPECT_TRUE(Log::Contains("Prefs: copied 10 entries that still read from the damaged store"));
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.sqlite3.damaged-20260102-030405"));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Prefs::GetString("key" + std::to_string(i)), std::string(200, 'v'));
+    Reopen();  // the copies reached the fresh file
+    EXPECT_EQ(Prefs::GetString("key9"), std::string(200, 'v'));
+    EXPECT_FALSE(Log::Contains("Prefs: store file " + Store().string() + " is damaged (integrity check: ok"));
 }
 
 // A store file that is not a readable store is kept under a new name and a fresh store begins.

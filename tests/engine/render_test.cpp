@@ -462,6 +462,23 @@ TEST_F(RenderTest, ChineseJapaneseAndKoreanTextUseTheWideFont) {
         EXPECT_GT(R().MeasureText(text, 32).x, 3.5f * 32) << text;
 }
 
+// An image far larger than any screen is refused with a message instead of stalling the load.
+TEST_F(RenderTest, ImagesAboveTheSizeLimitAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"><rect width="10" height="10"/></svg>)"},
+        {"box.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20000 20000"><rect width="10" height="10"/></svg>)"},
+    };
+    for (const auto& [name, svg] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = WriteTemp(name, svg);
+        EXPECT_EQ(R().LoadImage(path), nullptr);
+        EXPECT_TRUE(Log::Contains("Cannot load image " + path + ": it is larger than 4096 px a side (20000 x 20000)"));
+    }
+    const std::string fits =
+        WriteTemp("fits.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="64"><rect width="10" height="10"/></svg>)");
+    EXPECT_NE(R().LoadImage(fits), nullptr);
+}
+
 TEST_F(RenderTest, ImagesDrawWithUvAndFlip) {
     std::string path = TwoColourPng();
     ImageRef image = R().LoadImage(path);

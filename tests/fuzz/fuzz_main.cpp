@@ -29,7 +29,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/economy/ResourcesController.h"
+#include "core/flow/EventsController.h"
 #include "core/flow/LevelsManager.h"
+#include "core/flow/WinLooseCondition.h"
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/SaveLoad.h"
 #include "engine/anim/skeleton_animation.h"
@@ -339,10 +342,26 @@ std::vector<Target> Fuzzer::Targets() {
                   R"("tC":"{\"bV\":9,\"kS\":3,\"fS\":0,\"oS\":1,\"dRS\":0,\"rS\":0,\"sS\":0,\"hS\":2}",)"
                   R"("rM":"{\"dCCD\":\"{\\\"lTU\\\":\\\"5249156144000000000\\\",\\\"f\\\":1}\"}","aC":"{\"fSAC\":17}",)"
                   R"("zNewer":{"kept":[1,2,{"x":null}]}})"};
+    // The game's use of the record, not only its reading: the record is read, a level starts (levels
+    // played, attempts, the reward), is won (completion, the shown coins) and the game saves.
     t.push_back({"saveGame", {fresh, full}, [this](const Seed&, const std::string& in) {
                      Fresh();
                      engine::Prefs::SetString(SaveLoad::saveGameName, in);
-                     BootRig(10);
+                     BootRig(2);
+                     engine::SceneManager::LoadBuildList();
+                     const engine::SceneInfo level = engine::SceneManager::GetSceneByName("Level_001");
+                     if (level.IsValid() && engine::SceneManager::LoadSceneImmediate(level.buildIndex)) {
+                         Frames(2);
+                         LevelsManager::StartNewScene();
+                         if (WinLooseCondition* rules = WinLooseCondition::Get()) {
+                             rules->SetWinDelay(0);
+                             EventsController::OnCondition.Invoke(WinLooseCondition::Condition::PLAYER_GET_GOLD);
+                         }
+                         Frames(6);
+                         if (auto* wallet = CoreSingleton<ResourcesController>::Get())
+                             wallet->AddResource(ResourcesController::ResourceType::COIN, 1);
+                     }
+                     SaveLoad::Save();
                      Fresh();
                  }});
 

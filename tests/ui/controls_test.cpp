@@ -22,6 +22,7 @@
 #include "engine/kernel/time.h"
 #include "engine/localization/localize.h"
 #include "engine/prefs.h"
+#include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentSlider.h"
@@ -94,6 +95,7 @@ TEST_F(Controls, SkipCounterTriggersAndTheButtonBlocksAfterASkip) {
     skips->quantity = 2;
     GameObject* g = GameObject::Create("Skip");
     g->SetActive(false);
+    auto* press = g->AddComponent<engine::Button>();
     auto* button = g->AddComponent<UI_SkipButton>();
     button->counterAnim = NewAnimator("SkipCounter");
     button->T_Quantity = GameObject::Create("SkipText")->AddComponent<engine::Text>();
@@ -110,15 +112,20 @@ TEST_F(Controls, SkipCounterTriggersAndTheButtonBlocksAfterASkip) {
     button->TryToSkip();  // blocked
     EXPECT_EQ(skips->quantity, 1);
 
-    // Without skips the shop opens at every press and the button stays usable.
+    // The skip decided the level: the button is no longer offered.
+    EXPECT_FALSE(press->interactable);
+
+    // In the next level, without skips, the shop opens at every press and the button stays usable.
+    OpenLevel("Level_003");
+    skips = CoreSingleton<SkipController>::Get();
     skips->quantity = 0;
-    button->block = false;
+    auto* next = GameObject::Create("Skip")->AddComponent<UI_SkipButton>();
     int shops = 0;
     SkipController::ShowSkipShop = [&] { ++shops; };
-    button->TryToSkip();
-    button->TryToSkip();
+    next->TryToSkip();
+    next->TryToSkip();
     EXPECT_EQ(shops, 2);
-    EXPECT_FALSE(button->block);
+    EXPECT_FALSE(next->block);
 }
 
 TEST_F(Controls, SkipReminderShowsOnceAfterAReloadFromTheRefillWindow) {

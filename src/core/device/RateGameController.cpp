@@ -53,9 +53,7 @@ engine::Sequence RateGameController::StartSequence() {
     const int n = NextStandardLevelNumber();
     co_await engine::NextFrame();
     AdController* ads = CoreSingleton<AdController>::Get();
-    // The advertisement service does not yet report whether an interstitial was shown for this or
-    // the previous level; only the one playing now holds the prompt back.
-    if (ads && ads->isWatchingInterstitial) co_return;
+    if (ads && (ads->isWatchingInterstitial || ads->InterWasShown())) co_return;
     if (!LevelsManager::CurLevelIsGameplay()) co_return;
     if (WantsPrompt(n, LevelsManager::IsContinuedLevel())) ShowRatePanel();
 }

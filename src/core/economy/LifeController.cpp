@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/economy/Saturating.h"
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "core/economy/OfflineTimeController.h"
@@ -46,12 +47,16 @@ bool ParseInt(const std::string& text, int32_t& out) {
     return true;
 }
 
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+}  // namespace
+
+bool LifeController::ReadLifeCount(const std::string& text, int32_t& out) {
+    int32_t v = 0;
+    if (!ParseInt(text, v) || v < 0 || v > kMaxLives) return false;
+    out = v;
+    return true;
 }
 
+namespace {
 // The limit of the preferences store, else the settings asset's, else the value it has.
 int32_t StoredLimit(GlobalConfigs* configs) {
     if (Prefs::HasKey(LifeController::kLimitKey)) return Prefs::GetInt(LifeController::kLimitKey);
@@ -67,12 +72,17 @@ void LifeController::LoadData(const SaveLoad::SaveInfoPS& record) {
 
     lifeText_.clear();
     int32_t count = 0;
-    if (ParseInt(record.lf, count)) {
+    if (ReadLifeCount(record.lf, count)) {
         currentLifeCount = count;
         lifeText_ = record.lf;
         lifeTextValue_ = count;
     } else if (!record.lf.empty()) {
-        engine::Log::Error("LifeController: the saved life count \"" + record.lf + "\" is not a number; it is ignored");
+        // A count that is no whole number from 0 to the cap would leave the player without lives
+        // (or with a negative count): the record starts with a full set, as a new player does.
+        currentLifeCount = recoverableLifeLimit;
+        engine::Log::Error("LifeController: the saved life count \"lf\" = \"" + record.lf +
+                           "\" is not a whole number from 0 to " + std::to_string(kMaxLives) + "; it reads as " +
+                           std::to_string(currentLifeCount));
     }
 
     lastUpdateText_.clear();
@@ -111,7 +121,7 @@ void LifeController::SpendLife() {
 }
 
 void LifeController::AddLife(int32_t count, const std::string& /*source*/, int32_t /*price*/) {
-    currentLifeCount = SaturatingAdd(currentLifeCount, count);
+    currentLifeCount = std::clamp(saturating::Add(currentLifeCount, count), 0, kMaxLives);
     lastLifeUpdateTime = OfflineTimeController::UtcNow();
     RaiseLifeAdd();
     SaveLoad::Save();
@@ -146,20 +156,20 @@ void LifeController::CheckRecoveredLife() {
 }
 
 void LifeController::IncreaseLifeLimit(int32_t count) {
-    recoverableLifeLimit = SaturatingAdd(recoverableLifeLimit, count);
+    recoverableLifeLimit = saturating::Add(recoverableLifeLimit, count);
     if (static_cast<int64_t>(currentLifeCount) + count <= recoverableLifeLimit) AddLife(count, "Life_Max_Increase", 0);
     Prefs::SetInt(kLimitKey, recoverableLifeLimit);
     SaveLoad::Save();
 }
 
 void LifeController::RingAdditionIncrease(int32_t count) {
-    ringAdditionalLife = count;
-    Prefs::SetInt(kRingKey, count);
+    ringAdditionalLife = saturating::Add(ringAdditionalLife, count);
+    Prefs::SetInt(kRingKey, ringAdditionalLife);
     IncreaseLifeLimit(count);
 }
 
 void LifeController::ResetRingAdditionalLifes() {
-    const int32_t newLimit = SaturatingAdd(recoverableLifeLimit, -ringAdditionalLife);
+    const int32_t newLimit = saturating::Add(recoverableLifeLimit, -ringAdditionalLife);
     // Only the ring's own bonus goes: lives given or bought above the limit stay, and the trim is no
     // spent life (no life events). While the unlimited-lives mode runs nothing is taken.
     bool trimmed = false;

@@ -46,6 +46,10 @@ public:
     static constexpr const char* godModeSaveName = "GodMode_v2";
     static constexpr const char* kLimitKey = "RecoverableLifeLimit";
     static constexpr const char* kRingKey = "RingAdditionalLifes";
+    // The most lives a player can hold: grants stop there, and a saved count beyond it is no count.
+    static constexpr int32_t kMaxLives = 999;
+    // A saved life count ("lf"): decimal text of a whole number from 0 to kMaxLives.
+    static bool ReadLifeCount(const std::string& text, int32_t& out);
 
     // --- static members ---
     static inline engine::Event<> StartGodMode;
@@ -76,9 +80,11 @@ public:
 
     // --- operations ---
     void SpendLife();
-    // No cap at the limit. `source` and `price` describe the grant for reporting.
+    // No cap at the limit; the count stops at kMaxLives. `source` and `price` describe the grant
+    // for reporting.
     void AddLife(int32_t count, const std::string& source = "", int32_t price = 0);
     void IncreaseLifeLimit(int32_t count);
+    // Adds to the ring bonus (and the limit); ResetRingAdditionalLifes takes the whole bonus off.
     void RingAdditionIncrease(int32_t count);
     void ResetRingAdditionalLifes();
     void EnableGodMode();

@@ -32,6 +32,9 @@ struct OfflineStatics {
     // subscriber has received.
     double reportedTotal = 0;
     std::map<std::string, double> served;
+    // The absence before this launch has been measured (once per process, when the service first
+    // runs or first hears of focus, whichever comes first).
+    bool startMeasured = false;
 
     OfflineStatics() { offlineTime.Add(engine::Event<float>::Handler([](float) {})); }
 };
@@ -45,6 +48,7 @@ OfflineStatics& OSt() {
         st.subscribers.clear();
         st.reportedTotal = 0;
         st.served.clear();
+        st.startMeasured = false;
         OfflineTimeController::offlineTimeGlobal = 0;
         OfflineTimeController::subTargets.clear();
         OfflineTimeController::curId = -1;
@@ -127,6 +131,13 @@ std::string OfflineTimeController::offlineTimeBinary() const { return Prefs::Get
 void OfflineTimeController::setOfflineTimeBinary(const std::string& value) { Prefs::SetString(kHeartbeatKey, value); }
 
 void OfflineTimeController::Update() {
+    // The launch's focus notice goes out before the rig exists when the game starts from the boot
+    // scene: the absence is measured here then, before the first heartbeat overwrites its start.
+    if (!OSt().startMeasured) {
+        OSt().startMeasured = true;
+        subTargets.clear();
+        InvokeOfflineTimeEvent();
+    }
     if (engine::Time::frameCount % 10 == 0) setOfflineTimeBinary(std::to_string(BinaryUtcNow()));
 }
 
@@ -164,6 +175,7 @@ void OfflineTimeController::InvokeOfflineTimeEvent() {
 void OfflineTimeController::OnApplicationFocus(bool focused) {
     engine::Log::Info(sTag + "Application Focused:" + (focused ? "True" : "False"));
     if (!focused) return;
+    OSt().startMeasured = true;
     subTargets.clear();
     InvokeOfflineTimeEvent();
 }

@@ -3,8 +3,10 @@
 // economy, on the core rig.
 //
 // Every tenth frame the UTC time is written to "OfflineTimer" (the heartbeat). On regaining focus
-// (also at the start) the time since the heartbeat is measured; from 50 s on it is reported through
-// OnApplicationOfflineTime so that the castle's timers can advance by the time spent away.
+// the time since the heartbeat is measured; from 50 s on it is reported through
+// OnApplicationOfflineTime so that the castle's timers can advance by the time spent away. The
+// absence before the launch is measured once, when the service first runs or first hears of focus,
+// whichever comes first (the launch's focus notice may go out before the rig exists).
 //
 // A subscriber that joins after an absence was reported is served the absences it missed, once:
 // the reports are summed, and each subscriber (its type, object name and method) is remembered with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/economy/Saturating.h"
 #include "core/rig/SaveLoad.h"
 #include "core/flow/SceneLoader.h"
 #include "engine/json_record.h"
@@ -21,25 +22,15 @@ namespace {
 
 std::uint64_t IdOf(const engine::Object* o) { return o ? engine::ObjectIdOf(o) : 0; }
 
-// Sums in 64 bits and saturates, so a balance near the limit never wraps around.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-int32_t Shown(int32_t stored) {
-    const int64_t v = static_cast<int64_t>(stored) * ResourcesController::coinsMultiplier;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 }  // namespace
 
+int32_t ResourcesController::Shown(int32_t stored) { return saturating::Mul(stored, coinsMultiplier); }
+
 // ---------------------------------------------------------------- Resource
-void ResourcesController::Resource::AddVal(int32_t quant) { quantity = SaturatingAdd(quantity, quant); }
+void ResourcesController::Resource::AddVal(int32_t quant) { quantity = saturating::Add(quantity, quant); }
 
 void ResourcesController::Resource::AddToBlock(int32_t quant, const engine::Object* owner) {
-    wholeBlockedVal = SaturatingAdd(wholeBlockedVal, quant);
+    wholeBlockedVal = saturating::Add(wholeBlockedVal, quant);
     blockItems.push_back(BlockItem{quant, IdOf(owner)});
 }
 
@@ -54,7 +45,7 @@ void ResourcesController::Resource::RemoveFromBlock(const engine::Object* owner)
     const std::uint64_t id = IdOf(owner);
     for (size_t i = 0; i < blockItems.size();) {
         if (blockItems[i].owner == id) {
-            wholeBlockedVal = SaturatingAdd(wholeBlockedVal, -blockItems[i].quant);
+            wholeBlockedVal = saturating::Add(wholeBlockedVal, -blockItems[i].quant);
             blockItems[i] = blockItems.back();  // the last entry takes the removed one's place
             blockItems.pop_back();
         } else {

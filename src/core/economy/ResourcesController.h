@@ -99,6 +99,9 @@ public:
     static inline ValsAdder CoinsAdded;
     static inline engine::Event<> OnCoinsAdded;
     static constexpr int32_t coinsMultiplier = 5;
+    // A stored coin amount as the player sees it (times coinsMultiplier), saturating at the int
+    // limits: every screen that shows coins goes through this one path.
+    static int32_t Shown(int32_t stored);
 
     Resource coins{ResourceType::COIN, 0};
     std::vector<Item> items;

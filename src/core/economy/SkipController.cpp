@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/economy/OfflineTimeController.h"
+#include "core/economy/Saturating.h"
 #include "core/rig/SaveLoad.h"
 #include "core/flow/WinLooseCondition.h"
 #include "engine/json_record.h"
@@ -24,12 +25,6 @@ namespace {
     SkipController::ShowSkipShop = nullptr;
 });
 
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 DateTime Today() { return OfflineTimeController::Now().Date(); }
 }  // namespace
 
@@ -45,7 +40,17 @@ void SkipController::Serialize(engine::Archive& ar) {
 void SkipController::Changed() { NewQuantity.Invoke(quantity); }
 
 // ---------------------------------------------------------------- skips
+bool SkipController::LevelAcceptsSkip() {
+    const WinLooseCondition* rules = WinLooseCondition::Get();
+    return !rules || (!rules->endState && !rules->winRoutine.state());
+}
+
 bool SkipController::Skip() {
+    if (!LevelAcceptsSkip()) {
+        // The result is decided or a win is on its way: the rules would drop the report.
+        engine::Log::Warning("SkipController: the level is already decided; the skip is kept");
+        return false;
+    }
     if (quantity <= 0) {
         if (ShowSkipShop) ShowSkipShop();
         else engine::Log::Warning("SkipController: no skip left and no skip shop to offer");
@@ -57,6 +62,7 @@ bool SkipController::Skip() {
         engine::Log::Error("SkipController: no level to win by skip; the skip is kept");
         return false;
     }
+
     --quantity;
     Changed();
     rules->WinBySkip();
@@ -64,8 +70,8 @@ bool SkipController::Skip() {
 }
 
 void SkipController::AddSkipsByAd() {
-    quantity = SaturatingAdd(quantity, addQuantityByAd);
-    todayWatched = SaturatingAdd(todayWatched, 1);
+    quantity = saturating::Add(quantity, addQuantityByAd);
+    todayWatched = saturating::Add(todayWatched, 1);
     resetAdDateTime = OfflineTimeController::UtcNow();
     canWatchAD = false;
     adRemainTimer = static_cast<float>(adHoursCooldown) * 3600.0f;
@@ -74,13 +80,13 @@ void SkipController::AddSkipsByAd() {
 }
 
 void SkipController::AddSkipsByPurchase() {
-    quantity = SaturatingAdd(quantity, addQuantityByPurchase);
+    quantity = saturating::Add(quantity, addQuantityByPurchase);
     Changed();
     SaveLoad::Save();
 }
 
 void SkipController::AddSkips(int32_t addQuantity) {
-    quantity = SaturatingAdd(quantity, addQuantity);
+    quantity = saturating::Add(quantity, addQuantity);
     Changed();
     SaveLoad::Save();
 }

@@ -58,8 +58,12 @@ public:
     float adRemainTimer = 0;            // seconds of cooldown left; 0 or less: none
     bool canWatchAD = false;
 
-    // Without skips: shows the skip shop and returns false. Otherwise spends one, raises NewQuantity,
-    // wins the level and returns true (the win saves the game).
+    // False once the level's result is decided or a win is on its way (waiting out its delay): the
+    // rules would drop a skip's report then, so no skip is taken or offered.
+    static bool LevelAcceptsSkip();
+    // When the level no longer accepts a skip: takes nothing and returns false. Without skips: shows
+    // the skip shop and returns false. Otherwise spends one, raises NewQuantity, wins the level and
+    // returns true (the win saves the game).
     bool Skip();
     void AddSkipsByAd();
     void AddSkipsByPurchase();

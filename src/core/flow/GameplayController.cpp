@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "actors/CameraController.h"
 #include "actors/Hero.h"
 #include "core/flow/CoinsController.h"
 #include "core/flow/EventsController.h"
@@ -15,6 +16,7 @@
 #include "liquids/EdgeToBoxManager.h"
 #include "core/flow/PrincessRunController.h"
 #include "meta/Princess.h"
+#include "meta/RewardManager.h"
 
 LF_REGISTER_COMPONENT(GameplayController)
 
@@ -67,6 +69,7 @@ void GameplayController::Start() {
     if (engine::SceneManager::GetActiveScene().buildIndex == LevelsManager::GetCastleScene(false)) return;
     if (!CoreSingleton<LevelsManager>::Get()) return;
     LevelsManager::GetCurLevel();
+    if (RewardManager* rewards = CoreSingleton<RewardManager>::Get()) rewards->EnsureLevelReward();
     gameTime = 0;
     if (SaveLoad* save = SaveLoad::instance()) save->LevelStart();
 }
@@ -147,8 +150,9 @@ void GameplayController::PrincessTest() {
     if (!princess || !knight) return;
     const engine::Vec3 p = princess->transform().position();
     const engine::Vec3 k = knight->transform().position();
-    const float dx = p.x - k.x, dy = p.y - k.y, dz = p.z - k.z;
-    if (dx * dx + dy * dy + dz * dz >= 1.5f * 1.5f || !knight->IsGrounded()) return;
+    // The distance in the plane of play: the two may stand at different depths.
+    const float dx = p.x - k.x, dy = p.y - k.y;
+    if (dx * dx + dy * dy >= 1.5f * 1.5f || !knight->IsGrounded()) return;
     if (t_overTime > 0) {
         t_overTime -= engine::Time::deltaTime;
         return;
@@ -159,5 +163,6 @@ void GameplayController::PrincessTest() {
     if (princess->allowFlipToPrince) princess->FlipTo(k);
     if (WinLooseCondition* conditions = WinLooseCondition::Get()) conditions->SetWinDelay(0);
     knight->StopCharacter(100);
+    if (CameraController* camera = CameraController::instance()) camera->SetTarget(&knight->transform(), &princess->transform());
     EventsController::OnCondition.Invoke(WinLooseCondition::Condition::PRINCESS_SAVED);
 }

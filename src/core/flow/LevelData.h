@@ -60,4 +60,6 @@ public:
     void SetCompleteByMap(bool complete);
 
     void Serialize(engine::Archive& ar) override;
+    // Checks the record: missing rules take the catalogue's defaults (logged by name).
+    void OnLoaded() override;
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/economy/Saturating.h"
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "core/rig/SaveLoad.h"
@@ -97,6 +98,14 @@ void LevelsManager::LoadData(int32_t, const std::vector<std::string>* data) {
     }
 
     const std::vector<LevelData*> assets = engine::Resources::LoadAll<LevelData>("LevelData");
+    // A file there that is no level data record (no "type" of its own) leaves its level out: said.
+    for (const std::string& path : engine::Resources::ListData("LevelData")) {
+        bool found = false;
+        for (LevelData* a : assets) found = found || a->path() == path;
+        if (!found)
+            engine::Log::Error("LevelData: " + path + " is not a level data record (its \"type\" must be "
+                               "\"LevelData\"); its level is left out of the catalogue");
+    }
     struct Group {
         LevelType type;
         int first;
@@ -383,7 +392,7 @@ void LevelsManager::LevelComplete() {
     // A later part of a multi-scene level carries the number of its first part.
     const int number = s.cur->fakeLevelNumb != -1 ? s.cur->fakeLevelNumb : s.cur->curLevel;
     if (number < record->levelsComplete) return;
-    record->levelsComplete += 1;
+    record->levelsComplete = saturating::Add(record->levelsComplete, 1);
     if (record->levelType == LevelType::STANDART && record->levelsComplete >= 30 && (record->levelsComplete - 30) % 10 == 0) {
         // The castle's rats event (its own preference key).
         engine::Prefs::SetInt("sofiaEventActive", 1);
@@ -395,7 +404,7 @@ void LevelsManager::LevelComplete() {
 
 void LevelsManager::StartNewScene() {
     if (!Refresh()) return;
-    if (LevelsStruct* r = CurStruct()) r->attemptsQuant += 1;
+    if (LevelsStruct* r = CurStruct()) r->attemptsQuant = saturating::Add(r->attemptsQuant, 1);
 }
 
 int LevelsManager::GetLevelAttempts() {
@@ -412,7 +421,7 @@ int LevelsManager::GetLevelAttmeptsWithClear() {
 }
 
 void LevelsManager::DebugSkipMore(int quantity) {
-    if (LevelsStruct* r = CurStruct()) r->levelsComplete += quantity;
+    if (LevelsStruct* r = CurStruct()) r->levelsComplete = saturating::Add(r->levelsComplete, quantity);
 }
 
 std::string LevelsManager::ChapterNameTranslator(EChapterName chapter) {

@@ -1,5 +1,8 @@
 #include "core/rig/GameSecrets.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +42,15 @@ GameSecrets Read() {
     nlohmann::json file = nlohmann::json::object();
     const std::string path = GameSecrets::FilePath();
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+    struct stat st {};
+    const bool present = !path.empty() && std::filesystem::is_regular_file(path, ec) && ::stat(path.c_str(), &st) == 0;
+    if (present && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        // Keys that others can read are no secret, and keys that others can write are not ours.
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+        engine::Log::Error("Secrets file " + path + " has mode " + mode +
+                           ": it is read only when no one but its owner can read or write it (chmod 600); its keys stay empty");
+    } else if (present) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

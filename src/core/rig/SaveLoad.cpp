@@ -10,7 +10,9 @@
 #include "core/economy/LifeController.h"
 #include "core/device/LocalizationsController.h"
 #include "core/economy/ResourcesController.h"
+#include "core/economy/Saturating.h"
 #include "core/economy/SkipController.h"
+#include "core/rig/SaveRecordCheck.h"
 #include "engine/application.h"
 #include "engine/kernel/log.h"
 #include "engine/prefs.h"
@@ -196,8 +198,20 @@ void SaveLoad::ReadPreferences() {
     if (Prefs::HasKey(saveGameName)) {
         const std::string text = Prefs::GetString(saveGameName);
         OrderedJson parsed;
-        const engine::json::ParseStatus status = engine::json::ParseText(text, parsed);
-        const bool tooDeep = status == engine::json::ParseStatus::TooDeep;
+        engine::json::ParseStatus status = engine::json::ParseText(text, parsed);
+        bool tooDeep = status == engine::json::ParseStatus::TooDeep;
+        bool salvaged = false;
+        if (status == engine::json::ParseStatus::Broken) {
+            // One bad token costs only the member that holds it.
+            std::vector<save_check::Dropped> dropped;
+            if (save_check::SalvageMembers(text, parsed, dropped, tooDeep)) {
+                status = tooDeep ? engine::json::ParseStatus::TooDeep : engine::json::ParseStatus::Ok;
+                salvaged = true;
+                for (const save_check::Dropped& d : dropped)
+                    engine::Log::Error("saveGame: the member \"" + d.key + "\" does not read (" + d.reason +
+                                       "); it is left out and the rest is read");
+            }
+        }
         if (status == engine::json::ParseStatus::Broken || !parsed.is_object()) {
             engine::Log::Error(std::string("saveGame: the stored record is ") +
                                (text.empty()                                     ? "empty"
@@ -207,7 +221,7 @@ void SaveLoad::ReadPreferences() {
             BackUpCorrupt(text);
         } else {
             stored = true;
-            bool damaged = false;
+            bool damaged = salvaged;
             if (tooDeep) {
                 engine::Log::Error("saveGame: the stored record is nested deeper than " +
                                    std::to_string(engine::json::kMaxNesting) +
@@ -218,6 +232,11 @@ void SaveLoad::ReadPreferences() {
             record.Fields(reader);
             if (!reader.faulty.empty()) {
                 engine::Log::Error("saveGame: fields of the wrong type read as missing: " + Join(reader.faulty));
+                damaged = true;
+            }
+            if (const std::vector<std::string> out = save_check::RepairRecord(record); !out.empty()) {
+                engine::Log::Error("saveGame: values that do not read or lie outside their range read as their "
+                                   "defaults: " + Join(out));
                 damaged = true;
             }
             if (const std::vector<std::string> parts = UnreadableParts(record); !parts.empty()) {
@@ -234,6 +253,16 @@ void SaveLoad::ReadPreferences() {
                 // A key that reached the nesting limit was cut short: it is kept only in the backup.
                 if (tooDeep && 1 + engine::json::NestingDepth(it.value()) >= engine::json::kMaxNesting) {
                     engine::Log::Error("saveGame: the key \"" + it.key() + "\" is nested too deep and is left out");
+                    continue;
+                }
+                // A huge member would be rewritten at every save: beyond the limit it is dropped
+                // (the record as read is kept aside).
+                if (const size_t size = engine::json::Dump(it.value()).size(); size > save_check::kMaxUnknownMemberBytes) {
+                    engine::Log::Error("saveGame: the unknown key \"" + it.key() + "\" holds " + std::to_string(size) +
+                                       " bytes, more than " + std::to_string(save_check::kMaxUnknownMemberBytes) +
+                                       "; it is left out");
+                    if (!damaged) BackUpCorrupt(text);
+                    damaged = true;
                     continue;
                 }
                 engine::json::AppendNew(s.unknownKeys, it.key(), it.value());
@@ -379,7 +408,7 @@ void SaveLoad::OnApplicationPause(bool paused) {
 
 void SaveLoad::LevelStart() {
     Init();
-    if (SaveInfo* info = saveInfo()) ++info->totalLevelsPlayed;
+    if (SaveInfo* info = saveInfo()) info->totalLevelsPlayed = saturating::Add(info->totalLevelsPlayed, 1);
     Save();
 }
 
@@ -392,10 +421,7 @@ void SaveLoad::AddBugs(int32_t quantity) {
     Init();
     SaveInfo* info = saveInfo();
     if (!info) return;
-    // Saturating: a stored count near the limit must not wrap around.
-    const int64_t sum = static_cast<int64_t>(info->bugsQuantity) + quantity;
-    info->bugsQuantity = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max()));
+    info->bugsQuantity = saturating::Add(info->bugsQuantity, quantity);
     BugsAdded.Invoke(info->bugsQuantity, quantity);
     Save();
 }

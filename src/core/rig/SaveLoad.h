@@ -7,10 +7,12 @@
 //
 // A stored text that cannot be read as the record (not JSON, not an object, nested deeper than the
 // JSON limit, a field of the wrong type or out of range, a service's part that is not a readable JSON
-// object) is logged as an error and kept under a backup key ("saveGame_corrupt", or
-// "saveGame_corrupt_2" and so on when that one holds other text); fields that do not read are taken
-// as missing, and what lies past the nesting limit is left out. Keys this version does not know are
-// kept and written back after its own.
+// object or holds a field of the wrong type or a count out of its range) is logged as an error and
+// kept under a backup key ("saveGame_corrupt", or "saveGame_corrupt_2" and so on when that one holds
+// other text) before anything is written; fields that do not read are taken as missing (their
+// defaults), a member that does not parse is left out and the others are read, and what lies past
+// the nesting limit is left out (see SaveRecordCheck.h). Keys this version does not know are kept
+// and written back after its own, each up to a size limit.
 #include <cstdint>
 #include <memory>
 #include <string>

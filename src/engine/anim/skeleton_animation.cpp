@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/anim/anim_system.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
+#include "engine/kernel/object_id.h"
 #include "engine/kernel/registry.h"
 #include "engine/render/renderer.h"
 #include "engine/kernel/resources.h"
+#include "engine/kernel/run_state.h"
 #include "engine/kernel/time.h"
 #include "engine/widgets/canvas.h"
 
@@ -43,6 +47,13 @@ void SkeletonComponent::Awake() {
 }
 
 namespace {
+// The skeletons whose missing data was reported, by object and data path.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> reported;
+    [[maybe_unused]] static const int reset = RunState::OnReset([] { ReportedMissing().clear(); });
+    return reported;
+}
+
 // The images of every image attachment of the data, in every skin: loaded with the skeleton, so that
 // a skin change or a slot's attachment swap later reads no file on the frame it shows.
 void LoadAttachmentImages(const SkeletonData& data) {
@@ -73,7 +84,10 @@ bool SkeletonComponent::Initialize(bool overwrite) {
     state_.reset();
     separatorSlots_.clear();
     if (!data_) {
-        Log::Error("Skeleton data missing on [" + gameObject()->name() + "]: " + skeletonDataAsset.path());
+        // Told once per object and data: the frame hooks try again every frame.
+        if (ReportedMissing().insert(std::to_string(ObjectIdOf(this)) + "|" + skeletonDataAsset.path()).second) {
+            Log::Error("Skeleton data missing on [" + gameObject()->name() + "]: " + skeletonDataAsset.path());
+        }
         return false;
     }
     LoadAttachmentImages(*data_);

@@ -1,4 +1,5 @@
 #include "engine/kernel/log.h"
+#include "engine/kernel/log_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,8 @@ struct LogState {
     bool capturing = false;
     std::vector<LogEntry> captured;
     std::unique_ptr<std::ofstream> file;
+    std::string filePath;
+    bool fileFailed = false;  // a write to the file failed since it was opened
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
 };
@@ -55,6 +58,8 @@ void Log::SetEcho(bool on) { S().echo = on; }
 bool Log::SetFile(const std::string& path) {
     auto& s = S();
     s.file.reset();
+    s.filePath = path;
+    s.fileFailed = false;
     if (path.empty()) return true;
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(path, ec);
@@ -68,6 +73,8 @@ bool Log::SetFile(const std::string& path) {
     }
     return true;
 }
+
+bool LogFileFailed() { return S().fileFailed; }
 
 void Log::StartCapture() {
     S().capturing = true;
@@ -108,7 +115,16 @@ void Log::Write(LogType type, std::string_view message) {
         FILE* out = (type == LogType::Log) ? stdout : stderr;
         std::fprintf(out, "%s%.*s\n", Prefix(type), static_cast<int>(message.size()), message.data());
     }
-    if (s.file) *s.file << Prefix(type) << message << '\n' << std::flush;
+    if (s.file) {
+        errno = 0;
+        *s.file << Prefix(type) << message << '\n' << std::flush;
+        if (!*s.file && !s.fileFailed) {
+            // Told once; the run ends with an error status (LogFileFailed).
+            s.fileFailed = true;
+            std::fprintf(stderr, "[error] cannot write log file %s: %s\n", s.filePath.c_str(),
+                         errno ? std::strerror(errno) : "the write failed");
+        }
+    }
     if (s.capturing) s.captured.push_back(entry);
     if (!s.sinks.empty()) {
         auto sinks = s.sinks;  // a sink may remove itself

@@ -78,15 +78,21 @@ Asset* Resources::LoadAsset(const std::string& path) {
     auto& s = RS();
     if (auto it = s.assets.find(path); it != s.assets.end()) return it->second.get();
     const Json* data = LoadData(path);
-    if (!data) return nullptr;
+    // A resource that cannot be an asset is reported once: later requests find the failure.
+    if (!data) {
+        s.assets[path] = nullptr;
+        return nullptr;
+    }
     if (!data->is_object() || !data->contains("type") || !(*data)["type"].is_string()) {
         Log::Error("Resource " + path + " has no asset type");
+        s.assets[path] = nullptr;
         return nullptr;
     }
     std::string type = (*data)["type"].get<std::string>();
     auto asset = TypeRegistry::CreateAsset(type);
     if (!asset) {
         Log::Error("Unknown asset type " + type + " in " + path);
+        s.assets[path] = nullptr;
         return nullptr;
     }
     asset->path_ = path;

@@ -6,8 +6,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engine/kernel/log.h"
 #include "engine/kernel/object.h"
@@ -641,6 +649,67 @@ void Renderer::DestroyImageTextures() {
     textured_.clear();
 }
 
+namespace {
+// Images larger than this on a side are refused when loaded: rasterising one would stall the game
+// for seconds and hold gigabytes.
+constexpr int kMaxImageSide = 4096;
+}  // namespace
+
+namespace {
+// PNG bytes into memory: the file is then written with every error seen (the image library's own
+// file writer reports a full disk as success).
+bool EncodePng(SDL_Surface* surface, std::vector<char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+        // Only asked where it stands: writes always append.
+        if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+        return static_cast<Sint64>(static_cast<std::vector<char>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
+        auto* buf = static_cast<std::vector<char>*>(ctx->hidden.unknown.data1);
+        const char* p = static_cast<const char*>(data);
+        buf->insert(buf->end(), p, p + size * num);
+        return num;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<char>& bytes, std::string& why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? std::strerror(errno) : "nothing was written";
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool Renderer::SavePng(const std::string& path) {
     if (!open_) {
         Log::Error("Cannot save " + path + ": the renderer is not running");
@@ -657,10 +726,13 @@ bool Renderer::SavePng(const std::string& path) {
     int rc = SDL_RenderReadPixels(sdl_, nullptr, kFrameFormat, shot->pixels, shot->pitch);
     if (target_) SDL_SetRenderTarget(sdl_, nullptr);
     bool ok = false;
+    std::vector<char> png;
     if (rc != 0)
         Log::Error("Cannot read the frame for " + path + ": " + SDL_GetError());
-    else if (IMG_SavePNG(shot, path.c_str()) != 0)
+    else if (!EncodePng(shot, png))
         Log::Error("Cannot save " + path + ": " + IMG_GetError());
+    else if (std::string why; !WriteWholeFile(path, png, why))
+        Log::Error("Cannot save " + path + ": " + why);
     else
         ok = true;
     SDL_FreeSurface(shot);
@@ -799,6 +871,18 @@ bool SvgNaturalSize(const std::string& svg, int& w, int& h) {
     };
     return attr("width", w) && attr("height", h);
 }
+
+// The size an SVG's viewBox gives ("min-x min-y width height"), which the rasteriser takes when
+// the root states no plain pixel size; false when there is none.
+bool SvgViewBoxSize(const std::string& svg, double& w, double& h) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string::npos ? std::string::npos : svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const size_t p = svg.find("viewBox=", open);
+    if (p == std::string::npos || p > close || p + 9 >= svg.size()) return false;
+    double x = 0, y = 0;
+    return std::sscanf(svg.c_str() + p + 9, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) == 4;
+}
 }  // namespace
 
 ImageRef Renderer::LoadImage(const std::string& path) {
@@ -820,6 +904,18 @@ ImageRef Renderer::LoadImage(const std::string& path) {
         // element states the size, a raster a few pixels wide makes the check (a full-size one of a
         // large panel takes many milliseconds); else one at its own size gives the size too.
         sized = SvgNaturalSize(svg, naturalW, naturalH);
+        double boxW = 0, boxH = 0;
+        const int limit = kMaxImageSide;
+        if ((sized && (naturalW > limit || naturalH > limit)) ||
+            (!sized && SvgViewBoxSize(svg, boxW, boxH) && (boxW > limit || boxH > limit))) {
+            Log::Error("Cannot load image " + path + ": it is larger than " + std::to_string(limit) +
+                       " px a side (" + (sized ? std::to_string(naturalW) + " x " + std::to_string(naturalH)
+                                               : std::to_string(static_cast<long long>(boxW)) + " x " +
+                                                     std::to_string(static_cast<long long>(boxH))) +
+                       ")");
+            images_[path] = nullptr;
+            return nullptr;
+        }
         if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
             loaded = IMG_LoadSizedSVG_RW(rw, sized ? ImageData::kRasterStep : 0, 0);
             SDL_RWclose(rw);
@@ -834,6 +930,13 @@ ImageRef Renderer::LoadImage(const std::string& path) {
     }
     if (!loaded) {
         Log::Error("Cannot load image " + path + ": " + IMG_GetError());
+        images_[path] = nullptr;
+        return nullptr;
+    }
+    if (loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
+        Log::Error("Cannot load image " + path + ": it is larger than " + std::to_string(kMaxImageSide) +
+                   " px a side (" + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) + ")");
+        SDL_FreeSurface(loaded);
         images_[path] = nullptr;
         return nullptr;
     }

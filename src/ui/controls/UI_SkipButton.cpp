@@ -1,10 +1,13 @@
 #include "ui/controls/UI_SkipButton.h"
 
 #include "core/economy/SkipController.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/WinLooseCondition.h"
 #include "core/rig/Core.h"
 #include "engine/input.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
+#include "engine/widgets/selectable.h"
 
 LF_REGISTER_COMPONENT(UI_SkipButton)
 LF_REGISTER_METHOD(UI_SkipButton, TryToSkip)
@@ -28,9 +31,24 @@ void UI_SkipButton::OnEnable() {
     if (!Core::AlreadyDestroyed())
         if (SkipController* skips = CoreSingleton<SkipController>::Get()) Redraw(skips->GetQuantity());
     SkipController::NewQuantity.Add(this, &UI_SkipButton::Redraw);
+    WinLooseCondition::PrepareToGameOver.Add(this, &UI_SkipButton::Withdraw);
+    EventsController::OnGameOver.Add(this, &UI_SkipButton::OnGameOver);
+    if (!SkipController::LevelAcceptsSkip()) Withdraw();
 }
 
-void UI_SkipButton::OnDisable() { SkipController::NewQuantity.Remove(this, &UI_SkipButton::Redraw); }
+void UI_SkipButton::OnDisable() {
+    SkipController::NewQuantity.Remove(this, &UI_SkipButton::Redraw);
+    WinLooseCondition::PrepareToGameOver.Remove(this, &UI_SkipButton::Withdraw);
+    EventsController::OnGameOver.Remove(this, &UI_SkipButton::OnGameOver);
+}
+
+// Once the result is decided (or a win is on its way) a skip is no longer offered.
+void UI_SkipButton::Withdraw() {
+    block = true;
+    if (engine::Button* button = gameObject()->GetComponent<engine::Button>()) button->interactable = false;
+}
+
+void UI_SkipButton::OnGameOver(WinLooseCondition::Condition, Core::EGameEvent) { Withdraw(); }
 
 void UI_SkipButton::Redraw(int count) {
     if (T_Quantity) T_Quantity->text = std::to_string(count);

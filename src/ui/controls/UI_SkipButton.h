@@ -4,6 +4,8 @@
 //
 // A counter redraw sets the animator trigger "sub" when the count went down, else "add", and shows
 // the invitation to get more while the count is 0 or less.
+#include "core/flow/WinLooseCondition.h"
+#include "core/rig/Core.h"
 #include "engine/anim/animator.h"
 #include "engine/kernel/object.h"
 #include "engine/kernel/sequence.h"
@@ -16,15 +18,20 @@ public:
     engine::Ref<engine::Animator> reminderBubble;
     engine::Ref<engine::GameObject> addObject;
     int currentCount = 0;
-    // Set once a skip has been made: further presses do nothing for the rest of the scene.
+    // Set once a skip has been made or the result is decided: further presses do nothing for the
+    // rest of the scene.
     bool block = false;
 
     void TryToSkip();
     void Redraw(int count);
+    void Withdraw();
 
     void Serialize(engine::Archive& ar) override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void OnGameOver(WinLooseCondition::Condition c, Core::EGameEvent gameEvent);
 };
 
 class UI_SkipReminderBubble : public engine::Component {

@@ -172,7 +172,7 @@ void UI_HealthUpButton::Serialize(engine::Archive& ar) {
 void UI_HealthUpButton::Awake() {
     if (!animator) animator = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     if (!parentPanel) parentPanel = engine::Ref<UI_HealthUpPanelContainer>(GetComponentInParent<UI_HealthUpPanelContainer>());
-    if (coinsText) coinsText->text = std::to_string(coinsCost * ResourcesController::coinsMultiplier);
+    if (coinsText) coinsText->text = std::to_string(ResourcesController::Shown(coinsCost));
     if (healthText) healthText->text = "+" + std::to_string(healthQuant);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/economy/Saturating.h"
 #include "core/device/SettingsController.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
@@ -29,7 +30,7 @@ void CoinsUpdater::Show(int32_t value) {
 
 void CoinsUpdater::Start() {
     if (ResourcesController* wallet = CoreSingleton<ResourcesController>::Get())
-        Show(wallet->GetResoruceToShow(ResourcesController::ResourceType::COIN) * ResourcesController::coinsMultiplier);
+        Show(ResourcesController::Shown(wallet->GetResoruceToShow(ResourcesController::ResourceType::COIN)));
 }
 
 void CoinsUpdater::CoinsChange(int32_t total, int32_t change) {
@@ -52,11 +53,11 @@ engine::Sequence CoinsUpdater::GentlyAdder(int32_t total, int32_t change) {
             a->SetTrigger("Sub");
         }
     }
-    const float from = static_cast<float>(total - change), to = static_cast<float>(total);
+    const double from = static_cast<double>(total) - change, to = static_cast<double>(total);
     float progress = 0;
     while (progress < 1) {
         progress = std::min(1.0f, progress + engine::Time::unscaledDeltaTime * addingSpeed);
-        Show(static_cast<int32_t>(from + (to - from) * progress));
+        Show(saturating::FromReal(from + (to - from) * progress));
         co_await engine::WaitForEndOfFrame();
     }
 }

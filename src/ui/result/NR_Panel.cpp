@@ -38,7 +38,7 @@ void NR_Tile::Serialize(engine::Archive& ar) {
 
 void NR_Tile::Init(const NotificationReward::Item& item) {
     const bool gold = item.type == "GOLD";
-    if (engine::Text* t = count.get()) t->text = std::to_string(gold ? item.count * ResourcesController::coinsMultiplier : item.count);
+    if (engine::Text* t = count.get()) t->text = std::to_string(gold ? ResourcesController::Shown(item.count) : item.count);
     if (engine::Image* i = icon.get()) i->sprite = item.icon;
 }
 

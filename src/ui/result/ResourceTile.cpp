@@ -15,7 +15,7 @@ void ResourceTile::Serialize(engine::Archive& ar) {
 
 void ResourceTile::InitResource(ResourcesController::ResourceType type, int32_t amount) {
     const bool coins = type == ResourcesController::ResourceType::COIN;
-    if (engine::Text* t = quantity.get()) t->text = std::to_string(coins ? amount * ResourcesController::coinsMultiplier : amount);
+    if (engine::Text* t = quantity.get()) t->text = std::to_string(coins ? ResourcesController::Shown(amount) : amount);
     ResourcesController* wallet = CoreSingleton<ResourcesController>::Get();
     if (!wallet) return;
     if (engine::Image* i = icon.get())

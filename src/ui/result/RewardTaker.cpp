@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/economy/Saturating.h"
 #include "core/flow/CoinsController.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/GameplayController.h"
@@ -92,11 +93,11 @@ void RewardTaker::OnEnable() {
     curRewardMultiply = rewards ? rewards->curRewardMultiply : 1;
 
     if (engine::World::FindObjectOfType<GoldBag>()) {
-        SaveLoad::SetSofiaReward(SaveLoad::SofiaReward() + curReward);
+        SaveLoad::SetSofiaReward(saturating::Add(SaveLoad::SofiaReward(), curReward));
         isBonus = true;
     } else {
         // The multiplier's extra coins pop one by one after the count.
-        curReward = curReward + 1 - curRewardMultiply;
+        curReward = saturating::Add(saturating::Add(curReward, 1), -curRewardMultiply);
     }
 
     if (ResourcesController* wallet = Wallet()) wallet->AddResourceWithBlock(CoinKind::COIN, levelReward, gameObject());
@@ -187,7 +188,7 @@ engine::Sequence RewardTaker::MainSequence() {
 
 // ---------------------------------------------------------------- counting
 void RewardTaker::SetShown(int32_t coins) {
-    if (engine::Text* t = tRewardAmount.get()) t->text = std::to_string(coins * ResourcesController::coinsMultiplier);
+    if (engine::Text* t = tRewardAmount.get()) t->text = std::to_string(ResourcesController::Shown(coins));
 }
 
 void RewardTaker::RestartCountUp() {
@@ -198,7 +199,7 @@ void RewardTaker::RestartCountUp() {
 void RewardTaker::PopCoin(engine::Animator* coin) {
     curRewardMultiply -= 1;
     if (coin) coin->SetTrigger("Blow");
-    curReward += 1;
+    curReward = saturating::Add(curReward, 1);
     if (!toZeroStart) SetShown(curReward);
 }
 
@@ -207,7 +208,7 @@ engine::Sequence RewardTaker::FromZeroReward() {
     int32_t shown = 0;
     do {
         progress = std::min(1.0f, progress + engine::Time::deltaTime * speed);
-        const int32_t v = static_cast<int32_t>(static_cast<float>(curReward) * progress);
+        const int32_t v = saturating::FromReal(static_cast<double>(curReward) * progress);
         if (v != shown) {
             shown = v;
             if (!toZeroStart) SetShown(v);
@@ -241,7 +242,7 @@ engine::Sequence RewardTaker::ToZeroRevardRoutine() {
 }
 
 void RewardTaker::EnemyRewardAction(int32_t coins) {
-    curReward += coins;
+    curReward = saturating::Add(curReward, coins);
     RestartCountUp();
 }
 
@@ -269,7 +270,7 @@ void RewardTaker::CollectX2() {
     };
     AdController::OnGiveRewardDismissed = [] {};
     if (AdController* ads = CoreSingleton<AdController>::Get())
-        ads->ShowRewarded("Collect x2", "Extra_Gold_X" + std::to_string(2), curReward * 2);
+        ads->ShowRewarded("Collect x2", "Extra_Gold_X" + std::to_string(2), saturating::Mul(curReward, 2));
 }
 
 void RewardTaker::DoubleReward() {
