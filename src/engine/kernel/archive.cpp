@@ -27,6 +27,15 @@ bool ReadNumber(const json& j, T& v) {
         return NumberFrom(j, v);
     }
 }
+
+// Exactly four numbers in an array, into a record of four floats.
+template <class T>
+bool ReadFour(const json& j, T& v) {
+    float f[4];
+    if (!j.is_array() || j.size() != 4 || !ReadFloats(j, f, 4)) return false;
+    v = {f[0], f[1], f[2], f[3]};
+    return true;
+}
 }  // namespace
 
 #define LF_ARCHIVE_NUMBER(T)                                                 \
@@ -71,12 +80,7 @@ bool ReadPlain(const json& j, Vec3& v) {
 }
 void WritePlain(json& j, const Vec3& v) { j = json::array({v.x, v.y, v.z}); }
 
-bool ReadPlain(const json& j, Vec4& v) {
-    float f[4];
-    if (!j.is_array() || j.size() != 4 || !ReadFloats(j, f, 4)) return false;
-    v = {f[0], f[1], f[2], f[3]};
-    return true;
-}
+bool ReadPlain(const json& j, Vec4& v) { return ReadFour(j, v); }
 void WritePlain(json& j, const Vec4& v) { j = json::array({v.x, v.y, v.z, v.w}); }
 
 bool ReadPlain(const json& j, Color& v) { return ReadColor(j, v); }
@@ -85,12 +89,7 @@ void WritePlain(json& j, const Color& v) { j = json::array({v.r, v.g, v.b, v.a})
 bool ReadPlain(const json& j, Quat& v) { return ReadQuat(j, v); }
 void WritePlain(json& j, const Quat& v) { j = json::array({v.x, v.y, v.z, v.w}); }
 
-bool ReadPlain(const json& j, Rect& v) {
-    float f[4];
-    if (!j.is_array() || j.size() != 4 || !ReadFloats(j, f, 4)) return false;
-    v = {f[0], f[1], f[2], f[3]};
-    return true;
-}
+bool ReadPlain(const json& j, Rect& v) { return ReadFour(j, v); }
 void WritePlain(json& j, const Rect& v) { j = json::array({v.x, v.y, v.width, v.height}); }
 
 bool ReadPlain(const json& j, TemplateRef& v) {
