@@ -186,8 +186,12 @@ KNIGHT_STRIKES = [
 # break, the enemy to a few of the knight's strikes.
 PLAYER_HP = 30
 ENEMY_HP = 30
-ENEMY_AI = {"ai_keepDistanceFromEnemy": False, "strikeDistance": 0.8, "ai_dodgeBackThenStrikeChance": 0,
-            "ai_chanceToDoubleBackDodge": 0, "ai_chanceToDownDodge": 1, "ai_basicBlockChance": 0}
+# The enemy of the duel level: it walks in and strikes, answers a cut that can reach it by dodging
+# back and striking (1 in 4), sitting down (3 in 10 of the rest) or backing off, and a thrust by
+# dodging back and striking or holding its block. A player who only waits or only blocks loses; one
+# who walks in and strikes wins quickly, one who strikes and lets it come wins slowly.
+ENEMY_AI = {"ai_keepDistanceFromEnemy": False, "strikeDistance": 0.8, "ai_dodgeBackThenStrikeChance": 0.25,
+            "ai_chanceToDoubleBackDodge": 0, "ai_chanceToDownDodge": 0.3, "ai_basicBlockChance": 0.5}
 ENEMY_STRIKES = [
     strike("chop", "DuelEnemy", 4),
     strike("stab", "DuelEnemy", 5, (1, 0), strikeGuesssDistance=0.6),
@@ -196,9 +200,13 @@ ENEMY_STRIKES = [
 ]
 
 
-def hit_box(name, y, h, w=0.5):
-    return {"name": name, "position": [0, y, 0], "components": [
-        {"type": "BoxCollider2D", "id": 40 + len(name), "size": [w, h], "isTrigger": True},
+def hit_box(name, bone, dy, w, h):
+    """A trigger box on the fighter's body that follows one bone of the animation, `dy` above it
+    (so a duck lowers the head and the body under a high strike)."""
+    return {"name": name, "components": [
+        {"type": "BoneFollower", "skeletonAnimation": ref(10), "boneName": bone, "followBoneRotation": False,
+         "followSkeletonFlip": False},
+        {"type": "BoxCollider2D", "id": 40 + len(name), "size": [w, h], "offset": [0, dy], "isTrigger": True},
         {"type": "KnightCombat::CombatHitBox", "m_health": ref(20), "m_collider": ref(40 + len(name))}]}
 
 
@@ -248,14 +256,15 @@ def fighter(name, folder, layer, strikes, facing_right, skin, kind="plain", hp=4
         fighter_fields]
     body_children = []
     if kind == "enemy":
-        # Tuned for the duel level: it sits down under the knight's cuts rather than dodging back,
-        # and paces without stepping back.
+        # Tuned for the duel level (ENEMY_AI).
         fighter_fields.update(ENEMY_AI)
     if kind != "plain":
         health = {"type": "KnightCombat::Health", "id": 20, "creature": ref(3), "health": hp,
                   "onHitMeshRenderer": ref(10), "onHitParticles": "Templates/DuelHit"}
         root_components.append(health)
-        body_children += [hit_box("Head", 1.0, 0.3, 0.36), hit_box("Body", 0.68, 0.34), hit_box("Legs", 0.25, 0.5)]
+        # Standing, the head box spans 0.85..1.15 above the feet, the body 0.51..0.85, the legs 0..0.5.
+        body_children += [hit_box("Head", "head_", 0.09, 0.36, 0.3), hit_box("Body", "torso", 0.13, 0.5, 0.34),
+                          hit_box("Legs", "hip", -0.27, 0.5, 0.5)]
     if folder == "DuelKnight":
         # The arrow is kept hidden: every shot is a copy of it, flying along its x axis.
         children.append({"name": "Bow", "layer": layer, "components": [
@@ -347,8 +356,8 @@ def label(text, size=34):
         {"type": "Shadow", "effectColor": "#2A1B12B0", "effectDistance": [0, -4]}]}
 
 
-def move_button(name, key, pos, sprite, text, dev=False):
-    comps = [rect((1, 0), pos, (190, 190)),
+def move_button(name, key, pos, size, sprite, text, dev=False):
+    comps = [rect((1, 0), pos, (size, size)),
              {"type": "Image", "raycastTarget": True, "sprite": "art/ui/%s.svg" % sprite},
              {"type": "UI_MoveButton", "inputKey": name, "keyCode": key}]
     if dev:
@@ -356,22 +365,33 @@ def move_button(name, key, pos, sprite, text, dev=False):
     return {"name": name, "layer": "UI", "components": comps, "children": [label(text)]}
 
 
+# The level screen's own buttons (restart and hint bottom left, skip bottom right, its reminder
+# bubble above skip) fill the bottom 195 units of the 1080 x 1920 canvas, and the bubble reaches up
+# to 385 on the right; the duel controls stand above them, clear of every one, and below the floor
+# line of the duel camera.
+STICK_POS, STICK_SIZE, KNOB_SIZE, JOY_DISTANCE = (230, 440), 320, 140, 110
+
+
 def duel_controls():
     # Screen canvas scaled from 1080 x 1920: the stick bottom left, the strike buttons bottom right.
+    # The whole drawn base of the stick takes the press (the knob jumps under the finger); a press
+    # JOY_DISTANCE from its centre, well inside the base, is full tilt. The canvas draws below the
+    # level screen's, so any of its panels covers the controls.
     stick = {"name": "Stick", "layer": "UI", "components": [
-        rect((0, 0), (230, 260), (300, 300)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/round_grey.svg",
-                                                "color": "#FFFFFFA0"}],
+        rect((0, 0), STICK_POS, (STICK_SIZE, STICK_SIZE)),
+        {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_grey.svg", "color": "#FFFFFFA0"},
+        {"type": "UI_MoveJoystick", "joyName": "move", "joyDistance": JOY_DISTANCE, "m_rect": ref(9001)}],
         "children": [{"name": "Knob", "layer": "UI", "components": [
-            rect((0.5, 0.5), (0, 0), (150, 150)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_blue.svg"},
-            {"type": "UI_MoveJoystick", "joyName": "move", "joyDistance": 150}]}]}
+            dict(rect((0.5, 0.5), (0, 0), (KNOB_SIZE, KNOB_SIZE)), id=9001),
+            {"type": "Image", "raycastTarget": False, "sprite": "art/ui/round_blue.svg"}]}]}
     return {"root": {"name": "DuelControls", "layer": "UI", "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 20},
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-        {"type": "GraphicRaycaster"}],
+        {"type": "GraphicRaycaster"}, {"type": "KnightCombat::CombatControls"}],
         "children": [stick,
-                     move_button("strike_a", "Space", (-170, 200), "round_blue", "HIT"),
-                     move_button("Bow", "B", (-380, 150), "round_wood", "BOW"),
-                     move_button("strike_c", "C", (-170, 420), "round_grey", "C", dev=True),
+                     move_button("strike_a", "Space", (-160, 500), 200, "round_blue", "HIT"),
+                     move_button("Bow", "B", (-390, 470), 170, "round_wood", "BOW"),
+                     move_button("strike_c", "C", (-160, 720), 170, "round_grey", "C", dev=True),
                      {"name": "DuelTimers", "layer": "UI", "components": [
                          rect((0, 1), (30, -260), (520, 260), (0, 1)),
                          {"type": "Text", "text": "", "fontSize": 26, "alignment": 0, "color": "#FFF8EA", "raycastTarget": False},

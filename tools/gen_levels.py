@@ -257,8 +257,10 @@ def pin_template(two_way):
         door["arrowObject"] = {"ref": 50}
     if door["circleButtonCollider"] is None:
         del door["circleButtonCollider"]
+    # A pin that drops out flies on the way it was pulled and leaves the screen; with gravity it would
+    # fall back down across the floor and the HUD's buttons under it.
     return {"root": {"name": "PinTwoWay" if two_way else "Pin", "id": 1, "components": [door], "children": [
-        {"name": "Motion", "id": 2, "components": [{"type": "Rigidbody2D", "bodyType": 1, "gravityScale": 1}],
+        {"name": "Motion", "id": 2, "components": [{"type": "Rigidbody2D", "bodyType": 1, "gravityScale": 0}],
          "children": motion_children},
         {"name": "Start", "id": 3},
         {"name": "Desired", "id": 4, "position": [-bar_size if two_way else 0.45 - (bar_size + offset), 0, 0]},
@@ -511,7 +513,7 @@ def enemy_room(x0, x1, y, mechanism_id):
 
 def walk_level():
     """The gate before the ramp, the step and the gold; an enemy held over the door."""
-    room_pieces, room_objects = enemy_room(-2.75, -1.75, FLOOR + 2.3, 1)
+    room_pieces, room_objects = enemy_room(-2.5, -1.75, FLOOR + 2.3, 1)
     pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), ramp("Ramp", -0.1, 0.9, FLOOR, 0.35),
               box("Plateau", 0.9, -5, 2.75, FLOOR + 0.35, 6), box("Step", 1.2, FLOOR + 0.35, 2.75, FLOOR + 0.51, 9),
               *room_pieces]
@@ -522,66 +524,102 @@ def walk_level():
     return puzzle("Level_001", pieces, points, objects), [[0]]
 
 
+def enemy_burning(x, y, coins):
+    """An enemy for whom `coins` burnt coins melt the level's gold."""
+    node = placed("Enemy", "Enemy", x, y)
+    node["fields"] = [{"type": "Enemy", "burnCoinsToLose": coins}]
+    return node
+
+
 def fight_level():
     """The enemy in a room whose floor is a pin, under gold on a pin: drop the enemy, then the gold."""
     pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), box("RoomWall", -1.0, FLOOR + 1.6, -0.8, FLOOR + 5.3)]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Under the gold", 1.0, FLOOR + 2.1, 0, 1.75), ("By the gold", 1.5, FLOOR + 0.5, 0)]
-    objects = [entrance(-2.2), pin("RoomFloor", "Pin", 2.75, FLOOR + 1.5, 180, 3.25, 0),
-               placed("Enemy", "Enemy", 1.0, FLOOR + 1.65), pin("GoldFloor", "Pin", 2.75, FLOOR + 3.7, 180, 3.25, 1),
-               placed("Gold", "Coins", 0.9, FLOOR + 3.8)]
+    # The gold lies just over the enemy's head: let go first, it falls on him and he burns it.
+    objects = [entrance(-2.2), pin("RoomFloor", "Pin", 2.45, FLOOR + 1.5, 180, 2.95, 0),
+               enemy_burning(1.0, FLOOR + 1.65, 2), pin("GoldFloor", "Pin", 2.45, FLOOR + 2.95, 180, 2.95, 1),
+               placed("Gold", "Coins", 0.9, FLOOR + 3.05)]
     return puzzle("Level_002", pieces, points, objects), [[0, 1]]
 
 
 def bridge_level():
     """A slider bridges the pit (a stuck zone in it) on the way to the chest, behind a gate."""
-    pit0, pit1 = -0.6, 0.6
-    pieces = [box("FloorLeft", -2.75, -5, pit0, FLOOR), box("PitBottom", pit0, -5, pit1, FLOOR - 0.9, 2),
-              box("FloorRight", pit1, FLOOR - 0.15, 2.75, FLOOR, 9), box("UnderSlot", pit1, -5, 2.75, FLOOR - 0.36)]
+    pieces, bridge, stuck = bridge_pit(0)
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 1.3, FLOOR + 0.5, 2)]
-    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 1),
-               slider("Bridge", 1.8, FLOOR - 0.18, 0, 0), placed("StuckZone", "StuckZone", 0.0, FLOOR - 0.55),
+    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 1), bridge, stuck,
                placed("Chest", "Chest", 2.1, FLOOR)]
     return puzzle("Level_003", pieces, points, objects), [[0, 1]]
 
 
+# The bridge of the pit levels: in its slot under the knight's floor, pushed out to the right.
+BRIDGE_X = -2.0
+
+
+def bridge_pit(mechanism_id, speed=0.35):
+    """The ground of a level with a pit from x -0.6 to 0.6 that a slider bridges, coming out of a slot
+    under the knight's floor, and the stuck zone at the pit's bottom. The pit is deep and its far wall
+    sheer and slick: a knight let through first slides down to the bottom, under the way of the
+    bridge, which comes out slowly (a bridge it would pass through lifts a knight up), far side last."""
+    pit0, pit1 = -0.6, 0.6
+    pieces = [box("FloorLeft", -2.75, FLOOR - 0.15, pit0, FLOOR, 9), box("UnderSlot", -2.75, -5, pit0, FLOOR - 0.36),
+              box("PitBottom", pit0, -5, pit1, FLOOR - 1.75, 2), box("FloorRight", pit1, -5, 2.75, FLOOR),
+              box("PitWall", pit1 - 0.04, FLOOR - 1.75, pit1, FLOOR)]
+    pieces[-1]["components"][0]["friction"] = 0
+    bridge = slider("Bridge", BRIDGE_X, FLOOR - 0.18, 180, mechanism_id)
+    bridge["fields"][0]["speed"] = speed
+    return pieces, bridge, placed("StuckZone", "StuckZone", 0.0, FLOOR - 1.35)
+
+
 def chute_level():
-    """Falling gold meets a two-way pin that sends it to the enemy's pit, or, pulled back, a chute
-    that sends it to the knight."""
-    pieces = [box("Floor", -2.75, -5, 1.1, FLOOR), box("PitBottom", 1.2, -5, 2.75, FLOOR - 0.9, 2),
-              box("Kerb", 1.05, FLOOR, 1.25, FLOOR + 0.8), box("PitWall", 1.1, -5, 1.25, FLOOR),
-              box("HopperLeft", -1.05, FLOOR + 4.8, -0.85, FLOOR + 6.1), box("HopperRight", 0.85, FLOOR + 4.8, 1.05, FLOOR + 6.1),
-              slope("Chute", 1.0, FLOOR + 2.6, -2.0, FLOOR + 1.2)]
+    """Gold on a pin over the enemy's pit falls straight to him; a two-way pin pushed out first (slowly)
+    catches it and rolls it onto the chute down to the knight. Let go first, the gold is past the catcher's way
+    before the catcher can come out under it."""
+    kerb0, kerb1 = 0.7, 0.9
+    pieces = [box("Floor", -2.75, -5, kerb0, FLOOR), box("PitBottom", kerb1, -5, 2.75, FLOOR - 0.9, 2),
+              box("Kerb", kerb0, -5, kerb1, FLOOR + 0.8), slope("Chute", 0.65, FLOOR + 1.55, -1.75, FLOOR + 0.45)]
     # The chute is slick: gold landing on it however it falls slides on down to the knight, where
     # on rough ground it would stop halfway at whatever moment it was let go.
     pieces[-1]["components"][0]["friction"] = 0.1
     points = [("Start", -2.2, FLOOR + 0.5, 1)]
-    objects = [entrance(-2.2), pin("Diverter", "PinTwoWay", -1.1, FLOOR + 4.0, -25, 2.6, 0),
-               pin("GoldFloor", "Pin", -1.15, FLOOR + 4.7, 0, 1.7, 1), placed("Gold", "Coins", 0.0, FLOOR + 4.8),
-               placed("Enemy", "Enemy", 2.0, FLOOR - 0.9)]
+    catcher = pin("Catcher", "PinTwoWay", CATCHER[0], CATCHER[1], CATCHER_ANGLE, 2.0, 0)
+    catcher["fields"][0]["doorSpeed"] = 1
+    objects = [entrance(-2.2), catcher, pin("GoldFloor", "Pin", 2.45, FLOOR + 3.5, 180, 1.3, 1),
+               placed("Gold", "Coins", 1.75, FLOOR + 3.6), placed("Enemy", "Enemy", 2.0, FLOOR - 0.9)]
     return puzzle("Level_004", pieces, points, objects), [[0, 1]]
 
 
+# The catcher's handle and turn: its bar runs down to the left from the handle, and pushed out it
+# lies over the pit, falling to the left.
+CATCHER = (0.45, FLOOR + 1.95)
+CATCHER_ANGLE = 210
+
+
 def teleport_level():
-    """Teleport doors up to a floor with a pit that a rock on a pin fills; a gate before the first
-    door; an enemy held over the knight."""
+    """A pit just past the gate that a rock on a pin fills, then a teleport door up to the gold's floor;
+    an enemy held over the knight. Let through first, the knight is down in the pit before the rock
+    can come, and the rock shuts him in."""
     upper = FLOOR + 4.0
-    pit0, pit1 = -0.35, 0.65
+    pit0, pit1 = -0.9, 0.1
     mid = (pit0 + pit1) / 2
-    room_pieces, room_objects = enemy_room(-2.75, -1.85, FLOOR + 2.3, 2)
-    pieces = [box("Floor", -2.75, -5, 2.75, FLOOR), box("UpperLeft", -2.75, upper - 0.5, pit0, upper, 6),
-              box("PitBottom", pit0, upper - 1.4, pit1, upper - 0.9, 6), box("UpperRight", pit1, upper - 0.5, 2.75, upper, 6),
-              box("RockWallLeft", mid - 0.6, upper + 1.7, mid - 0.42, upper + 2.9),
-              box("RockWallRight", mid + 0.42, upper + 1.7, mid + 0.6, upper + 2.9),
+    room_pieces, room_objects = enemy_room(-2.5, -1.85, FLOOR + 2.3, 2)
+    pieces = [box("FloorLeft", -2.75, -5, pit0, FLOOR), box("PitBottom", pit0, -5, pit1, FLOOR - 0.9, 2),
+              box("FloorRight", pit1, -5, 2.75, FLOOR), box("Upper", -2.75, upper - 0.5, 2.75, upper, 6),
+              box("RockWallLeft", mid - 0.6, FLOOR + 2.3, mid - 0.42, FLOOR + 3.3),
+              box("RockWallRight", mid + 0.42, FLOOR + 2.3, mid + 0.6, FLOOR + 3.3),
               *room_pieces]
-    points = [("Start", -2.3, FLOOR + 0.5, 1), ("Door", 0.9, FLOOR + 0.5, 0), ("Upstairs", -1.3, upper + 0.5, 0),
-              ("Pit", mid, upper + 0.5, 0), ("Finish", 2.0, upper + 0.5, 2)]
+    points = [("Start", -2.3, FLOOR + 0.5, 1), ("Pit", mid, FLOOR + 0.5, 0), ("Door", 0.9, FLOOR + 0.5, 0),
+              ("Upstairs", -1.3, upper + 0.5, 0), ("Finish", 2.0, upper + 0.5, 2)]
     doors = [{"name": "DoorDown", "template": "Templates/WallDoor", "position": [0.9, FLOOR, 0],
               "fields": [{"type": "EnvironmentDoor1", "teleportTarget": {"ref": 9102}}]},
              {"name": "DoorUp", "template": "Templates/WallDoor", "position": [-2.0, upper, 0], "id": 9102}]
     objects = [entrance(-2.3), *doors, pin("Gate", "Pin", -1.2, FLOOR + 2.5, -90, 2.2, 1), *room_objects,
-               pin("RockFloor", "Pin", pit0 - 0.25, upper + 1.6, 0, 1.3, 0), placed("Rock", "Rock", mid, upper + 2.15),
-               placed("StuckZone", "StuckZone", mid, upper - 0.6), placed("Gold", "Coins", 1.95, upper)]
+               pin("RockFloor", "Pin", ROCK_PIN[0], ROCK_PIN[1], 180, 1.35, 0), placed("Rock", "Rock", mid, FLOOR + 2.77),
+               placed("StuckZone", "StuckZone", mid, FLOOR - 0.6), placed("Gold", "Coins", 1.95, upper)]
     return puzzle("Level_005", pieces, points, objects), [[0, 1]]
+
+
+# The rock's pin in the pit level: its handle right of the rock, pulled out to the right.
+ROCK_PIN = (0.6, FLOOR + 2.2)
 
 
 PUZZLES = [walk_level, fight_level, bridge_level, chute_level, teleport_level]
@@ -623,19 +661,22 @@ def write_scripts():
         "Level_001_win": ["# pull the gate up"] + swipe(330, -1.2, FLOOR + 1.1, *gate),
         "Level_001_lose": ["# pull the pin under the enemy: it lands on the knight"]
                           + swipe(330, -2.05, FLOOR + 2.3, *pull),
+        "Level_001_wrong_1": ["# the pin under the enemy, then the gate: the enemy has the knight first"]
+                             + swipe(330, -2.05, FLOOR + 2.3, *pull) + swipe(390, -1.2, FLOOR + 1.1, *gate),
         "Level_002_win": ["# drop the enemy, which loses its fight; then the gold"]
-                         + swipe(330, 1.5, FLOOR + 1.5, *back) + swipe(900, 1.5, FLOOR + 3.7, *back),
+                         + swipe(330, 1.5, FLOOR + 1.5, *back) + swipe(900, 1.5, FLOOR + 2.95, *back),
         "Level_002_lose": ["# the gold first: it falls on the enemy, which burns it"]
-                          + swipe(330, 1.5, FLOOR + 3.7, *back),
+                          + swipe(330, 1.5, FLOOR + 2.95, *back),
         "Level_003_win": ["# slide the bridge over the pit, then pull the gate"]
-                         + swipe(330, 1.8, FLOOR - 0.18, -0.6, 0) + swipe(420, -1.3, FLOOR + 1.1, *gate),
+                         + swipe(330, BRIDGE_X, FLOOR - 0.18, 0.6, 0) + swipe(530, -1.3, FLOOR + 1.1, *gate),
         "Level_003_lose": ["# the gate first: the knight falls into the pit"] + swipe(330, -1.3, FLOOR + 1.1, *gate),
-        "Level_004_win": ["# pull the diverter back, then let the gold fall"]
-                         + swipe(330, -1.1, FLOOR + 4.0, *along(-25, 0.6)) + swipe(420, 0.0, FLOOR + 4.7, *pull),
-        "Level_004_lose": ["# the gold first: the diverter sends it to the enemy"] + swipe(330, 0.0, FLOOR + 4.7, *pull),
+        "Level_004_win": ["# push the catcher out over the pit, then let the gold fall on it"]
+                         + swipe(330, *CATCHER, *along(CATCHER_ANGLE, 0.6))
+                         + swipe(450, 1.5, FLOOR + 3.5, *back),
+        "Level_004_lose": ["# the gold first: it falls to the enemy"] + swipe(330, 1.5, FLOOR + 3.5, *back),
         "Level_005_win": ["# drop the rock into the pit, then pull the gate"]
-                         + swipe(330, 0.4, FLOOR + 5.6, *pull) + swipe(420, -1.2, FLOOR + 1.1, *gate),
-        "Level_005_lose": ["# the gate first: upstairs the knight falls into the pit"]
+                         + swipe(330, ROCK_PIN[0] - 0.8, ROCK_PIN[1], *back) + swipe(420, -1.2, FLOOR + 1.1, *gate),
+        "Level_005_lose": ["# the gate first: the knight falls into the pit"]
                           + swipe(330, -1.2, FLOOR + 1.1, *gate),
     }
     write_script_files(scripts)

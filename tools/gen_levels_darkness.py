@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_levels import (FLOOR, along, box, entrance, pin, placed, puzzle, screen, swipe,  # noqa: E402
                         write_puzzles, write_script_files)
+from gen_levels_lasers import kill_zone  # noqa: E402
 from gen_levels_liquids import placeholder, solid, walled  # noqa: E402
 
 GATE_DRAG = along(-90, 0.6)
@@ -120,18 +121,18 @@ def flask_level():
               # A low kerb before the chest keeps an overflowing pit from the coins.
               solid(box("Kerb", PIT1 + 0.1, FLOOR, PIT1 + 0.25, FLOOR + 0.12, 6))]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Pit", mid, FLOOR + 0.5, 0), ("Finish", 1.8, FLOOR + 0.5, 2)]
-    stuck = placed("StuckZone", "StuckZone", mid, FLOOR - PIT_DEPTH + 0.1)
-    stuck["fields"] = [{"type": "BoxCollider2D", "size": [PIT1 - PIT0 - 0.1, 0.2]}]
-    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 0), stuck,
+    # A knight who steps into the lava before rocks fill the pit dies in it at once.
+    burn = kill_zone("LavaDeath", PIT1 - PIT0 - 0.1, 0.25, (mid, FLOOR - PIT_DEPTH + 0.12))
+    objects = [entrance(-2.2), pin("Gate", "Pin", -1.3, FLOOR + 2.5, -90, 2.2, 0), burn,
                placeholder("Lava", "Lava", mid, FLOOR - 0.3, 0), placed("Chest", "Chest", 2.3, FLOOR),
                {"name": "Liquid Rig", "template": "Templates/Liquid Rig"},
                slice_surface(), {"name": "FlaskPanel", "template": "UI/FlaskPanel"}]
     return with_tunnel(ambience(walled(puzzle("Level_023", pieces, points, objects)))), [[0]]
 
 
-# The bottle buttons of the flask controls, in screen pixels: a row along the bottom of the screen
-# (the panel's reference is 1080 x 1920, twice the headless screen).
-BOTTLE = {"Lava": (135, 65), "Water": (225, 65)}
+# The bottle buttons of the flask controls, in screen pixels: a row under the HUD's top bar (the
+# panel's reference is 1080 x 1920, twice the headless screen).
+BOTTLE = {"Lava": (135, 765), "Water": (225, 765)}
 
 
 def throw(frame, kind, x, y):
@@ -154,6 +155,11 @@ def write_scripts():
                          + throw(330, "Water", pit_mid, FLOOR - 0.1) + swipe(900, -1.3, FLOOR + 1.1, *GATE_DRAG),
         "Level_023_lose": ["# a lava flask into the near end of the pit, then the gate: the knight sinks into the pit"]
                           + throw(330, "Lava", PIT0 + 0.35, FLOOR - 0.1) + swipe(700, -1.3, FLOOR + 1.1, *GATE_DRAG),
+        # The wrong choices of the flask level: none of them wins.
+        "Level_023_wrong_1": ["# a lava flask into the middle of the pit, then the gate"]
+                             + throw(330, "Lava", pit_mid, FLOOR - 0.1) + swipe(900, -1.3, FLOOR + 1.1, *GATE_DRAG),
+        "Level_023_wrong_2": ["# a water flask on the knight behind the gate, then the gate"]
+                             + throw(330, "Water", -2.2, FLOOR + 0.8) + swipe(900, -1.3, FLOOR + 1.1, *GATE_DRAG),
     }
     write_script_files(scripts)
 

@@ -33,8 +33,9 @@ def level_duel_01():
     ]
     scene = gl.level("Level_Duel_01", ground, points, 7.7, FLOOR_TOP, extra)
     objects = scene["objects"]
-    # The duel camera frames the two fighters; there is no level camera.
-    objects[0] = gd.combat_camera(FIGHTER, ENEMY, FLOOR_TOP + 2.0, 6)
+    # The duel camera frames the two fighters, the floor line high enough on the screen that the duel
+    # controls stand below it; there is no level camera.
+    objects[0] = gd.combat_camera(FIGHTER, ENEMY, FLOOR_TOP + 1.2, 6)
     # The controls before the knights: the stick publishes its direction before they read it.
     objects.insert(1, {"name": "DuelControls", "template": "UI/DuelControls"})
     for i, o in enumerate(objects):

@@ -207,14 +207,16 @@ def saw_rig(name, id_, x, death, save):
 
 def saw_level():
     """A path saw runs up and down across the way; a lever on a shelf switches it to its save path,
-    out of the way; a gate before it."""
+    up out of the way under the ceiling; a gate before it."""
     floor = gl.FLOOR
-    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", -1.1, 0.3, -0.1, 0.5, 6)]
+    pieces = [gl.box("Floor", -2.75, -5, 2.75, floor), gl.box("Shelf", -1.1, 0.3, -0.1, 0.5, 6),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
     points = [("Start", -2.2, floor + 0.5, 1), ("Middle", 0.9, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
     lever = gl.placed("Lever", "Lever", -0.6, 0.5)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7001), "method": "SwitchSawPath"}]}]
-    saw = saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.2))
+    # The save path ends under the ceiling, clear of the lever's handle.
+    saw = saw_rig("Saw", 7001, 0.3, (floor + 0.4, floor + 1.1), (floor + 2.4, floor + 4.8))
     # The saw reports its own start: the level's first use.
     saw[0]["components"][0]["iD"] = 2
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, *saw,
@@ -278,57 +280,71 @@ def spikes_level():
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
                spikes("Spikes", 7101, 0.3, floor),
                *plate_pressed_by("Plate", 7111, 1.9, -0.25, 1 << 18, 7101, "ButtonPressed"),
-               gl.pin("StonePin", "Pin", 2.75, 0.9, 180, 1.6, 0), gl.placed("Stone", "Rock", 1.9, 1.4),
+               gl.pin("StonePin", "Pin", 2.4, 0.9, 180, 1.25, 0), gl.placed("Stone", "Rock", 1.8, 1.4),
                gl.placed("Chest", "Chest", 2.15, floor)]
     return gl.puzzle("Level_012", pieces, points, objects), [[0, 1]]
 
 
 def laser_level():
-    """A laser on a ledge aimed beside a mirror: one press turns it onto the mirror, whose beam cuts the
-    rope holding a stone over a strong enemy that guards the chest; a gate before the enemy."""
+    """A strong enemy guards the way in a trench under a stone on a rope; on the right wall a laser
+    aimed at the ceiling, and the chest on a pin in front of it. One press turns the laser a step
+    to the left: its beam crosses the room and cuts the rope, unless the chest still stands in its
+    way, which it melts. So the chest's pin first, then the laser, then the gate."""
     floor = gl.FLOOR
-    enemy_x = 0.9
+    enemy_x, beam_y, chest_x, chest_pin_y = 0.4, 1.6, 1.4, 1.05
     # The enemy patrols, so he stands in a trench under his stone; the stone fills it for the knight.
     pieces = [gl.box("FloorLeft", -2.75, -5, enemy_x - 0.5, floor),
               gl.box("Trench", enemy_x - 0.5, -5, enemy_x + 0.5, floor - 0.9, 2),
               gl.box("FloorRight", enemy_x + 0.5, -5, 2.75, floor),
-              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2), gl.box("Ledge", -2.75, -0.35, -1.85, -0.15, 6)]
-    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0), ("Finish", 1.9, floor + 0.5, 2)]
-    laser = gl.placed("Laser", "Laser", -2.3, 0.15, 45)
-    laser["fields"] = [{"type": "Laser", "iD": 0, "CurrentAgle": 1, "LeftRotateOnclick": False}]
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
+              gl.box("Bracket", 1.95, beam_y - 0.4, 2.75, beam_y - 0.3, 6)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Middle", enemy_x, floor + 0.5, 0),
+              ("Finish", chest_x - 0.5, floor + 0.5, 2)]
+    # Far enough from the edge that its rotate icon stays on screen.
+    laser = gl.placed("Laser", "Laser", 2.17, beam_y, 45)
+    laser["fields"] = [{"type": "Laser", "iD": 1, "CurrentAgle": 1, "LeftRotateOnclick": True}]
     stone = gr.placed_id("StoneOverEnemy", "Hanging Stone", enemy_x, -0.6, 6001)
     # No coins spill from this chest: they would roll into the enemy and knock him from under the stone.
-    chest = gl.placed("Chest", "Chest", 2.15, floor)
+    chest = gl.placed("Chest", "Chest", chest_x, chest_pin_y + 0.1)
     chest["fields"] = [{"type": "Chest", "spawnCoinsCount": 0}]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), laser,
-               gl.placed("Mirror", "Mirror", -2.3, 1.5, 45),
+    # On the layer of things a beam ends on, so a laser turned while the chest stands before it
+    # melts the chest.
+    chest["layer"] = "Pickable"
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 2), laser,
+               gl.pin("ChestPin", "Pin", 2.4, chest_pin_y, 180, 1.2, 0), chest,
                stone, *gr.rope("EnemyRope", 6100, (enemy_x, 2.4), 6001, (enemy_x, -0.6), 2, (0, 0.45), -1),
-               gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), chest, gr.GLOWS]
-    return gl.puzzle("Level_011", pieces, points, objects), [[0, 1]]
+               gl.placed("Enemy", "EnemyStrong", enemy_x, floor - 0.85), gr.GLOWS]
+    return gl.puzzle("Level_011", pieces, points, objects), [[0, 1, 2]]
 
 
 def axe_level():
-    """A pit crossed by a point platform the player sets going with a touch, under a swinging axe; a
-    lever on a shelf stops the axe at the end of its swing; a gate before the platform."""
+    """A pit crossed by a point platform the player sets going with a touch; just past the gate a
+    fast axe swings low over the way, hung from a beam under the ceiling; a lever on a shelf stops
+    it at the end of its swing, where the blade hangs high. Released first, the knight walks straight
+    into the swing: the axe crosses the way several times before a lever pulled after the gate can
+    stop it."""
     floor = gl.FLOOR
+    pivot_x, pivot_y = -0.45, floor + 3.3
     pieces = [gl.box("Floor", -2.75, -5, -0.8, floor), gl.box("FarFloor", 1.9, -5, 2.75, floor),
-              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.3, -1.5, 0.5, 6)]
-    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0),
+              gl.box("PitFloor", -0.8, -5, 1.9, -4.6), gl.box("Shelf", -2.75, 0.8, -1.5, 1.0, 6),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2),
+              gl.box("AxeMount", pivot_x - 0.1, pivot_y - 0.05, pivot_x + 0.1, 2.4, 2)]
+    points = [("Start", -2.2, floor + 0.5, 1), ("Platform", -0.2, floor + 0.5, 0, 0.3),
               ("Far rim", 1.3, floor + 0.5, 3), ("Finish", 2.15, floor + 0.5, 2)]
-    lever = gl.placed("Lever", "Lever", -2.0, 0.5)
+    lever = gl.placed("Lever", "Lever", -2.0, 1.0)
     lever["fields"] = [{"type": "EnvironmentLever", "iD": 0, "onInputDoneEvent": False,
                         "OnLeverDown": [{"target": ref(7201), "method": "StopAction"}]}]
-    # A wide swing: whichever end the lever stops it at, the blade hangs high over the way and the
-    # chest, so the lever's moment never decides the level.
-    axe = gr.placed_id("Axe", "Swinging Axe", 0.55, floor + 2.95, 7201,
-                       [{"type": "EnvironmentAxeSwaying", "axeAngleSwying": 140}])
+    # At either end of its swing the blade hangs high over the way, so the lever's moment never
+    # decides a level played in the right order.
+    axe = gr.placed_id("Axe", "Swinging Axe", pivot_x, pivot_y, 7201,
+                       [{"type": "EnvironmentAxeSwaying", "axeAngleSwying": 160, "speed": 9, "delayOnEdge": 0}])
     platform = platform_node("Platform", 7211, 1.2, -0.2, floor - 0.15)
     platform["components"].append(
         {"type": "EnvirontmentMoveOnPointPlatform", "id": 7212, "iD": 2, "speed": 1.5, "m_StartMovePlatform": 1,
          "m_ActionOnEnd": 3, "pointPath": [ref(7221), ref(7222)], "tip": ref(7213)})
     platform["children"] = [touch_area({"type": "BoxCollider2D", "size": [1.2, 0.6], "isTrigger": True}, 7212),
                             hint_tip(7213)]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1), lever, axe, platform,
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.55, -1.2, -90, 2.2, 1), lever, axe, platform,
                point("Platform Start", 7221, -0.2, floor - 0.15), point("Platform End", 7222, 1.3, floor - 0.15),
                gl.placed("Chest", "Chest", 2.4, floor)]
     return gl.puzzle("Level_014", pieces, points, objects), [[0, 1, 2]]
@@ -352,7 +368,10 @@ def wheel_level():
               gl.box("Notch", -0.2, -5, 0.9, -3.6), gl.box("Shelf", 0.9, 0.7, 2.75, 0.9, 6)]
     rig = inline_ids(wheel("Wheel", 4, 1.9, 1.0)["root"], 7300)
     rig.update(position=[hub_x, hub_y, 0])
-    next(c for c in rig["components"] if c["type"] == "EnvirontmentRotareOnZPlatform")["iD"] = 0
+    turn = next(c for c in rig["components"] if c["type"] == "EnvirontmentRotareOnZPlatform")
+    # A slow wheel: a second touch while a turn runs is ignored, and a turn ends well after the
+    # knight has stepped on, so only a touch after the knight has arrived at a stop turns it on.
+    turn.update(iD=0, speed=WHEEL_SPEED)
     spike_floor = {"name": "Spike Floor", "position": [-2.35, floor + 0.3, 0], "components": [
         sprite(None, "spikes.svg", 0.8, 0.6, 2)], "children": [kill_zone("Points", 0.8, 0.4, (0, 0.05))]}
     objects = [gl.entrance(2.2), gl.pin("Gate", "Pin", -2.3, 0.3, -90, 1.6, 1), rig, spike_floor,
@@ -370,6 +389,9 @@ def wheel_level():
         ("Top stop", hub_x, hub_y + 2.55, 3, ["Finish"]),
         ("Finish", 1.6, hub_y + 2.55, 2, [])])
     return scene, [[0, 0]]
+
+
+WHEEL_SPEED = 2.5
 
 
 PUZZLES = [laser_level, spikes_level, saw_level, axe_level, wheel_level]
@@ -391,14 +413,24 @@ def tap(frame, x, y):
 
 
 GATE_SWIPE = (-1.3, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
+AXE_GATE_SWIPE = (-1.55, gl.FLOOR + 1.1, *gl.along(-90, 0.6))
 SCRIPTS = {
+    "Level_011_win": ["# the chest's pin drops it out of the laser's way; one press turns the laser onto the rope;",
+                      "# the stone falls on the enemy; then the gate"]
+                     + gl.swipe(330, 2.2, 1.05, *gl.along(180, 0.6)) + tap(500, 2.2, 1.6)
+                     + gl.swipe(800, *GATE_SWIPE),
+    "Level_011_lose": ["# the gate first: the knight meets the strong enemy"] + gl.swipe(330, *GATE_SWIPE),
     "Level_014_win": ["# the lever stops the axe; the gate; then the platform carries the knight over the pit"]
-                     + tap(330, -2.0, 0.9) + gl.swipe(600, *GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
-    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *GATE_SWIPE),
+                     + tap(330, -2.0, 1.4) + gl.swipe(600, *AXE_GATE_SWIPE) + tap(900, -0.2, gl.FLOOR - 0.25),
+    "Level_014_lose": ["# the gate first: the knight walks under the swinging axe"] + gl.swipe(330, *AXE_GATE_SWIPE),
     "Level_015_win": ["# the wheel twice: to its left stop, then up to the chest's shelf"]
-                     + tap(330, 0.35, gl.FLOOR + 1.75) + tap(600, 0.35, gl.FLOOR + 1.75),
+                     + tap(330, 0.35, gl.FLOOR + 1.75) + tap(800, 0.35, gl.FLOOR + 1.75),
     "Level_015_lose": ["# the gate, then the wheel: at the left stop the knight steps off to the spikes"]
                       + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75),
+    # The wrong choice of the wheel level: the gate opened however the wheel is then turned.
+    "Level_015_wrong_1": ["# the gate, then the wheel twice: at the left stop the knight steps off to the spikes"]
+                         + gl.swipe(330, -2.3, -0.3, *gl.along(-90, 0.6)) + tap(600, 0.35, gl.FLOOR + 1.75)
+                         + tap(870, 0.35, gl.FLOOR + 1.75),
 }
 
 

@@ -5,8 +5,8 @@ winning and losing scripts.
 
 Level_021: the gate holds the knight back and a pin holds an enemy over his door; the princess
 waits by the run door. Once he is through the gate she flees through the door, and when his walk
-ends at its dead end he follows her into Level_021_2, where a strong enemy stands under a stone on
-a rope before her gate. Right: the rope, then the gate; wrong: the gate first.
+ends at its dead end he follows her into Level_021_2, where a strong enemy waits for her in a trench
+under a stone on a rope. Right: the rope, then the gate; wrong: the gate first.
 
     python3 tools/gen_levels_princess.py [path/to/lornfield_rope_layout]
 """
@@ -48,7 +48,7 @@ def princess_rules(**links):
 
 def run_level():
     """The gate and the enemy over the door; the princess by the run door; the walk ends at a dead end."""
-    room_pieces, room_objects = gl.enemy_room(-2.75, -1.75, FLOOR + 2.3, 1)
+    room_pieces, room_objects = gl.enemy_room(-2.5, -1.75, FLOOR + 2.3, 1)
     pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), *room_pieces]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Dead end", 0.9, FLOOR + 0.5, 0)]
     door = glr.placed_id("RunDoor", "WallDoor", 2.2, FLOOR, RUN_DOOR_ID)
@@ -58,15 +58,21 @@ def run_level():
 
 
 def rope_level():
-    """The gate before a strong enemy who goes for the princess at the far wall; the stone on a rope
-    hangs where he stops by her."""
-    stone_x = 1.95
-    pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
-    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.3, FLOOR + 0.5, 0), ("Finish", 1.3, FLOOR + 0.5, 2)]
+    """The gate before a strong enemy who waits for the princess in a trench under a stone on a
+    rope, beside her; the stone fills the trench for the knight. Let through first, the knight
+    meets the enemy in the trench, where the stone, whenever it falls, lands on them both."""
+    stone_x = 1.2
+    pieces = [gl.box("FloorLeft", -2.75, -5, stone_x - 0.5, FLOOR),
+              gl.box("Trench", stone_x - 0.5, -5, stone_x + 0.5, FLOOR - 0.9, 2),
+              gl.box("FloorRight", stone_x + 0.5, -5, 2.75, FLOOR),
+              gl.box("Ceiling", -2.75, 2.4, 2.75, 2.8, 2)]
+    points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", stone_x, FLOOR + 0.5, 0), ("Finish", 1.9, FLOOR + 0.5, 2)]
     stone = glr.placed_id("StoneOverEnemy", "Hanging Stone", stone_x, -0.6, 6001)
+    guard = enemy(stone_x)
+    guard["position"] = [stone_x, FLOOR - 0.85, 0]
     objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.3, -1.2, -90, 2.2, 1),
                stone, *glr.rope("EnemyRope", 6100, (stone_x, 2.4), 6001, (stone_x, -0.6), 2, (0, 0.45), 0),
-               enemy(0.9), princess(2.4), run_controller(""), glr.GLOWS]
+               guard, princess(2.4), run_controller(""), glr.GLOWS]
     return gl.puzzle("Level_021_2", pieces, points, objects), [[0, 1]]
 
 
@@ -113,11 +119,11 @@ def write_scripts():
         "Level_021_win": ["# pull the gate up; the princess runs, the knight follows into the next link,",
                           "# cuts the rope over the enemy and pulls her gate"]
                          + gl.swipe(330, -1.2, FLOOR + 1.1, *gate)
-                         + gl.swipe(1500, 1.65, 1.2, 0.6, 0) + gl.swipe(1700, -1.3, -2.6, *gate),
+                         + gl.swipe(1500, 0.9, 1.2, 0.6, 0) + gl.swipe(1700, -1.3, -2.6, *gate),
         "Level_021_lose": ["# pull the pin under the enemy: it lands on the knight"]
                           + gl.swipe(330, -2.05, FLOOR + 2.3, *gl.along(0, 0.6)),
         "Level_021_2_win": ["# cut the rope over the enemy, then pull the gate"]
-                           + gl.swipe(330, 1.65, 1.2, 0.6, 0) + gl.swipe(500, -1.3, -2.6, *gate),
+                           + gl.swipe(330, 0.9, 1.2, 0.6, 0) + gl.swipe(500, -1.3, -2.6, *gate),
         "Level_021_2_lose": ["# the gate first: the enemy kills the knight"] + gl.swipe(330, -1.3, -2.6, *gate),
     }
     pull = gl.along(180, 0.6)

@@ -101,9 +101,11 @@ def placed_id(name, template, x, y, object_id, fields=None):
 
 
 def kerbs(x, ground):
-    """Kerbs the knight steps over and an enemy's patrol stops at, so it stays where it is put."""
-    return [gl.box("KerbLeft", x - 0.85, ground, x - 0.7, ground + 0.15, 9),
-            gl.box("KerbRight", x + 0.7, ground, x + 0.85, ground + 0.15, 9)]
+    """Kerbs the knight steps over and an enemy's patrol stops at, so it stays where it is put: lower
+    than a creature's step (a quarter of its capsule's width), higher than the foot of the circle an
+    enemy casts for the walls of its patrol."""
+    return [gl.box("KerbLeft", x - 0.85, ground, x - 0.7, ground + 0.22, 9),
+            gl.box("KerbRight", x + 0.7, ground, x + 0.85, ground + 0.22, 9)]
 
 
 GLOWS = {"name": "Glows", "components": [{"type": "GlowRopesManager"}]}
@@ -136,12 +138,16 @@ def rope_level():
 # The lift level's upper floor (the chest's) and the stone's pin over it.
 LIFT_UPPER = FLOOR + 4.0
 LIFT_PIN_Y = LIFT_UPPER + 1.3
+# The knight's gate on the upper floor, between the lift's top and the trench.
+LIFT_GATE = (0.95, LIFT_UPPER + 2.2)
 
 
 def lift_level():
     """A lift at the far end of the knight's floor that starts when he steps on it and carries him up
-    to the chest's floor, where a strong enemy stands in a trench under a stone on a pin. The stone
-    kills the enemy and fills the trench for the knight to walk over."""
+    to the chest's floor, where his gate holds him beside a trench with a strong enemy in it under a
+    stone on a pin. The stone kills the enemy and fills the trench for the knight to walk over. Let
+    through first, the knight is down in the trench with the enemy before the stone can come, and
+    the stone, as wide as the trench, crushes him with the enemy."""
     upper, pin_y = LIFT_UPPER, LIFT_PIN_Y
     enemy_x, lift_x = 0.2, 1.95
     trench0, trench1 = enemy_x - 0.5, enemy_x + 0.5
@@ -158,13 +164,14 @@ def lift_level():
     # stone drops straight; its damage trigger, switched off while it rested on the pin, would stay
     # off on the way down (only a side contact turns it back on), hence one that always hurts.
     stone["fields"] = [{"type": "BoxCollider2D", "friction": 0}, {"type": "HandingObject", "eFallingType": 0}]
-    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", -1.5, FLOOR + 2.5, -90, 2.2, 1), lift,
-               gl.pin("StonePin", "Pin", -2.75, pin_y, 0, round(trench1 + 0.05 - (-2.45), 3), 0), stone,
+    objects = [gl.entrance(-2.2), gl.pin("Gate", "Pin", LIFT_GATE[0], LIFT_GATE[1], -90, 2.0, 1), lift,
+               gl.pin("StonePin", "Pin", -2.45, pin_y, 0, round(trench1 + 0.05 - (-2.15), 3), 0), stone,
                gl.placed("Enemy", "EnemyStrong", enemy_x, upper - 0.85),
                # Well clear of the trench: the chest removes a stone that touches it, and a stone
                # wedged askew in the trench reaches over its edge.
                gl.placed("Chest", "Chest", -1.7, upper)]
-    return gl.puzzle("Level_007", pieces, points, objects), [[0, 1, 2]]  # the lift reports its own use when the knight starts it
+    # The lift reports its own use when the knight steps on it, before any move.
+    return gl.puzzle("Level_007", pieces, points, objects), [[2, 0, 1]]
 
 
 def lever(name, x, y, mechanism_id, trap_id):
@@ -175,24 +182,28 @@ def lever(name, x, y, mechanism_id, trap_id):
     return node
 
 
-def trap(name, x, y, rotation, object_id):
+def trap(name, x, y, rotation, object_id, delay=0):
+    """An arrow trap; armed, it shoots once after `delay` seconds."""
     node = placed_id(name, "Arrow Trap", x, y, object_id)
     node["rotation"] = rotation
+    if delay:
+        node["fields"] = [{"type": "EnvironmentArrowTrap", "projectileDelay": delay}]
     return node
 
 
 def lever_level():
     """Two levers on shelves, each arming an arrow trap: one across the strong enemy's corridor, one
-    across the knight's."""
-    shot = FLOOR + 0.8
+    over the knight's door. The enemy's trap winds up for 2 s and the enemy's first blow kills: a
+    knight let out first meets the enemy and falls before the arrow comes."""
     shelf = FLOOR + 3.4
     pieces = [gl.box("Floor", -2.75, -5, 2.75, FLOOR), gl.box("ShelfLeft", -1.1, shelf - 0.2, -0.1, shelf, 6),
               gl.box("ShelfRight", 0.3, shelf - 0.2, 1.3, shelf, 6), *kerbs(0.8, FLOOR)]
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Middle", 0.6, FLOOR + 0.5, 0), ("Finish", 1.9, FLOOR + 0.5, 2)]
     objects = [gl.entrance(-2.2), GATE,
-               trap("EnemyTrap", 2.45, shot, 180, 7901), trap("KnightTrap", -2.5, shot, 0, 7902),
+               # The knight's trap over his door, shooting down at him; the enemy's on the far wall.
+               trap("EnemyTrap", 2.45, FLOOR + 1.08, 180, 7901, 2.0), trap("KnightTrap", -2.2, FLOOR + 2.4, -90, 7902),
                lever("LeverLeft", -0.6, shelf, 0, 7901), lever("LeverRight", 0.8, shelf, 2, 7902),
-               gl.placed("Enemy", "EnemyStrong", 0.8, FLOOR + 0.05),
+               {**gl.placed("Enemy", "EnemyStrong", 0.8, FLOOR + 0.05), "fields": [{"type": "Enemy", "damage": 100}]},
                # No coins poured out beside it: they would stop the arrows.
                placed_id("Chest", "Chest", 2.15, FLOOR, 7903, [{"type": "Chest", "spawnCoinsCount": 0}])]
     return gl.puzzle("Level_009", pieces, points, objects), [[0, 1]]
@@ -233,13 +244,10 @@ def chest_level():
 def fire_level():
     """A stone on a pin over a fire pit on a shelf beside a breakable wall that closes the way to the
     chest; a plate on the shelf, in the blast, slides the bridge over the pit on the knight's way."""
-    pit0, pit1 = -0.6, 0.6
     shelf = FLOOR + 1.7
-    pieces = [gl.box("FloorLeft", -2.75, -5, pit0, FLOOR), gl.box("PitBottom", pit0, -5, pit1, FLOOR - 0.9, 2),
-              gl.box("FloorRight", pit1, FLOOR - 0.15, 2.75, FLOOR, 9),
-              gl.box("UnderSlot", pit1, -5, 2.75, FLOOR - 0.36), gl.box("Shelf", 0.2, shelf - 0.2, 1.45, shelf, 6)]
+    pieces, bridge, stuck = gl.bridge_pit(2)  # the bridge is moved by the plate: a step of its own
+    pieces.append(gl.box("Shelf", 0.2, shelf - 0.2, 1.45, shelf, 6))
     points = [("Start", -2.2, FLOOR + 0.5, 1), ("Bridge", 0.0, FLOOR + 0.5, 0), ("Finish", 2.2, FLOOR + 0.5, 2)]
-    bridge = gl.slider("Bridge", 1.8, FLOOR - 0.18, 0, 2)  # moved by the plate: a step of its own
     bridge["id"] = 8001
     plate = gl.placed("Plate", "Plate", 0.45, shelf)
     plate["fields"] = [{"type": "PressablePlate", "activateEvent": [{"target": ref(8001), "method": "Move"}]}]
@@ -247,10 +255,9 @@ def fire_level():
     chest["fields"] = [{"type": "Rigidbody2D", "bodyType": 2}]  # the blast pushes every body that moves
     wall = gl.placed("Wall", "Breakable Wall", 1.75, FLOOR + 1.0)
     wall["fields"] = [{"type": "Destructable", "life": 1000}]  # only the blast breaks it
-    objects = [gl.entrance(-2.2), GATE, bridge,
-               gl.placed("StuckZone", "StuckZone", 0.0, FLOOR - 0.55), plate,
+    objects = [gl.entrance(-2.2), GATE, bridge, stuck, plate,
                gl.placed("FirePit", "Fire Pit", 1.05, shelf), wall,
-               gl.pin("StonePin", "Pin", 2.75, FLOOR + 3.4, 180, 2.2, 0),
+               gl.pin("StonePin", "Pin", 2.45, FLOOR + 3.4, 180, 2.2, 0),
                gl.placed("Stone", "Hanging Stone", 1.05, FLOOR + 4.0),
                chest]
     return gl.puzzle("Level_008", pieces, points, objects), [[0, 2, 1]]
@@ -263,10 +270,10 @@ def write_lift_scripts():
     """The lift level's winning and losing move scripts (see gen_levels.write_scripts)."""
     gate, pull = gl.along(-90, 0.6), gl.along(0, 0.6)
     scripts = {
-        "Level_007_win": ["# pull the stone's pin: the stone kills the enemy; then pull the gate"]
-                         + gl.swipe(330, -1.2, LIFT_PIN_Y, *pull) + gl.swipe(500, -1.5, FLOOR + 1.1, *gate),
-        "Level_007_lose": ["# the gate first: the lift carries the knight up to the enemy"]
-                          + gl.swipe(330, -1.5, FLOOR + 1.1, *gate),
+        "Level_007_win": ["# pull the stone's pin: the stone kills the enemy; then, the knight up, pull the gate"]
+                         + gl.swipe(600, -1.2, LIFT_PIN_Y, *pull) + gl.swipe(760, LIFT_GATE[0], LIFT_GATE[1] - 1.0, *gate),
+        "Level_007_lose": ["# the gate first: the knight goes down into the trench to the enemy"]
+                          + gl.swipe(600, LIFT_GATE[0], LIFT_GATE[1] - 1.0, *gate),
     }
     for name, lines in scripts.items():
         with open(os.path.join(gl.SCRIPTS, name + ".txt"), "w") as f:

@@ -40,7 +40,8 @@ def rat(name, armour):
     if armour:
         for i, x in enumerate([-0.15, 0.18]):
             pid = 20 + i
-            children.append({'name': 'Armour %d' % (i + 1), 'position': [x, 0.42, 0], 'components': [
+            # Low enough that the plate's rim sits on the rat's back.
+            children.append({'name': 'Armour %d' % (i + 1), 'position': [x, 0.35, 0], 'components': [
                 {'type': 'Rigidbody2D', 'id': pid, 'bodyType': 1, 'simulated': False},
                 {'type': 'BoxCollider2D', 'size': [0.3, 0.18]},
                 sprite('armour.svg', (0.34, 0.22), 9)]})
@@ -59,6 +60,9 @@ def rat(name, armour):
 def boss_visual():
     parts = skeleton('RatBoss', 4, 8, run='run', onHit='hit', die='die')
     parts[0]['separatorSlots'] = ['Hand_left3']  # the bag rides on the front paw
+    # Played when it reaches the end of its path, at the bag, before it takes it.
+    parts[1]['win'] = {'chainName': 'win', 'chainAnimations': [
+        {'animationReference': 'Animations/RatBoss/idle', 'isLoop': True}]}
     return parts
 
 
@@ -157,14 +161,15 @@ def hole_and_bag():
 
 
 def flask_panel():
-    """The flask controls: a row of bottle buttons at the bottom of the screen and the aiming marker."""
+    """The flask controls: a row of bottle buttons under the HUD's top bar (clear of the hint and
+    skip buttons at the bottom) and the aiming marker."""
     kinds = [('Lava', 0, 'lava'), ('Water', 1, 'water'), ('Acid', 2, 'acid'), ('Gas', 3, 'gas')]
     buttons, throwers = [], []
     for i, (name, kind, art) in enumerate(kinds):
         bid = 510 + i
         buttons.append({'name': name + 'Button', 'layer': 'UI', 'id': bid, 'components': [
-            {'type': 'RectTransform', 'anchorMin': [0.5, 0], 'anchorMax': [0.5, 0],
-             'anchoredPosition': [(i - 1.5) * 180, 130], 'sizeDelta': [150, 200], 'pivot': [0.5, 0.5]},
+            {'type': 'RectTransform', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1],
+             'anchoredPosition': [(i - 1.5) * 180, -390], 'sizeDelta': [150, 200], 'pivot': [0.5, 0.5]},
             {'type': 'Image', 'sprite': 'art/rats/bottle_%s.svg' % art, 'raycastTarget': True, 'preserveAspect': True,
              'id': bid + 10},
             {'type': 'Button', 'transition': 1, 'targetGraphic': {'ref': bid + 10}}]})

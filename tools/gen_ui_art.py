@@ -122,6 +122,37 @@ def plate(name, w, h, base, shadow, rim):
          rrect(6, 6, w - 12, h - 12, max(r - 4, 2), 'none', rim, 2)]
     svg(name, w, h, '\n'.join(b), defs)
 
+def plate_pressed(name, w, h, base, shadow, rim):
+    """The plate pushed in: a darker face, lit from below, sunk by its rim's width."""
+    defs = vgrad('pl', shadow, base, 0, 0.8)
+    r = h / 2 if w > 2 * h else h * 0.3
+    b = [rrect(2, 2, w - 4, h - 4, r, 'url(#pl)'),
+         rrect(6, 8, w - 12, h - 14, max(r - 5, 2), 'none', rim, 2),
+         f'<rect x="{r:.1f}" y="6" width="{w - 2 * r:.1f}" height="3" rx="1.5" fill="#1e140d" opacity="0.55"/>']
+    svg(name, w, h, '\n'.join(b), defs)
+
+def frog(name, d):
+    """The frog's head: a green face under two eye bumps, a wide smile."""
+    s = d / 100
+    b = [f'<ellipse cx="{50*s}" cy="{62*s}" rx="{44*s}" ry="{32*s}" fill="#4f9a3c" stroke="{OUTLINE}" stroke-width="3"/>',
+         f'<ellipse cx="{50*s}" cy="{56*s}" rx="{40*s}" ry="{25*s}" fill="#7cc46a"/>']
+    for cx in (28, 72):
+        b.append(f'<circle cx="{cx*s}" cy="{30*s}" r="{16*s}" fill="#7cc46a" stroke="{OUTLINE}" stroke-width="3"/>')
+        b.append(f'<circle cx="{cx*s}" cy="{30*s}" r="{9*s}" fill="#f6f0e0" stroke="{OUTLINE}" stroke-width="2"/>')
+        b.append(f'<circle cx="{(cx+2)*s}" cy="{31*s}" r="{4.5*s}" fill="{OUTLINE}"/>')
+    b.append(f'<path d="M {24*s} {64*s} Q {50*s} {84*s} {76*s} {64*s}" fill="none" stroke="{OUTLINE}" stroke-width="3" stroke-linecap="round"/>')
+    b.append(f'<ellipse cx="{26*s}" cy="{70*s}" rx="{6*s}" ry="{4*s}" fill="#e8867c" opacity="0.7"/>')
+    b.append(f'<ellipse cx="{74*s}" cy="{70*s}" rx="{6*s}" ry="{4*s}" fill="#e8867c" opacity="0.7"/>')
+    svg(name, d, d, '\n'.join(b))
+
+def pointer(name, d):
+    """A fat arrow pointing down, in gold, for a tutorial to point at a button."""
+    s = d / 100
+    pts = f'{50*s},{94*s} {10*s},{52*s} {32*s},{52*s} {32*s},{6*s} {68*s},{6*s} {68*s},{52*s} {90*s},{52*s}'
+    b = [f'<polygon points="{pts}" fill="#d19a12" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>',
+         f'<polygon points="{38*s},{12*s} {50*s},{12*s} {50*s},{58*s} {38*s},{58*s}" fill="#ffe07a" opacity="0.8"/>']
+    svg(name, d, d, '\n'.join(b))
+
 def level_plate(name, w, h):
     defs = vgrad('wd', '#9a6b3f', '#774f2c', 0.5, 1)
     b = [rrect(2, 2, w - 4, h - 4, 16, '#a8782a'),
@@ -314,6 +345,7 @@ button('button_dev_pressed.svg', 100, 40, '#6b5a4a', pressed=True)
 coin('coin.svg', 64)
 coin_off('coin_off.svg', 64)
 plate('plate_counter.svg', 150, 48, '#4a3526', '#33241a', '#8c6238')
+plate_pressed('plate_counter_pressed.svg', 150, 48, '#4a3526', '#33241a', '#b07c46')
 level_plate('plate_level.svg', 220, 75)
 icon_menu('icon_menu.svg', 48)
 icon_restart('icon_restart.svg', 48)
@@ -335,5 +367,7 @@ dots('loading.svg', 120, 40)
 warning('warning.svg', 64)
 hint('hint.svg', 64)
 tile('tile.svg', 110, 120)
+frog('frog.svg', 64)
+pointer('pointer.svg', 64)
 
 print('ok')

@@ -68,14 +68,17 @@ def image(sprite=None, color=None, raycast=False, id=None, preserve=False):
     return c
 
 
-def text(value, size, color, align=4, bold=True, shadow=False, term=None, params=None, fit=None, wrap=False, id=None):
+def text(value, size, color, align=4, bold=True, shadow=False, term=None, params=None, fit=None, wrap=False, id=None,
+         line=False):
+    """A text; with `fit` it shrinks to fit its box, wrapping at word boundaries, or, as one `line`,
+    shrinking until the whole line fits (a one-line caption never breaks inside a word)."""
     comps = [{'type': 'Text', 'text': value, 'fontSize': size, 'fontStyle': 1 if bold else 0, 'alignment': align,
               'color': color, 'raycastTarget': False, 'horizontalOverflow': 0 if wrap else 1}]
     if id is not None:
         comps[0]['id'] = id
     if fit:
         comps[0].update({'resizeTextForBestFit': True, 'resizeTextMinSize': fit, 'resizeTextMaxSize': size,
-                         'horizontalOverflow': 0, 'verticalOverflow': 1})
+                         'horizontalOverflow': 1 if line else 0, 'verticalOverflow': 1})
     if shadow:
         comps.append(dict(SHADOW))
     if params is not None:
@@ -87,8 +90,8 @@ def text(value, size, color, align=4, bold=True, shadow=False, term=None, params
 
 def label(name, value, size, pos, box, color=LIGHT_TEXT, term=None, shadow=True, fit=None, align=4, id=None, params=None,
           wrap=False, active=True):
-    return node(name, [rect(pos, box)] + text(value, size, color, align, True, shadow, term, params, fit, wrap),
-                active=active, id=id)
+    return node(name, [rect(pos, box)] + text(value, size, color, align, True, shadow, term, params, fit, wrap,
+                                              line=not wrap), active=active, id=id)
 
 
 def calls(*pairs):
@@ -129,12 +132,15 @@ def panel_pose(content, body):
 
 
 def modal(name, root_components, body_sprite, body_size, header_sprite, title_term, title, body_children, id=None,
-          active=False, body_pos=(0, 0)):
-    """A panel over a dimmed backdrop: a framed body with a header band, popping in and out."""
+          active=False, body_pos=(0, 0), title_id=None):
+    """A panel over a dimmed backdrop: a framed body with a header band, popping in and out. `title_id`
+    names the title's localiser."""
     content, body = ids(), ids()
     w, h = body_size
-    header = node('Header', [rect((0, h / 2 - 20), (w - 40, (w - 40) * 95 / 410)), image(header_sprite)], [
-        label('Title', title, 64, (0, 16), (w - 240, 100), term=title_term, fit=36)])
+    title_label = label('Title', title, 64, (0, 16), (w - 240, 100), term=title_term, fit=36)
+    if title_id is not None:
+        title_label['components'][-1]['id'] = title_id
+    header = node('Header', [rect((0, h / 2 - 20), (w - 40, (w - 40) * 95 / 410)), image(header_sprite)], [title_label])
     tree = node('Content', [stretch(), {'type': 'CanvasGroup', 'id': content}], [
         node('Backdrop', [stretch(), image(color='#120A06B8', raycast=True)]),
         node('Body', [rect(body_pos, body_size), image(body_sprite)], list(body_children) + [header], id=body)])
@@ -459,7 +465,7 @@ notice['components'].append({'type': 'UIAdNotReady', 'id': not_ready_contents, '
 
 def switch(name, term, params_id, method):
     return button(name, 'blue', (0, 0), (620, 120), [
-        node('Label', [rect((0, 6), (560, 80))] + text('', 44, LIGHT_TEXT, shadow=True, fit=28) +
+        node('Label', [rect((0, 6), (560, 80))] + text('', 44, LIGHT_TEXT, shadow=True, fit=28, line=True) +
              [{'type': 'LocalizationParams', 'id': params_id, 'parameters': [{'name': 'state', 'value': 'Menu/on'}]},
               {'type': 'Localize', 'term': term}])], on_click=[(menu_logic, method, 'UI_MenuPanel')])
 
@@ -475,9 +481,9 @@ menu_modal = modal('MenuPanel', [{'type': 'UI_MenuPanel', 'id': menu_logic, 'men
         switch('Music', 'Menu/music', music_params, 'SwitchMusic'),
         switch('Notifications', 'Menu/notifications', notif_params, 'SwitchNotifications')]),
     node('Contact', [rect((0, -150), (700, 60))] + text('', 32, DARK_TEXT, fit=24, id=contact), active=False),
-    button('Privacy', 'blue', (-200, -280), (380, 120), [label('Label', 'PRIVACY', 40, (0, 6), (320, 80), term='Menu/privacy', fit=26)],
+    button('Privacy', 'blue', (-200, -280), (380, 120), [label('Label', 'PRIVACY', 40, (0, 6), (352, 80), term='Menu/privacy', fit=28)],
            small=True, on_click=[(menu_logic, 'ShowPrivacyPolicy', 'UI_MenuPanel')]),
-    button('Language', 'blue', (200, -280), (380, 120), [label('Label', 'LANGUAGE', 40, (0, 6), (320, 80), term='Menu/language', fit=26)],
+    button('Language', 'blue', (200, -280), (380, 120), [label('Label', 'LANGUAGE', 40, (0, 6), (352, 80), term='Menu/language', fit=28)],
            small=True, on_click=[(menu_logic + 9600, 'NextLanguage', 'SwitchLanguage')],
            extra=[{'type': 'SwitchLanguage', 'id': menu_logic + 9600}]),
     button('ToCastle', 'green', (-200, -430), (380, 120), [label('Label', 'CASTLE', 40, (0, 6), (320, 80), term='Result/castle', fit=26)],
@@ -513,9 +519,12 @@ refill_modal = modal('HealthUpPanel', [], 'panel_offer.svg', (860, 900), 'header
            small=True, on_click=[(refill + 9703, 'HealthUpForAdd', 'UI_HealthUpButton')], id=refill + 9704,
            extra=[{'type': 'UI_HealthUpButton', 'id': refill + 9703}]),
     button('Close', 'red', (0, -300), (380, 120), [label('Label', 'CLOSE', 40, (0, 6), (320, 80), term='NotReady/close', fit=26)],
-           small=True, on_click=[(refill, 'Hide', 'UI_HealthUpPanelContainer')])], id=refill_window)
+           small=True, on_click=[(refill, 'Close', 'UI_HealthUpPanelContainer')])], id=refill_window, title_id=refill + 9705)
+# The window's title reads "out of lives" at 0 lives and its own title with lives left; forced open
+# at 0 lives, its Close leaves the level for the castle.
 refill_holder = node('Refill', [stretch(), {'type': 'UI_HealthUpPanelContainer', 'id': refill, 'HealthUpPanel': ref(refill_window),
-                                            'panel': ref(refill_window), 'adObjects': [ref(refill + 9704)]}],
+                                            'panel': ref(refill_window), 'adObjects': [ref(refill + 9704)],
+                                            'title': ref(refill + 9705)}],
                      [refill_modal])
 
 got_modal = modal('GetPanel', [], 'panel_offer.svg', (860, 800), 'header_green.svg', 'Got/title', 'NEW FRIEND!', [
@@ -532,9 +541,44 @@ got_holder = node('GotItem', [stretch(), {'type': 'UI_GetPanelContainer', 'id': 
     {'name': 'Got/princess', 'itemSceneObject': ref(got_princess), 'item': 2, 'glowColor': '#FFB0D8'},
     {'name': 'Got/princess2', 'itemSceneObject': ref(got_princess), 'item': 3, 'glowColor': '#B8C8FF'}]}], [got_modal])
 
+# The store panels of the HUD: the hint store (the hints left, with the shop's video offers named while
+# advertisements are on), the skip store (shown by the skip service with no skips left) and the coin
+# store (shown when an offer costs more coins than the player has). Their ids come after every other
+# id of the canvas (see store_ids below), so theirs stay put.
+store_ids = 700
+tips_panel, tips_count, tips_video, skip_shop, gold_panel = (store_ids + i for i in range(5))
+
+
+def store_panel(name, title_term, title, icon, term, value, extra_children=(), root_components=(), id=None):
+    return modal(name, list(root_components), 'panel_offer.svg', (860, 820), 'header_blue.svg', title_term, title, [
+        node('Icon', [rect((0, 170), (190, 190)), image(icon)]),
+        node('Offer', [rect((0, -20), (720, 130))] + text(value, 42, DARK_TEXT, fit=28, wrap=True, term=term))] +
+        list(extra_children) + [
+        button('Close', 'red', (0, -300), (380, 120), [label('Label', 'CLOSE', 40, (0, 6), (320, 80), term='NotReady/close', fit=26)],
+               small=True, on_click=[(id, 'Hide', 'UI_Panel')])], id=id)
+
+
+tips_modal = store_panel('TipsPanel', 'Tips/title', 'HINTS', 'hint.svg', 'Tips/offer', 'A hint shows the next right move.', [
+    node('CountPlate', [rect((210, 230), (150, 110)), image('plate_counter.svg')], [
+        node('Count', [rect((0, 2), (130, 90))] + text('0', 64, GOLD_TEXT, shadow=True, id=tips_count))]),
+    node('VideoOffer', [rect((0, -150), (720, 96)), image('plate_counter.svg')], [
+        node('Icon', [rect((-300, 2), (72, 72)), image('icon_video.svg')]),
+        label('Label', 'Free hints for videos in the shop!', 34, (40, 4), (560, 80), term='Tips/video', fit=22)],
+         id=tips_video)],
+    root_components=[{'type': 'UITipsPanel', 'tipsCount': ref(tips_count), 'adObjects': [ref(tips_video)]}], id=tips_panel)
+skip_modal = store_panel('SkipShopPanel', 'Skips/title', 'SKIPS', 'icon_skip.svg', 'Skips/offer',
+                         'No skips left. Get more in the shop!', id=skip_shop)
+gold_modal = store_panel('GoldPanel', 'Gold/title', 'COINS', 'coin.svg', 'Gold/offer', 'Not enough coins. Get more in the shop!',
+                         id=gold_panel)
+
+# Drawing order, bottom to top: a panel opened from another is drawn above it. The result, lose and
+# win-streak panels come first; the restart question and the menu over them; the refill window over
+# the restart question it may replace; the stores over the refill window and the HUD buttons that
+# open them; the got-item popup; and the advertisement-not-ready notice over every panel that can ask
+# for a video (the result screen, the win-streak offer, the refill window).
 panels = node('Panels', [stretch()], [
-    {'template': 'UI/WinPanel', 'name': 'WinPanel', 'id': win_panel, 'active': False}, lose, offer, notice, restart_modal,
-    menu_modal, refill_holder, got_holder])
+    {'template': 'UI/WinPanel', 'name': 'WinPanel', 'id': win_panel, 'active': False}, lose, offer, restart_modal,
+    menu_modal, refill_holder, tips_modal, skip_modal, gold_modal, got_holder, notice])
 
 hud_node = node('HUD', [stretch(), {'type': 'UI_SafeArea'},
                        {'type': 'MoveObjectsWithBanner', 'startPositions': [
@@ -569,6 +613,23 @@ hud_node['children'].append(button(
          'panelAnim': ref(hint_button + 9901), 'counterAnim': ref(hint_button + 9902), 'addObject': ref(hint_button + 9904)}]))
 next(c for c in hud_node['components'] if c['type'] == 'MoveObjectsWithBanner')['startPositions'].append(
     {'offsetBeforeStartMove': 100, 'rT': ref(hint_button)})
+# The hint tutorial: at the start of its level the frog points at the hint button and says what it
+# does; the first hint request ends it. It takes no taps, so the hint button stays pressable under it.
+hint_tutor, frog_panel, frog_group, hint_speech, frog_pointer = (store_ids + 10 + i for i in range(5))
+hud_node['children'].append(node('HintTutor', [stretch(), {'type': 'UI_HintTutor', 'tutorType': 6, 'FrogPanel': ref(frog_panel),
+                                                             'HintPanel': ref(hint_speech)}], [
+    node('FrogPanel', [stretch(), {'type': 'UI_Panel'}, panel_animator(),
+                       {'type': 'CanvasGroup', 'id': frog_group, 'blocksRaycasts': False},
+                       {'type': 'AnimatorPose', 'group': ref(frog_group), 'poses': [
+                           {'state': 'Show', 'fromAlpha': 0, 'toAlpha': 1}, {'state': 'Hide', 'fromAlpha': 1, 'toAlpha': 0}]}], [
+        # The frog beside the hint button, its words under the top bar, clear of the level's play.
+        node('Frog', [rect((505, 125), (130, 130), (0, 0)), image('frog.svg')]),
+        node('Speech', [rect((0, -470), (760, 170), (0.5, 1)), image('panel_notice.svg'), {'type': 'UI_Panel'}], [
+            node('Text', [rect((0, 4), (680, 130))] + text('Stuck? Tap the hint button!', 44, DARK_TEXT, fit=28, wrap=True,
+                                                          term='Tutor/hint'))], id=hint_speech),
+        node('Pointer', [rect((0, 0), (120, 120), (0, 0)), image('pointer.svg'),
+                         {'type': 'UI_FocusOnUIObject', 'FocusUIObject': ref(hint_button), 'addVector': [0, 75, 0]}],
+             id=frog_pointer)], active=False, id=frog_panel)], id=hint_tutor))
 beetle_fields = {'type': 'BeetleController', 'beetleTemplate': 'UI/Beetle', 'beetleCountText': ref(beetle_count),
                  'idle': 'Animations/Beetle/idle', 'walk': 'Animations/Beetle/walk', 'tap': 'Animations/Beetle/tap',
                  'beetlepathNoise': {'keys': [[0, 0], [0.25, 1], [0.5, 0], [0.75, -1], [1, 0]]}}
@@ -591,7 +652,8 @@ canvas_fields = {
                         {'argType': 1, 'gameEvent': 0, 'mode': 2, 'activation': 0, 'panel': ref(lose_panel)}],
     'suckPoint': ref(coins_icon), 'coinsFlyTargetPos': ref(coins_icon), 'clone': 'UI/FlyCoin', 'delay': 0.1, 'count': 5,
     'hideableObject': [ref(hud)], 'devButtons': 'UI/DevButtons', 'restartLevelPanel': ref(restart_panel),
-    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button), 'hintFrog': ref(hint_button + 9900)}
+    'menuPanel': ref(menu_panel), 'beetleButton': ref(beetle_button), 'hintFrog': ref(hint_button + 9900),
+    'skipShopPanel': ref(skip_shop), 'getTipsPanel': ref(tips_panel), 'goldPanel': ref(gold_panel)}
 
 write('GameCanvas', {'root': node('GameCanvas', [
     {'type': 'RectTransform'}, {'type': 'Canvas', 'sortingOrder': 10},

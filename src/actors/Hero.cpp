@@ -190,6 +190,15 @@ void Hero::M_OnCollisionStay(const engine::Collision2D& c) {
 }
 
 void Hero::StuckDetectionLogic() {
+    // A knight the duel keeps hidden, or one who has won his level, stands still as he should: he is
+    // not stuck and looks for no rock.
+    engine::Rigidbody2D* body = m_rigidbody.get();
+    WinLooseCondition* rules = WinLooseCondition::Get();
+    if ((body && !body->simulated()) || finished_ || (rules && rules->EndState())) {
+        ExitFromStuck(0);
+        onCollisionStayGO.clear();
+        return;
+    }
     FightingCreature::StuckDetectionLogic();
     BreakRockAhead();
     onCollisionStayGO.clear();
@@ -359,6 +368,7 @@ void Hero::OnDoneCombat() {
 }
 
 void Hero::PlayerWin(WinLooseCondition::Condition condition) {
+    finished_ = true;
     if (Core* core = Core::Get()) core->SetCurrentState(Core::State::Win);
     EventsController::OnCondition.Invoke(condition);
 }

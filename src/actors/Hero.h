@@ -110,5 +110,6 @@ private:
     bool HealthLeft() const;
 
     bool stuckStarted_ = false;  // stuckSequence holds a countdown (running or run out)
+    bool finished_ = false;      // the knight has taken his level's goal
     static inline engine::Ref<Hero> instance_;
 };

@@ -16,6 +16,7 @@ std::map<std::string, UI_MoveJoystick*> UI_MoveJoystick::all;
 
 void UI_MoveJoystick::Serialize(engine::Archive& ar) {
     ar("joyDistance", joyDistance);
+    ar("m_rect", m_rect);
     ar("joyName", joyName);
 }
 
@@ -26,9 +27,14 @@ bool UI_MoveJoystick::Registered() const {
     return it != all.end() && it->second == this;
 }
 
+engine::Transform& UI_MoveJoystick::Knob() {
+    engine::RectTransform* r = m_rect.get();
+    return r ? r->transform() : transform();
+}
+
 void UI_MoveJoystick::Start() {
-    m_rect = GetComponent<engine::RectTransform>();
-    startPos = transform().localPosition();
+    if (!m_rect) m_rect = GetComponent<engine::RectTransform>();
+    startPos = Knob().localPosition();
 }
 
 Vec2 UI_MoveJoystick::GetDirrection(const std::string& name) {
@@ -39,18 +45,16 @@ Vec2 UI_MoveJoystick::GetDirrection(const std::string& name) {
 bool UI_MoveJoystick::IsDown(const std::string& name) {
     auto it = all.find(name);
     if (it == all.end()) return false;
-    const UI_MoveJoystick* s = it->second;
-    return s->lastDownTime == static_cast<float>(engine::Time::time) &&
-           s->lastDownFrame_ == engine::Time::frameCount;
+    return it->second->lastDownFrame_ == engine::Time::frameCount;
 }
 
-void UI_MoveJoystick::MarkDown() {
+void UI_MoveJoystick::MarkDown(int frame) {
     lastDownTime = static_cast<float>(engine::Time::time);
-    lastDownFrame_ = engine::Time::frameCount;
+    lastDownFrame_ = frame;
 }
 
 void UI_MoveJoystick::DragTo(Vec2 screen) {
-    engine::Transform& t = transform();
+    engine::Transform& t = Knob();
     Vec3 local{screen.x, screen.y, 0};
     if (engine::Transform* parent = t.parent()) local = parent->InverseTransformPoint(local);
     local.z = 0;
@@ -59,10 +63,18 @@ void UI_MoveJoystick::DragTo(Vec2 screen) {
     if (offset.Length() > joyDistance) local = startPos + offset.Normalized() * joyDistance;
     t.SetLocalPosition(local);
     joyDirrection = Vec2{local.x - startPos.x, local.y - startPos.y} / joyDistance;
+    Publish();
+}
+
+// A finger's direction is published at once, whatever the order of the frame's steps.
+void UI_MoveJoystick::Publish() {
+    if (Registered()) joyDir[joyName] = joyDirrection;
 }
 
 void UI_MoveJoystick::OnPointerDown(engine::PointerEventData& data) {
-    MarkDown();
+    // The pointer routing delivers a press after the frame's updates: its readers see it in the
+    // next frame, as a press of that frame.
+    MarkDown(engine::Time::frameCount + 1);
     joystickState = EJoystickState::Drag;
     DragTo(data.position);
 }
@@ -72,11 +84,12 @@ void UI_MoveJoystick::OnDrag(engine::PointerEventData& data) { DragTo(data.posit
 void UI_MoveJoystick::OnPointerUp(engine::PointerEventData&) {
     joystickState = EJoystickState::Return;
     joyDirrection = Vec2{};
+    Publish();
 }
 
 void UI_MoveJoystick::Update() {
     const float dt = engine::Time::deltaTime;
-    engine::Transform& t = transform();
+    engine::Transform& t = Knob();
     if (joystickState == EJoystickState::Return) {
         Vec3 p = t.localPosition();
         if (Vec3::Distance(p, startPos) > 2) {
@@ -88,7 +101,7 @@ void UI_MoveJoystick::Update() {
         }
     } else if (joystickState == EJoystickState::Normal) {
         joyDirrection = Vec2{engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical")};
-        if (engine::Input::GetButtonDown("Horizontal")) MarkDown();
+        if (engine::Input::GetButtonDown("Horizontal")) MarkDown(engine::Time::frameCount);
     }
     joyDir[joyName] = joyDirrection;
 }

@@ -65,6 +65,9 @@ void Elevator::Awake() {
 void Elevator::LayOutRail() {
     engine::SpriteRenderer* r = rail.get();
     if (!r) return;
+    // The rail is drawn along the path and stays there: a rail under the moving lift would ride up
+    // with it past the path's end.
+    if (r->transform().parent() == &transform()) r->transform().SetParent(transform().parent());
     const Vec3 mid = startPosition + Vec3{pathPosition.x, pathPosition.y, 0} * 0.5f;
     r->transform().SetPosition({mid.x, mid.y, r->transform().position().z});
     const float angle = pathPosition.SqrLength() > 0 ? Vec2::Angle({0, -1}, pathPosition) : 0.0f;

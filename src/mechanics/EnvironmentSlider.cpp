@@ -1,5 +1,7 @@
 #include "mechanics/EnvironmentSlider.h"
 
+#include <cmath>
+
 #include "core/flow/ActionsController.h"
 #include "core/flow/GameplayController.h"
 #include "engine/kernel/archive.h"
@@ -7,6 +9,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
 #include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "mechanics/Swipe.h"
 
 LF_REGISTER_COMPONENT(EnvironmentSlider)
@@ -86,7 +89,36 @@ engine::Sequence EnvironmentSlider::StartMotionChecker() {
     }
 }
 
+// ---------------------------------------------------------------- hint
+void EnvironmentSlider::Highlight() {
+    if (!ready_) return;
+    const Vec3 from = openState ? endPoint : startPoint;
+    const Vec3 to = openState ? startPoint : endPoint;
+    const Vec2 way{to.x - from.x, to.y - from.y};
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    if (!(length > 0)) return;
+    // Beside the track on its upper side, in the middle of the slide.
+    Vec2 side{-way.y / length, way.x / length};
+    if (side.y < 0) side = {-side.x, -side.y};
+    const Vec3 at{(from.x + to.x) * 0.5f + side.x * 0.45f, (from.y + to.y) * 0.5f + side.y * 0.45f, from.z};
+    engine::GameObject* tip = tip_.get();
+    if (!tip) {
+        tip = engine::GameObject::Create("HintArrow");
+        tip->transform().SetParent(&transform(), true);
+        auto* sprite = tip->AddComponent<engine::SpriteRenderer>();
+        sprite->shape = engine::SpriteShape::Image;
+        sprite->sprite = "art/mechanics/pin_arrow.svg";  // the arrow points along its -x
+        sprite->size = {0.5f, 0.34f};
+        sprite->sortingOrder = 12;
+        tip_ = engine::Ref<engine::GameObject>(tip);
+    }
+    const float degrees = std::atan2(way.y, way.x) * 57.29578f + 180.0f;
+    tip->transform().SetPositionAndRotation(at, engine::Quat::Euler({0, 0, degrees}));
+    tip->SetActive(true);
+}
+
 engine::Sequence EnvironmentSlider::Slide(bool byPlayer) {
+    if (engine::GameObject* tip = tip_.get()) tip->SetActive(false);
     if (byPlayer) {
         OnTurnOn();
         OnSavePositions();

@@ -4,6 +4,9 @@
 // pin's (OnClick on press, OnPointerUp on release) or by level wiring (Move). A player's slide
 // holds the action lock; a slide started by Move neither takes nor releases it. An obstacle met on
 // the way sends the slide on towards the same end.
+//
+// A hint on the slider draws the pin's arrow beside its track, pointing the way the slide goes
+// next; the arrow goes away when the slide starts.
 #include "engine/kernel/object.h"
 #include "engine/kernel/sequence.h"
 #include "mechanics/InteractableObject.h"
@@ -21,7 +24,7 @@ public:
     bool inMotion = false, returnByBlock = false, openState = false;
 
     // --- the contract ---
-    void Highlight() override {}  // no highlight: the hint shows nothing
+    void Highlight() override;
     bool TryToUse() override;
     bool IsReturnByBlock() override { return returnByBlock; }
     bool IsInMotion() override { return inMotion; }
@@ -34,6 +37,8 @@ public:
     void Move();
 
     bool IsValid() const { return valid_; }
+    // The hint's arrow, once a hint has drawn it.
+    engine::GameObject* HintArrow() const { return tip_.get(); }
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
@@ -46,4 +51,5 @@ private:
     bool valid_ = false;
     bool ready_ = false;        // the end points are fixed (first frame)
     bool holdsLock_ = false;    // the running slide took the action lock
+    engine::Ref<engine::GameObject> tip_;
 };

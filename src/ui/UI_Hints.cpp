@@ -9,7 +9,6 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/widgets/text.h"
-#include "mechanics/EnvironmentSlider.h"
 #include "ui/panels/UI_Panel.h"
 
 LF_REGISTER_COMPONENT(UI_Hints)
@@ -69,10 +68,7 @@ void UI_Hints::UseHint() {
         if (engine::Animator* a = panelAnim.get()) a->SetTrigger("CantUse");
         return;
     }
-    // A slider step has no mark to show: the request ends there, without a trigger or a sound.
-    const bool slider = dynamic_cast<EnvironmentSlider*>(hints->NextStepObject()) != nullptr;
     hints->UseHint();
-    if (slider) return;
     if (engine::Animator* a = panelAnim.get()) a->SetTrigger("Use");
     if (RandomPlaySound* s = playSound.get()) s->RandomPlay();
 }

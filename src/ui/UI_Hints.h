@@ -3,8 +3,7 @@
 // levels with a solution only) and hides it at game over. A press asks the hint solver for the next
 // step: with a hint at hand (or this step already paid for) it marks the step's mechanism, sets
 // "Use" on the panel animator and plays its sound, or sets "CantUse" when no step is left; with no
-// hint left it asks for the store when purchases are on. A step that is a slider shows nothing, so
-// such a press sets no trigger and plays no sound.
+// hint left it asks for the store when purchases are on.
 //
 // The counter follows the hint count: "sub" on the counter animator when it went down, else "add"
 // (nothing on the first drawing), and the invitation to get more while the count is 0 or less.

@@ -1,5 +1,6 @@
 // The duel AI on the "DuelArena", its chances drawn from the seeded generator over many trials:
-// reactions to the player's strike, the retreat when too close, the strike choice, the start.
+// reactions to the player's strike (only to one that can reach), the retreat when too close, the
+// strike choice, the start.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -69,6 +70,25 @@ TEST_F(DuelAiTest, AForwardStrikeInReach) {
     EXPECT_EQ(React(thrust, 1.35f + 0.3f + 0.01f), "none") << "beyond reach + 0.3";
     EXPECT_EQ(React(thrust, 1.2f, 0.5f), "none") << "in its own cool-down";
     EXPECT_EQ(React(nullptr, 1.2f), "none");
+}
+
+TEST_F(DuelAiTest, OnlyAStrikeThatCanReachIsAnswered) {
+    // Reach: strikeDistance 1.35 + the strike's strikeGuesssDistance 0.3 + the margin 0.3; the
+    // forward strike keeps its own tighter bound (1.65). A strike from farther off, pressed again
+    // and again, once made the enemy sit down for ever.
+    struct Case {
+        const char* strike;
+        float dist;
+        bool answered;
+    };
+    for (Case c : {Case{"slash", 1.9f, true}, Case{"slash", 2.0f, false}, Case{"backSlash", 1.9f, true},
+                   Case{"backSlash", 2.0f, false}, Case{"thrust", 1.6f, true}, Case{"thrust", 1.9f, false}}) {
+        SCOPED_TRACE(std::string(c.strike) + " at " + std::to_string(c.dist));
+        Strike* s = Player()->FindStrike(c.strike);
+        ASSERT_NE(s, nullptr);
+        ASSERT_FLOAT_EQ(s->strikeGuesssDistance, 0.3f);
+        EXPECT_EQ(React(s, c.dist) != "none", c.answered);
+    }
 }
 
 TEST_F(DuelAiTest, TooCloseTheEnemyWalksBackSevenTimesInTen) {

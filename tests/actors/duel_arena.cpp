@@ -7,6 +7,7 @@
 #include "engine/kernel/time.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace duel {
 
@@ -49,6 +50,12 @@ void DuelArenaTest::StartFight(const std::string& enemy) {
     Frames(3);
 }
 
+void DuelArenaTest::StartQuietFight() {
+    StartFight();
+    Enemy()->ai_disabled = true;
+    Frames(30);
+}
+
 namespace {
 engine::PointerEventData At(engine::Vec2 screen) {
     engine::PointerEventData d;
@@ -59,8 +66,10 @@ engine::PointerEventData At(engine::Vec2 screen) {
 
 void DuelArenaTest::StickDown(engine::Vec2 dir) {
     UI_MoveJoystick* s = UI_MoveJoystick::all.at("move");
+    // The knob's rest position and travel are in its parent's (the drawn base's) units.
+    engine::Transform& knob = s->m_rect ? s->m_rect->transform() : s->transform();
     engine::Vec3 local = s->startPos + engine::Vec3{dir.x, dir.y, 0} * s->joyDistance;
-    engine::Vec3 screen = s->transform().parent() ? s->transform().parent()->TransformPoint(local) : local;
+    engine::Vec3 screen = knob.parent() ? knob.parent()->TransformPoint(local) : local;
     engine::PointerEventData d = At(screen.xy());
     s->OnPointerDown(d);
 }

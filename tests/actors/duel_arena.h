@@ -32,6 +32,8 @@ protected:
     static void PlaceAt(KnightCombat::CombatCharacter* c, float x);
     // Brings the enemy within its start distance and steps until the fight is on.
     void StartFight(const std::string& enemy = "DuelEnemy");
+    // The fight with "DuelEnemy" on and settled, its AI switched off: the player's fighter alone acts.
+    void StartQuietFight();
     static float X(engine::GameObject* g) { return g->transform().position().x; }
     // The player's controls: the stick pressed (and held) towards a direction, released; a button
     // pressed, released.

@@ -27,9 +27,7 @@ class DuelPlayerTest : public DuelArenaTest {
 protected:
     void SetUp() override {
         DuelArenaTest::SetUp();
-        StartFight();
-        Enemy()->ai_disabled = true;
-        Frames(30);
+        StartQuietFight();
     }
     static CombatHitBox* Box(CombatCharacter* c, const char* name) {
         return c->transform().Find(name)->gameObject()->GetComponent<CombatHitBox>();
@@ -95,7 +93,9 @@ TEST_F(DuelPlayerTest, HitBoxOutcomes) {
     CombatCharacter* e = Enemy();
     CombatCharacter* p = Player();
     Strike* chop = e->FindStrike("chop");
+    // Each touch a strike of its own (one strike lands on a fighter once).
     auto touch = [&](CombatCharacter* on, const char* box, CombatCharacter* by) {
+        if (Strike* s = by->m_weapon->currentStrike) by->m_weapon->SetStrike(s);
         Box(on, box)->OnTriggerEnter2D(Blade(by));
     };
     // Between strikes a weapon carries nothing.

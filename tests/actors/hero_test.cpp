@@ -210,13 +210,22 @@ TEST_F(HeroTest, RockBreakingPicksTheRockAheadAndRemovesIt) {
     (void)behind;
 }
 
-TEST_F(HeroTest, StuckWithoutARockLogsTheError) {
-    Hero* knight = MakeKnight(200);
-    Box("Wall", "Default", 200.6f, 0.5f, 0.5f, 1);
-    Frames(5);
-    knight->SetMotionVector({1, 0, 0}, nullptr);
-    Frames(80);
-    EXPECT_TRUE(Logged("STUCK AND NULL STONE LVL: "));
+TEST_F(HeroTest, StuckWithoutARockLogsTheErrorUnlessHiddenOrFinished) {
+    // A knight told to walk into a wall for 1.6 s: stuck, unless the duel keeps him hidden (his body
+    // out of the world) or he has taken his level's goal.
+    enum class Knight { Walking, Hidden, Finished };
+    for (Knight k : {Knight::Walking, Knight::Hidden, Knight::Finished}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        SetUp();
+        Hero* knight = MakeKnight(200);
+        Box("Wall", "Default", 200.6f, 0.5f, 0.5f, 1);
+        Frames(5);
+        if (k == Knight::Hidden) knight->m_rigidbody->SetSimulated(false);
+        if (k == Knight::Finished) knight->PlayerWin(WinLooseCondition::Condition::PLAYER_GET_GOLD);
+        knight->SetMotionVector({1, 0, 0}, nullptr);
+        Frames(80);
+        EXPECT_EQ(Logged("STUCK AND NULL STONE LVL: "), k == Knight::Walking);
+    }
 }
 
 TEST_F(HeroTest, DeathOrderAndTheCameraOnTheGhost) {

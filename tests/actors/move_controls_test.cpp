@@ -227,6 +227,8 @@ TEST_F(MoveControlsTest, APressAtTimeScaleZeroIsDownForOneFrame) {
     engine::Time::timeScale = 0;
     engine::PointerEventData d = At({260, 200});
     s->OnPointerDown(d);
+    EXPECT_FALSE(UI_MoveJoystick::IsDown("move")) << "delivered after the frame's updates: a press of the next frame";
+    Frame();
     EXPECT_TRUE(UI_MoveJoystick::IsDown("move"));
     for (int i = 0; i < 3; ++i) {
         Frame();

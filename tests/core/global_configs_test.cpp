@@ -58,8 +58,11 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // Hints are on: the level HUD shows its hint button.
     EXPECT_TRUE(shipped->hintSettings.isActive);
     fresh.hintSettings.isActive = true;
+    // The hint tutorial is due on the third level, the first whose first step is a slider.
+    EXPECT_EQ(shipped->lvlHintTutor, 3);
+    fresh.lvlHintTutor = 3;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight, the patrol, the flasks and the hint switch.
+    // the skins, the knight, the patrol, the flasks, the hint switch and the hint tutorial's level.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -1,6 +1,8 @@
 // The hint solver: best paths, hint spending, the scene it belongs to, and the saved hint count.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,7 +144,7 @@ TEST_F(HintSolver, OneHintIsSpentPerStep) {
     EXPECT_TRUE(Hints()->IsBestResult());
 }
 
-TEST_F(HintSolver, AStepWhoseMechanismIsMissingGoneOrASliderCostsNothing) {
+TEST_F(HintSolver, AStepWhoseMechanismIsMissingOrGoneCostsNothingAndASliderIsMarkedAlongItsSlide) {
     // Gone: the mechanism of the first step is destroyed after the solver has listed it.
     Open("A");
     auto mechanisms = Mechanisms({3, 7});
@@ -161,15 +163,32 @@ TEST_F(HintSolver, AStepWhoseMechanismIsMissingGoneOrASliderCostsNothing) {
     EXPECT_EQ(late[0]->marks, 0);
     EXPECT_EQ(Hints()->hintsCount, 3);
 
-    // A slider shows nothing and costs nothing, however often asked.
+    // A slider is marked by the arrow beside its slide, pointing the way it goes, and costs one hint
+    // however often asked.
     Open("B");
     Hints()->ResetHints();
-    auto* slider = engine::GameObject::Create("Slider")->AddComponent<EnvironmentSlider>();
+    engine::GameObject* root = engine::GameObject::Create("Slider");
+    root->SetActive(false);
+    auto* slider = root->AddComponent<EnvironmentSlider>();
+    engine::GameObject* block = engine::GameObject::Create("Block");
+    block->transform().SetParent(&root->transform(), false);
+    block->transform().SetLocalEulerAngles({0, 0, 180});  // slides towards -x
+    slider->motionPart = block;
+    slider->distance = 2;
+    slider->speed = 2;
     slider->iD = 1;
+    root->SetActive(true);
+    Step();
     Hints()->BestPath();
     for (int i = 0; i < 3; ++i) Hints()->UseHint();
-    EXPECT_EQ(Hints()->hintsCount, 3);
-    EXPECT_FALSE(Hints()->hintSpend);
+    EXPECT_EQ(Hints()->hintsCount, 2);
+    ASSERT_NE(slider->HintArrow(), nullptr);
+    EXPECT_TRUE(slider->HintArrow()->activeSelf());
+    const engine::Vec3 at = slider->HintArrow()->transform().position();
+    EXPECT_NEAR(at.x, -1.0f, 1e-4f);  // the middle of the slide
+    EXPECT_GT(at.y, 0.3f);            // beside the track, above it
+    // The arrow art points along its -x: unturned, it points the slide's way (-x).
+    EXPECT_NEAR(std::cos(slider->HintArrow()->transform().eulerAngles().z * 3.14159265f / 180.0f), 1.0f, 1e-3f);
 }
 
 TEST_F(HintSolver, TheSolverBelongsToTheActiveSceneAlone) {

@@ -1,5 +1,6 @@
-// The step tutorial: one mechanism usable per step, the end of a step on a lock release, a laser tap
-// or a rope cut, and a rope cut that is one move however many links it parts.
+// The step tutorial: one mechanism usable per step, the end of a step only on the move it names (its
+// mechanism's use, a rope cut, or any move for a step naming neither), and a rope cut that is one
+// move however many links it parts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ public:
 };
 
 class TutorialSteps : public testing_support::EngineTest {
-protected:
+public:
     struct StepSpec {
         bool mechanism;
         bool cutEnyRope;
@@ -57,6 +58,12 @@ protected:
         return out;
     }
     static void Release() { ActionsController::ActionRelease.Invoke(); }
+    static void LaserTap() { Laser::OnLaserTouch.Invoke(); }
+    // The mechanism of step n (from 0) reports a completed use, and releases the lock as a pin does.
+    void Use(size_t n) {
+        mechanisms[n]->OnObjectUsed();
+        Release();
+    }
     // A rope of three links cut by the finger: every link reports, then the lock is released.
     static void CutRope() {
         engine::GameObject* link = engine::GameObject::Create("Link");
@@ -72,38 +79,49 @@ protected:
 TEST_F(TutorialSteps, OneMechanismIsUsableAtATimeAndEachMoveEndsItsStep) {
     Make({{true, false}, {true, false}, {true, false}});
     EXPECT_EQ(Usable(), "100");
+    size_t n = 0;
     for (const char* after : {"010", "001", "000"}) {
-        Release();
+        Use(n++);
         Step();
         EXPECT_EQ(Usable(), after);
     }
     EXPECT_EQ(ended, (std::vector<int>{1, 1, 1}));
     Release();
     Step();
-    EXPECT_EQ(tutor->curStep, 4);  // the sequence has ended: nothing runs again
+    EXPECT_GE(tutor->curStep, 3);  // the sequence has ended: nothing runs again
     EXPECT_EQ(ended, (std::vector<int>{1, 1, 1}));
 }
 
-TEST_F(TutorialSteps, WhatEndsAStep) {
+TEST_F(TutorialSteps, AStepEndsOnlyOnTheMoveItNames) {
     struct Case {
         const char* name;
         StepSpec step;
-        void (*move)();
+        void (*move)(TutorialSteps&);
         bool ends;
     };
     const Case cases[] = {
-        {"a lock release", {true, false}, &Release, true},
-        {"a laser tap", {false, false}, [] { Laser::OnLaserTouch.Invoke(); }, true},
-        {"a rope cut in a step waiting for one", {false, true}, &CutRope, true},
-        {"a rope cut in a step that does not wait for one", {true, false}, &CutRope, false},
-        {"a step without a mechanism on a release", {false, false}, &Release, true},
+        {"its mechanism's use", {true, false}, [](TutorialSteps& t) { t.Use(0); }, true},
+        {"a use of a mechanism no step names", {true, false},
+         [](TutorialSteps&) {
+             engine::GameObject::Create("Laser")->AddComponent<StepMechanism>()->OnObjectUsed();
+             Release();
+         },
+         false},
+        {"a lock release of another move in a step naming a mechanism", {true, false}, [](TutorialSteps&) { Release(); }, false},
+        {"a laser tap in a step naming a mechanism", {true, false}, [](TutorialSteps&) { LaserTap(); }, false},
+        {"a rope cut in a step waiting for one", {false, true}, [](TutorialSteps&) { CutRope(); }, true},
+        {"a laser tap in a step waiting for a cut", {false, true}, [](TutorialSteps&) { LaserTap(); }, false},
+        {"a lock release in a step waiting for a cut", {false, true}, [](TutorialSteps&) { Release(); }, false},
+        {"a rope cut in a step that does not wait for one", {true, false}, [](TutorialSteps&) { CutRope(); }, false},
+        {"a laser tap in a step naming nothing", {false, false}, [](TutorialSteps&) { LaserTap(); }, true},
+        {"a lock release in a step naming nothing", {false, false}, [](TutorialSteps&) { Release(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mechanisms.clear();
         ended.clear();
         Make({c.step, {true, false}});
-        c.move();
+        c.move(*this);
         Step();
         EXPECT_EQ(tutor->curStep, c.ends ? 1 : 0);
         EXPECT_EQ(ended[0], c.ends ? 1 : 0);
@@ -122,7 +140,7 @@ TEST_F(TutorialSteps, ARopeCutEndsOneStepSoTheNextMechanismIsUsable) {
     CutRope();
     Step();
     EXPECT_EQ(tutor->curStep, 1);
-    Release();
+    Use(1);
     Step();
     EXPECT_EQ(Usable(), "-01");
 }

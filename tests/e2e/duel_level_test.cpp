@@ -2,8 +2,9 @@
 // pointer walks the fighter in on the stick and strikes with "strike_a" until the skeleton warrior
 // falls, and the knight walks on to the gold; held back on the stick the fighter only blocks, his
 // block is broken and he dies, and the level is lost without a life spent. Both alike under a second
-// seed. Screenshots (kept under screenshots/): mid-fight with the controls, the stunned fighter
-// under his stars, the knight at the gold.
+// seed. Neither the hidden walking knight in the fight nor a knight at his level's gold reports
+// himself stuck. Screenshots (kept under screenshots/): mid-fight with the controls, the stunned
+// fighter under his stars, the knight at the gold, the Level Failed panel without the controls.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -71,7 +72,7 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
     for (int seed : {0, 7}) {
         SCOPED_TRACE(seed);
         const std::string tag = "win" + std::to_string(seed);
-        const std::string log = Run("Level_Duel_01_win.txt", 1500, tag, seed);
+        const std::string log = Run("Level_Duel_01_win.txt", 1800, tag, seed);
         EXPECT_EQ(yard_run::MissingInOrder(log, {"Change ai DuelEnemy state to: Combat",
                                                  "<color=#6AFF00>[DuelKnight] Execute strike: ",
                                                  "<color=magenta> Creature die DuelEnemy </color>", "Win", "GET GOLD",
@@ -80,11 +81,25 @@ TEST_F(DuelLevel, WalkingInAndStrikingWins) {
             << "missing, in order";
         EXPECT_EQ(Count(log, "Hero DIE!"), 0);
         EXPECT_EQ(Count(log, "GET GOLD"), 1);
+        EXPECT_EQ(Count(log, "STUCK AND NULL STONE"), 0) << "the walking knight, hidden in the fight, is not stuck";
     }
-    Run("Level_Duel_01_win.txt", 520, "mid-fight");
+    Run("Level_Duel_01_win.txt", 600, "mid-fight");
     KeepShot("mid-fight", "level_duel_01_mid_fight.png");
-    Run("Level_Duel_01_win.txt", 790, "at-gold");
+    Run("Level_Duel_01_win.txt", 1340, "at-gold");
     KeepShot("at-gold", "level_duel_01_knight_at_gold.png");
+}
+
+TEST_F(DuelLevel, AWinningKnightIsNotStuck) {
+    // At the gold the knight stands still through the win delay: no stuck report.
+    const std::string data = dir_ + "/data-l1";
+    fs::create_directories(data);
+    const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene Level_001 --input " + LORNFIELD_CONTENT_DIR +
+                            "/../tests/e2e/levels/Level_001_win.txt --frames 1500 --data-dir " + data + " --log " + dir_ +
+                            "/l1.log >/dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+    EXPECT_EQ(Count(dir_ + "/l1.log", "GET GOLD"), 1);
+    EXPECT_EQ(Count(dir_ + "/l1.log", "STUCK AND NULL STONE"), 0);
 }
 
 TEST_F(DuelLevel, OnlyBlockingLoses) {
@@ -101,6 +116,7 @@ TEST_F(DuelLevel, OnlyBlockingLoses) {
         EXPECT_EQ(Count(log, "GET GOLD"), 0);
         EXPECT_EQ(Lives(tag), "5") << "the duel loss spends no life";
     }
+    KeepShot("lose0", "level_duel_01_level_failed.png");  // the controls gone with the fight
     Run("Level_Duel_01_lose.txt", 480, "stunned");
     KeepShot("stunned", "level_duel_01_stunned_fighter.png");
 }

@@ -30,8 +30,8 @@ TEST(DuelYardRun, TheDashThrustsTheKnightForwardAndTheShotShowsFightersAndContro
     EXPECT_GT(CountNear(s, {0xe6, 0xdc, 0xc3}, 380, 580, 480, 710), 40);
     // The controls cover the floor: the stick bottom left, the strike button bottom right.
     const Rgb floor{0x6b, 0x5a, 0x4a};
-    EXPECT_LT(CountNear(s, floor, 85, 800, 145, 850), 50);
-    EXPECT_LT(CountNear(s, floor, 425, 830, 485, 880), 50);
+    EXPECT_LT(CountNear(s, floor, 85, 715, 145, 765), 50);
+    EXPECT_LT(CountNear(s, floor, 430, 715, 490, 745), 50);
     EXPECT_GT(CountNear(s, floor, 200, 850, 280, 950), 2000) << "the floor itself";
 }
 

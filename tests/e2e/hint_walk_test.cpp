@@ -89,11 +89,10 @@ public:
         if (!target) return Fail(where + ": no mechanism with id " + std::to_string((*best)[step]));
         const int before = hints->HintsCount();
         hints->UseHint();
-        const bool slider = dynamic_cast<EnvironmentSlider*>(target) != nullptr;
-        if (hints->HintsCount() != before - (slider ? 0 : 1))
+        if (hints->HintsCount() != before - 1)
             return Fail(where + ": the hint cost " + std::to_string(before - hints->HintsCount()));
-        if (!slider && !MarkOn(target)) return Fail(where + ": the hint shows no mark on " + target->name());
-        if (!slider) ++shown_;
+        if (!MarkOn(target)) return Fail(where + ": the hint shows no mark on " + target->name());
+        ++shown_;
         spent_ += before - hints->HintsCount();
         played_[scene] = static_cast<int>(step);
         playedAt_ = frame_;
@@ -126,6 +125,7 @@ private:
         else if (auto* hazard = dynamic_cast<EnvMoveRotateKill*>(m)) tip = hazard->tip.get();
         else if (auto* rope = dynamic_cast<Chain*>(m)) tip = rope->glow ? rope->glow->tip.get() : nullptr;
         else if (auto* laser = dynamic_cast<Laser*>(m)) tip = laser->glow ? laser->glow->tip.get() : nullptr;
+        else if (auto* slider = dynamic_cast<EnvironmentSlider*>(m)) tip = slider->HintArrow();
         return tip && tip->activeInHierarchy();
     }
     static Vec3 PressPoint(InteractableObject* m) {

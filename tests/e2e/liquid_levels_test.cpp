@@ -98,14 +98,16 @@ TEST_F(LiquidLevels, ScreenshotsTwoSecondsIntoTheReactions) {
         const char* reaction;
         const char* shot;
         bool once;
+        int frames;
     } cases[] = {
-        {"Level_016", "Level_016_win", "Lava in WaterOrAcid", "Level_016_rocks.png", true},
-        {"Level_017", "Level_017_win", "Lava in WaterOrAcid", "Level_017_rocks.png", true},
-        {"Level_018", "Level_018_lose", "Oil With Lava", "Level_018_oil_fire.png", true},
-        {"Level_019", "Level_019_lose", "Water or acid in water in oil", "Level_019_gas_cloud.png", false},
+        {"Level_016", "Level_016_win", "Lava in WaterOrAcid", "Level_016_rocks.png", true, 500},
+        {"Level_017", "Level_017_win", "Lava in WaterOrAcid", "Level_017_rocks.png", true, 500},
+        // The oil waits on the water until the water's pin goes (frame 700).
+        {"Level_018", "Level_018_lose", "Oil With Lava", "Level_018_oil_fire.png", true, 900},
+        {"Level_019", "Level_019_lose", "Water or acid in water in oil", "Level_019_gas_cloud.png", false, 500},
     };
     for (const auto& c : cases) {
-        const auto log = Run(c.scene, Script(c.script), 500, c.scene);
+        const auto log = Run(c.scene, Script(c.script), c.frames, c.scene);
         if (c.once) EXPECT_EQ(Count(log, c.reaction), 1) << c.scene;
         else EXPECT_GE(Count(log, c.reaction), 1) << c.scene;
         Keep(c.scene, c.shot);

@@ -35,9 +35,12 @@ const std::string kCut = "<color=yellow> Перерезал веревку </col
 class PrincessRunChain : public RunFolderTest {
 protected:
     PrincessRunChain() : RunFolderTest("lornfield-princess") {}
-    std::vector<std::string> Run(const char* kind, int frames, const std::string& scene = "Level_021") {
-        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" +
-                                   (scene == "Level_021" ? "Level_021_" + std::string(kind) : scene) + ".txt";
+    std::vector<std::string> Run(const char* kind, int frames, const std::string& scene = "Level_021",
+                                 const std::string& scriptName = "") {
+        const std::string name = !scriptName.empty()      ? scriptName
+                                 : scene == "Level_021" ? "Level_021_" + std::string(kind)
+                                                        : scene;
+        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + name + ".txt";
         const std::string cmd = std::string(LORNFIELD_APP) + " --headless --scene " + scene + " --input " + script +
                                 " --frames " + std::to_string(frames) + " --data-dir " + dir_ + "/" + kind + " --log " +
                                 dir_ + "/" + kind + ".log --screenshot " + dir_ + "/" + kind + ".png >/dev/null 2>&1";
@@ -79,6 +82,23 @@ TEST_F(PrincessRunChain, TheChainIsWonAcrossBothLinksAndAWrongPinLosesTheFirst) 
     const auto lose = Run("lose", 900);
     EXPECT_EQ(Count(lose, "Hero DIE!"), 1);
     EXPECT_EQ(Count(lose, "Princess will run from Knight"), 0);
+}
+
+TEST_F(PrincessRunChain, TheSecondLinkOpenedOnItsOwnIsPlayedAsTheChainsLevel) {
+    // Loaded directly (not reached through the run door), the second link still has its level data:
+    // the goal banner and the level number show, the knight comes out and the link is won.
+    const auto win = Run("second", 1200, "Level_021_2", "Level_021_2_win");
+    size_t at = 0;
+    for (const char* f : {"Success while get level data Level_021_2", "LevelNumber - Show",
+                          "Phase state changet to PlayerInput", "<color=yellow> Перерезал веревку </color>", "Win"}) {
+        while (at < win.size() && win[at].find(f) == std::string::npos) ++at;
+        ASSERT_LT(at, win.size()) << "not found in order: " << f;
+        ++at;
+    }
+    EXPECT_EQ(Count(win, "Hero DIE!"), 0);
+    EXPECT_EQ(Count(win, "LevelData for level: Level_021_2 not found"), 1);  // no level of its own in the list
+    fs::create_directories("screenshots");
+    fs::copy_file(dir_ + "/second.png", "screenshots/Level_021_2_direct.png", fs::copy_options::overwrite_existing);
 }
 
 TEST_F(PrincessRunChain, TheTutorialYardLetsOnlyTheCurrentStepsPinMove) {

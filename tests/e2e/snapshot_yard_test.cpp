@@ -29,6 +29,7 @@
 #include "mechanics/Coin.h"
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/InputListner.h"
+#include "in_process_run.h"
 #include "pointer_route.h"
 
 namespace {
@@ -177,7 +178,7 @@ TEST_P(SnapshotRestore, ARestoreOfTheLatestStepPutsItBackAndParksItsRocks) {
                 }
     };
 
-    engine::Application::beforeFrame = [&] {
+    const auto hook = [&] {
         ++frame;
         if (route.Frame()) return;
         GameplayController* gameplay = GameplayController::Get();
@@ -261,16 +262,7 @@ TEST_P(SnapshotRestore, ARestoreOfTheLatestStepPutsItBackAndParksItsRocks) {
             return;
         }
     };
-    engine::AppOptions options;
-    options.headless = true;
-    options.scene = scene.name;
-    options.frames = 7000;
-    options.seed = 1;
-    options.dataDir = dir + "/data";
-    options.logFile = dir + "/run.log";
-    fs::create_directories(options.dataDir);
-    const int rc = engine::Application::Run(options);
-    engine::Application::beforeFrame = nullptr;
+    const int rc = in_process::Run(scene.name, 7000, dir, hook);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(checked) << "the restore did not end within the run";

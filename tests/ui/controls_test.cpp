@@ -24,6 +24,7 @@
 #include "engine/prefs.h"
 #include "engine/widgets/text.h"
 #include "mechanics/EnvironmentDoor.h"
+#include "mechanics/EnvironmentSlider.h"
 #include "services/PartnerSdk.h"
 #include "services/PurchaseManager.h"
 #include "ui/UI_GetPanelContainer.h"
@@ -187,19 +188,24 @@ TEST_F(Controls, HintButtonMarksTheNextStepPaidOncePerStep) {
     ui->panelAnim->StateEntered.Remove(panelToken);
     ui->counterAnim->StateEntered.Remove(counterToken);
 
-    // The bridge level's first step is its slider: nothing is shown, nothing spent, nothing played.
+    // The bridge level's first step is its slider: its way is marked with an arrow, for one hint.
     GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
     OpenLevel("Level_003");
+    hints->hintSpend = false;
     hints->AddHintCount(1, true, "test");
     GameObject* bridgeButton = HudChild("HintButton");
     ASSERT_NE(bridgeButton, nullptr);
     auto* bridgeUi = bridgeButton->GetComponent<UI_Hints>();
+    auto* slider = dynamic_cast<EnvironmentSlider*>(hints->NextStepObject());
+    ASSERT_NE(slider, nullptr);
     Step();
     played.clear();
     bridgeUi->panelAnim->StateEntered.Add(record);
     Tap(bridgeButton);
-    EXPECT_EQ(hints->HintsCount(), 1);
-    EXPECT_TRUE(played.empty());
+    EXPECT_EQ(hints->HintsCount(), 0);
+    EXPECT_EQ(played, std::vector<std::string>{"Use"});
+    ASSERT_NE(slider->HintArrow(), nullptr);
+    EXPECT_TRUE(slider->HintArrow()->activeInHierarchy());
 
     // Hints switched off, or a level that is not a standard one: the button stays hidden.
     bridgeUi->Activate(false);

@@ -91,14 +91,17 @@ void UiRigTest::Tap(engine::GameObject* widget) {
     ASSERT_NE(widget, nullptr);
     auto* rt = widget->GetComponent<engine::RectTransform>();
     ASSERT_NE(rt, nullptr);
-    const engine::Vec2 at = rt->screenRect().Center();
+    TapAt(rt->screenRect().Center());
+    engine::Input::BeginFrame();
+    Step();
+}
+
+void UiRigTest::TapAt(engine::Vec2 at) {
     engine::Input::BeginFrame();
     engine::Input::InjectPointerDown(at);
     Step();
     engine::Input::BeginFrame();
     engine::Input::InjectPointerUp(at);
-    Step();
-    engine::Input::BeginFrame();
     Step();
 }
 

@@ -32,6 +32,8 @@ protected:
     static engine::GameObject* HudChild(const std::string& name);
     // Presses and releases the pointer on the middle of a widget, one frame each, then one more frame.
     void Tap(engine::GameObject* widget);
+    // Presses and releases the pointer on a screen point, one frame each.
+    void TapAt(engine::Vec2 at);
     // Steps frames of 1/60 s for `seconds`.
     void Run(float seconds);
     // A panel on a closed object of its own, and whether a panel's object is open.

@@ -1,5 +1,6 @@
 #include "actors/combat/CombatCharacter_AI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -122,6 +123,10 @@ void CombatCharacter_AI::EnemyActionsReaction() {
         if (!IsReacting()) alreadyReactToStrike = false;
         return;
     }
+    // Only a strike that can reach this fighter is answered: within the basic strike distance plus
+    // the strike's own reach beyond it, and a margin. An answer to every strike, near or far, let a
+    // player striking from afar keep the enemy sitting down for ever.
+    if (distToEnemy > strikeDistance + std::max(0.0f, s->strikeGuesssDistance) + kReachMargin) return;
     const bool mayMove = CanMove();
     if (Equal(s->inputDirrection, {-1, 0})) {
         if (Rand() < ai_chanceToDoubleBackDodge && mayMove)

@@ -5,7 +5,8 @@
 // down, holding its block or retreating, each by chance), and when no reaction runs it either keeps
 // its distance and paces, or closes in and strikes with the strike that suits the distance. Its
 // death ends the fight for the knight switch. Every chance is drawn from the shared seeded
-// generator. Without a player's fighter it waits; without strikes it never attacks.
+// generator. Without a player's fighter it waits; without strikes it never attacks. It answers only
+// a strike that can reach it (`strikeDistance` + the strike's `strikeGuesssDistance` + kReachMargin).
 #include "actors/combat/CombatCharacter.h"
 
 namespace KnightCombat {
@@ -16,6 +17,8 @@ public:
     enum class EReactType { DodgeBackThenSit = 0, DodgeBackThenStrike = 1, SitDown = 2, Block = 3, WalkBack = 4, SingleStrike = 5 };
     static const char* StateName(EAIState s);
     static const char* ReactName(EReactType r);
+    // How far beyond a strike's reach the enemy still answers it.
+    static constexpr float kReachMargin = 0.3f;
 
     // --- fields, in declaration order ---
     engine::Ref<CombatCharacter> enemyCharacter;

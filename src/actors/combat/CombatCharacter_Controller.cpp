@@ -95,8 +95,10 @@ void CombatCharacter_Controller::CreateureBehaviour() {
         }
     }
     if (UI_MoveJoystick::IsDown("move")) {
-        if (Now() - t_moveLastDoubleTap < 0.2f && lastDownDirrection != Vec2{} &&
-            Vec2::Dot(input, lastDownDirrection) > 0.5f)
+        // Two pushes the same way: the directions of the two presses, whatever their tilt, within
+        // 60 degrees of each other (a press barely off the stick's centre has no direction).
+        if (Now() - t_moveLastDoubleTap < 0.2f && lastDownDirrection.Length() >= kPushTilt &&
+            input.Length() >= kPushTilt && Vec2::Dot(input.Normalized(), lastDownDirrection.Normalized()) > 0.5f)
             isMoveDoubleTap = true;
         t_moveLastDoubleTap = Now();
         lastDownDirrection = input;

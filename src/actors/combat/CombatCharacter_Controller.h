@@ -1,9 +1,10 @@
 #pragma once
 // The player's fighter in a duel, steered by the on-screen stick "move" and the buttons "strike_a"
-// and "Bow": sideways tilts walk (backwards blocks), a downward tilt dodges, a double press on the
-// stick leaps, the strike button strikes by the stick's direction (single or double press). Input
-// counts only while the knight switch is in Combat. Its death loses the level 2 s later, reported
-// directly (not as a level condition). Developer keys (T, E, I, K) act only in a --dev run.
+// and "Bow": sideways tilts walk (backwards blocks), a downward tilt dodges, two quick presses on
+// the stick the same way leap, the strike button strikes by the stick's direction (single or double
+// press). Input counts only while the knight switch is in Combat. Its death loses the level 2 s
+// later, reported directly (not as a level condition). Developer keys (T, E, I, K) act only in a
+// --dev run.
 #include "actors/combat/CombatCharacter.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
 
     // The player's fighter, or none.
     static CombatCharacter_Controller* get();
+    // The least tilt of a press on the stick that gives a direction for the leap's double press.
+    static constexpr float kPushTilt = 0.25f;
 
     void BowShoot();
 

@@ -70,6 +70,15 @@ void CombatHitBox::OnTriggerEnter2D(engine::Collider2D* other) {
         Log::Error("Weapon " + weapon->gameObject()->name() + " without owner touched " + myRoot->name());
         return;
     }
+    // The strike has landed on this fighter already, through another of his boxes: that box keeps
+    // the mark of where it landed, this one only logs the touch.
+    Health* defender = m_health.get();
+    if (const std::string* first = defender ? weapon->LandedOn(defender) : nullptr) {
+        Log::Info("[" + gameObject()->name() + "] strike: [" + strike->strikeName + "] already landed on [" + *first +
+                  "], root: [" + myRoot->name() + "]");
+        return;
+    }
+    if (defender) weapon->MarkLanded(defender, gameObject()->name());
     Log::Info(myRoot->name() + " Hit triggered");
     attacker->OnHitPause();
     Log::Info("<color=red>[" + gameObject()->name() + "] trigger hit [" + other->gameObject()->name() + "] strike: [" +

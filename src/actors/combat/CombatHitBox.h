@@ -3,7 +3,8 @@
 // defender's hit resolution and shows its outcome: a landed hit shows the defender's hit effect, a
 // blocked one makes the attacker recoil and throws sparks ("Hit_FX"), a dodged one only logs.
 // A weapon touching its own fighter's boxes is bad data ("same") and ignored, as is a weapon
-// between strikes. Every touch pauses the attacker briefly.
+// between strikes. One strike lands on a fighter once, on the first of his boxes it enters, which
+// pauses the attacker briefly; the fighter's other boxes it meets in the same strike only log it.
 #include "engine/kernel/object.h"
 #include "engine/math.h"
 

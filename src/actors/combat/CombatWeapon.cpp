@@ -1,6 +1,7 @@
 #include "actors/combat/CombatWeapon.h"
 
 #include "actors/combat/CombatCharacter.h"
+#include "actors/combat/Health.h"
 #include "actors/combat/Strike.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
@@ -35,7 +36,16 @@ void CombatWeapon::SetStrike(Strike* strike) {
     engine::Log::Info("<color=#FFDB51>Weapon [" + gameObject()->name() + "] set strike: [" +
                       (strike ? strike->strikeName : std::string()) + "]</color>");
     currentStrike = strike;
+    landed_.clear();
 }
+
+const std::string* CombatWeapon::LandedOn(Health* health) const {
+    for (const Landed& l : landed_)
+        if (l.health.get() == health) return &l.box;
+    return nullptr;
+}
+
+void CombatWeapon::MarkLanded(Health* health, const std::string& box) { landed_.push_back({engine::Ref<Health>(health), box}); }
 
 void CombatWeapon::SetWeaponActive(bool active) {
     if (engine::Collider2D* c = m_collider.get()) c->SetEnabled(active);

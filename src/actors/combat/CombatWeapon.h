@@ -2,6 +2,9 @@
 // The collider that carries a duel strike onto the opponent, and the weapon that fires a
 // projectile instead. The fighter hands each strike to its weapons; the strike animation's events
 // switch the main weapon's collider on and off.
+#include <string>
+#include <vector>
+
 #include "engine/kernel/object.h"
 
 namespace engine {
@@ -14,6 +17,7 @@ class EnvironmentProjectile;
 namespace KnightCombat {
 
 class CombatCharacter;
+class Health;
 struct Strike;
 
 class CombatWeapon : public engine::Component {
@@ -24,13 +28,25 @@ public:
     engine::Ref<engine::Collider2D> m_collider;
     engine::Ref<engine::Rigidbody2D> m_body;
 
+    // Each strike handed over starts afresh: it has landed on nobody yet.
     void SetStrike(Strike* strike);
     Strike* GetStrike() const { return currentStrike; }
+    // One strike lands on a fighter once, on the first of its hit boxes it enters: the name of that
+    // box when the current strike has landed on `health` already, else none (and the box is kept).
+    const std::string* LandedOn(Health* health) const;
+    void MarkLanded(Health* health, const std::string& box);
     void SetWeaponActive(bool active);
     virtual void ExecuteWeapon() {}
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
+
+private:
+    struct Landed {
+        engine::Ref<Health> health;
+        std::string box;
+    };
+    std::vector<Landed> landed_;  // where the current strike has landed
 };
 
 // Fires one shot per weapon event of its strike: a copy of its hidden `arrow`, carrying the strike's

@@ -11,7 +11,6 @@
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/world.h"
 #include "engine/prefs.h"
-#include "mechanics/EnvironmentSlider.h"
 #include "mechanics/InteractableObject.h"
 
 LF_REGISTER_COMPONENT(HintController)
@@ -107,8 +106,6 @@ void HintController::UseHint() {
     TryToGetHint.Invoke();
     InteractableObject* o = NextStepObject();
     if (!o) return;
-    // A slider shows no mark: the request ends there, unpaid.
-    if (dynamic_cast<EnvironmentSlider*>(o)) return;
     o->Highlight();
     if (!hintSpend) MinusHintCount();
     hintSpend = true;

@@ -175,13 +175,25 @@ bool LevelsManager::Refresh() {
             if (next && next->name() == active.name) asset = next;
         }
     }
+    // A later part opened on its own (a scene loaded directly) is played as if reached from its
+    // chain's first part, which gives it that part's level number.
+    LevelData* chainHead = nullptr;
     for (size_t r = 0; !asset && r < records->size(); ++r) {
         for (const engine::Ref<LevelData>& entry : (*records)[r].levelsData) {
             LevelData* d = entry.get();
-            if (d && d->name() == active.name) {
+            if (!d) continue;
+            if (d->name() == active.name) {
                 asset = d;
                 break;
             }
+            for (LevelData* n = d->nextLevel.get(); n && n != d; n = n->nextLevel.get()) {
+                if (n->name() == active.name) {
+                    asset = n;
+                    chainHead = d;
+                    break;
+                }
+            }
+            if (asset) break;
         }
     }
     int structIndex = -1;
@@ -202,6 +214,10 @@ bool LevelsManager::Refresh() {
     info->levelStructIndex = structIndex;
     info->curLevelData = asset;
     if (asset->prevLevel.get()) {
+        if (chainHead) {
+            const engine::SceneInfo head = engine::SceneManager::GetSceneByName(chainHead->name());
+            info->curLevel = head.buildIndex - (*records)[static_cast<size_t>(structIndex)].firstLevel;
+        }
         if (info->fakeLevelNumb == -1) info->fakeLevelNumb = info->curLevel;
     } else {
         info->fakeLevelNumb = -1;

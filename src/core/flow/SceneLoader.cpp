@@ -238,7 +238,8 @@ void SceneLoader::ReloadSceneWithAD() {
 
 void SceneLoader::ReloadSceneWithSpendLife() {
     const int active = ActiveIndex();
-    if (CanPlay()) {
+    // The life pays for the switch: a restart refused (another switch runs) costs nothing.
+    if (CanPlay() && CanBegin(active)) {
         SpendLife();
         PrepareLevel(active, shadowObject_reload);
         EventsController::OnLevelRestart.Invoke();
@@ -249,14 +250,15 @@ void SceneLoader::ReloadSceneWithSpendLife() {
 void SceneLoader::LeftFromLevelForLife() {
     const int active = ActiveIndex();
     if (CanPlay()) {
-        // A life pays for leaving only when there is somewhere to go.
+        // A life pays for leaving only when there is somewhere to go and the switch there is accepted
+    // (not while another switch runs).
         switch (leaveDir) {
             case ELeaveDir::SHOP:
-                SpendLife();
+                if (CanBegin(LevelsManager::GetShopScene())) SpendLife();
                 LoadShop();
                 break;
             case ELeaveDir::CASTLE:
-                SpendLife();
+                if (CanBegin(LevelsManager::GetCastleScene(false))) SpendLife();
                 LoadCastle(false, shadowObject_castle, false);
                 break;
             case ELeaveDir::NONE: break;

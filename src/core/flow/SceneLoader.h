@@ -98,6 +98,8 @@ private:
     void Fail(const std::string& error);
     void DropLoadListeners();
     static int ActiveIndex();
+    // Whether PrepareLevel would accept a switch to that build index now.
+    bool CanBegin(int32_t buildIndex) const { return !alreadySwitched && buildIndex >= 0; }
 
     engine::Ref<engine::GameObject> transition_;
     engine::Event<engine::AsyncOperation*>::Token completedToken_ = 0;

@@ -28,7 +28,8 @@ void TutorialController::Serialize(engine::Archive& ar) {
 
 void TutorialController::OnEnable() {
     ActionsController::ActionRelease.Add(this, &TutorialController::OnActionRelease);
-    Laser::OnLaserTouch.Add(this, &TutorialController::NextStep);
+    Laser::OnLaserTouch.Add(this, &TutorialController::OnLaserTouch);
+    InteractableObject::ObjectUsed.Add(this, &TutorialController::OnObjectUsed);
     Link::cutEvent.Add(this, &TutorialController::cutEvent);
     if (started_) return;
     started_ = true;
@@ -39,17 +40,37 @@ void TutorialController::OnEnable() {
 
 void TutorialController::OnDisable() {
     ActionsController::ActionRelease.Remove(this, &TutorialController::OnActionRelease);
-    Laser::OnLaserTouch.Remove(this, &TutorialController::NextStep);
+    Laser::OnLaserTouch.Remove(this, &TutorialController::OnLaserTouch);
+    InteractableObject::ObjectUsed.Remove(this, &TutorialController::OnObjectUsed);
     Link::cutEvent.Remove(this, &TutorialController::cutEvent);
 }
 
 void TutorialController::NextStep() { ++curStep; }
 
+TutorialController::Step* TutorialController::Current() {
+    if (curStep < 0 || curStep >= static_cast<int>(steps.size())) return nullptr;
+    return &steps[static_cast<size_t>(curStep)];
+}
+
+// A step that names a mechanism, or waits for a rope cut, is not ended by a move of something else.
+static bool EndsOnAnyMove(const TutorialController::Step* step) {
+    return !step || (!step->blocableObject && !step->cutEnyRope);
+}
+
 void TutorialController::OnActionRelease() {
     // The release that ends a rope cut belongs to that cut, and so does the release of every later
     // frame's cut of the same parted rope while the finger stays on its fading links.
     if (cutFrame_ == engine::Time::frameCount || Chain::ReleasingCut()) return;
-    NextStep();
+    if (EndsOnAnyMove(Current())) NextStep();
+}
+
+void TutorialController::OnLaserTouch() {
+    if (EndsOnAnyMove(Current())) NextStep();
+}
+
+void TutorialController::OnObjectUsed(InteractableObject* used) {
+    const Step* step = Current();
+    if (step && used && step->blocableObject.get() == used) NextStep();
 }
 
 void TutorialController::cutEvent(engine::GameObject*) {

@@ -1,9 +1,12 @@
 #pragma once
 // A level that teaches one move at a time. Each step may name the one mechanism the player may use
 // during it: at the start every named mechanism is blocked, the current step's one is unblocked, and
-// when the player's move completes (the action lock is released, a laser is tapped, or, for a step
-// that waits for it, a rope is cut) the step's end actions run, its mechanism is blocked again and
+// when the player's move completes the step's end actions run, its mechanism is blocked again and
 // the next step begins.
+//
+// A step ends only on the move it names: a step naming a mechanism ends when that mechanism reports
+// a completed use (a tap on a laser or a use of another mechanism does not end it); a step waiting
+// for a rope cut ends on a cut; a step naming neither ends on the next lock release or laser tap.
 //
 // A rope cut is one move however many links it parts: its links report one by one, and the cut
 // releases the action lock in the same frame, so the events of one frame's cut end at most one step,
@@ -44,6 +47,10 @@ public:
 private:
     engine::Sequence StepByStepSequence();
     void OnActionRelease();
+    void OnLaserTouch();
+    void OnObjectUsed(InteractableObject* used);
+    // The current step, or null past the end.
+    Step* Current();
 
     bool started_ = false;
     int cutFrame_ = -1;  // the frame of the last rope cut heard

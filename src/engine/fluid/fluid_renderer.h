@@ -13,6 +13,7 @@
 // radius scale, or not at all while it is switched off. Particles of emitters without one are drawn
 // as above. The renderer's own `drawAsSpheres` still turns every particle into a sphere.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/kernel/object.h"
@@ -53,7 +54,7 @@ public:
     const std::vector<Ref<FluidParticleRenderer>>& particleRenderers() const { return particleRenderers_; }
 
     void Draw();
-    int lastCommandCount() const { return lastCommands_; }
+    int lastCommandCount() const;
 
 private:
     FluidSolver* Target();
@@ -70,8 +71,11 @@ private:
     std::vector<Ref<FluidParticleRenderer>> particleRenderers_;
     std::vector<const FluidParticleRenderer*> live_;  // this frame's live entries of the list
     std::vector<std::int16_t> rendererOf_;            // by solver index: index into live_, or -1
-    std::vector<float> density_;
-    std::vector<float> colorSum_;   // r, g, b, a per cell
+    // The surface of the last frame: what it is made from is copied when drawing; the grid is
+    // built only when the frame is read (see Renderer::SubmitDeferred).
+    struct Surface;
+    std::shared_ptr<Surface> surface_;     // this frame's, when it has one
+    std::shared_ptr<Surface> buffers_[2];  // reused: the last frame may still hold one
     int lastCommands_ = 0;
 };
 

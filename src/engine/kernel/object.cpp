@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -135,22 +137,39 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : std::vector<Transform*>{};
     if (!parent_) {
         World::Roots();  // closes the holes, so the root index is the place in the list
         return owner_->rootIndex_ == GameObject::kNotRoot ? 0 : static_cast<int>(owner_->rootIndex_);
     }
-    auto it = std::find(list.begin(), list.end(), this);
-    return static_cast<int>(it - list.begin());
+    parent_->children();  // closes the holes, so the index is the place in the list
+    return static_cast<int>(siblingIndex_);
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->children();
     auto& list = parent_->children_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(siblingIndex_));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->siblingIndex_ = i;
     Touch();
+}
+
+void Transform::LeaveParentList() {
+    parent_->children_[siblingIndex_] = nullptr;
+    parent_->childHoles_ = true;
+}
+
+void Transform::CloseHoles() const {
+    childHoles_ = false;
+    std::size_t w = 0;
+    for (Transform* c : children_) {
+        if (!c) continue;
+        c->siblingIndex_ = w;
+        children_[w++] = c;
+    }
+    children_.resize(w);
 }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -161,7 +180,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : cur->children_)
+        for (Transform* c : cur->children())
             if (c->owner_->name() == part) { next = c; break; }
         if (!next) return nullptr;
         cur = next;
@@ -171,7 +190,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachChildren() {
-    auto kids = children_;
+    auto kids = children();
     for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
@@ -190,13 +209,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     if (parent_) {
-        auto& list = parent_->children_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        LeaveParentList();
     } else {
         World::SetRoot(owner_, false);
     }
     parent_ = parent;
     if (parent_) {
+        siblingIndex_ = parent_->children_.size();
         parent_->children_.push_back(this);
         owner_->scene_ = parent_->owner_->scene_;
     } else {
@@ -223,6 +242,7 @@ GameObject::GameObject() : transform_(this) {}
 GameObject::~GameObject() {
     // Components go first; they may still look at the object.
     components_.clear();
+    componentTypes_.clear();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -250,8 +270,12 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
+    static std::uint64_t attachCounter = 0;
     c->gameObject_ = this;
+    c->typeId_ = ComponentTypes::ClassId(typeid(*c));
+    c->attachSeq_ = ++attachCounter;
     Component* raw = c.get();
+    componentTypes_.push_back(raw->typeId_);
     components_.push_back(std::move(c));
     World::OnComponentAttached(raw);
 }
@@ -312,6 +336,24 @@ void GameObject::DontDestroyOnLoad(GameObject* obj) {
 
 // ---------------------------------------------------------------- Component
 Component::~Component() = default;
+
+std::uint32_t ComponentTypes::ClassId(const std::type_info& type) {
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(type), static_cast<std::uint32_t>(ids.size() + 1));
+    return it->second;
+}
+
+std::uint32_t ComponentTypes::NewQueryId() {
+    rows_.emplace_back();
+    return static_cast<std::uint32_t>(rows_.size() - 1);
+}
+
+std::int32_t ComponentTypes::Store(std::uint32_t query, std::uint32_t classId, std::int32_t entry) {
+    auto& row = rows_[query];
+    if (row.size() <= classId) row.resize(classId + 1, kUnknown);
+    row[classId] = entry;
+    return entry;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

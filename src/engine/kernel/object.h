@@ -9,6 +9,7 @@
 // every Ref to it reads as none, and its id is never handed out again. DestroyImmediate() frees at
 // once, except while a frame is in progress or while the object (or one below it) runs a hook, a
 // sequence step or its own destruction: then it logs an error and falls back to Destroy().
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ class Collider2D;
 class SequenceHandle;
 class Sequence;
 struct SequenceState;
+
+template <class T>
+T* ComponentAs(Component* c);
 
 class Object {
 public:
@@ -107,9 +111,12 @@ public:
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int i) const { return children().at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const {
+        if (childHoles_) CloseHoles();
+        return children_;
+    }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -157,9 +164,15 @@ private:
     friend class GameObject;
     friend class World;
     void Touch();
+    // Leaving the parent's list is one store (a hole); the holes close when the list is next read,
+    // so destroying or moving many children of one parent takes linear time.
+    void LeaveParentList();
+    void CloseHoles() const;
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> children_;  // holes (null) left by removals until children()
+    mutable bool childHoles_ = false;
+    std::size_t siblingIndex_ = 0;  // place in the parent's list (holes included)
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
@@ -200,10 +213,17 @@ public:
     Component* AddComponent(std::string_view typeName);  // through the registry; null when unknown
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Look-ups skip components waiting for destruction. T may be any class a component derives
+    // from (a base component type or an interface); the first in attach order is found.
     template <class T>
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls fn(T*) for each component of type T, in attach order, without allocating. Components
+    // attached during the walk are not visited; one destroyed or removed before the walk reaches it
+    // is skipped.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const;
     // Depth first, this object first. Inactive objects are skipped unless includeInactive.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
@@ -218,7 +238,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
         std::vector<T*> out;
         Visit(includeInactive, [&](GameObject* g) {
-            for (T* t : g->GetComponents<T>()) out.push_back(t);
+            g->ForEachComponent<T>([&](T* t) { out.push_back(t); });
             return true;
         });
         return out;
@@ -249,6 +269,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::uint32_t> componentTypes_;  // each component's class id, beside components_
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awakened_ = false;
@@ -276,6 +297,8 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
+    // The id of this component's own class (see ComponentTypes); 0 before it is attached.
+    std::uint32_t classId() const { return typeId_; }
     bool isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && awakened_; }
 
     template <class T> T* GetComponent() const { return gameObject_->GetComponent<T>(); }
@@ -333,27 +356,120 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend T* ComponentAs(Component* c);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
-    std::size_t index_ = 0;  // place in the world's update list: creation order
+    std::uint32_t typeId_ = 0;  // the class id (see ComponentTypes), set when attached
+    std::size_t index_ = 0;     // place in the world's update list: creation order
+    std::uint64_t attachSeq_ = 0;  // rises with every attach: orders an object's components
 };
+
+// Type tests on components without dynamic_cast. Every component class gets a small id when its
+// first instance is attached, and every type components are looked up by gets a query id on its
+// first look-up. A table per query type holds, for each component class, whether that class is
+// one (and where the base sits in it); a missing entry is filled once from one dynamic_cast on the
+// component at hand, valid for every instance of its class. Look-ups run on the main thread.
+class ComponentTypes {
+public:
+    static constexpr std::int32_t kUnknown = INT32_MIN;
+    static constexpr std::int32_t kNo = INT32_MIN + 1;
+
+    // The class id of a component's own class (0 is never handed out).
+    static std::uint32_t ClassId(const std::type_info& type);
+    template <class T>
+    static std::uint32_t QueryId() {
+        static const std::uint32_t id = NewQueryId();
+        return id;
+    }
+    // The entry for (query, class): kNo, or the offset of the T base from the Component base.
+    static std::int32_t Match(std::uint32_t query, std::uint32_t classId) {
+        if (query < rows_.size()) {
+            const auto& row = rows_[query];
+            if (classId < row.size()) return row[classId];
+        }
+        return kUnknown;
+    }
+    static std::int32_t Store(std::uint32_t query, std::uint32_t classId, std::int32_t entry);
+    // The component as a T for a known entry other than kUnknown.
+    template <class T>
+    static T* Cast(Component* c, std::int32_t entry) {
+        if (entry == kNo) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); }) {
+            return static_cast<T*>(c);
+        } else {
+            // A base beside Component (an interface): at one place in every instance of the class.
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + entry);
+        }
+    }
+
+private:
+    static std::uint32_t NewQueryId();
+    static inline std::vector<std::vector<std::int32_t>> rows_;
+};
+
+// The component as a T, or null when it is none (waiting for destruction or not).
+template <class T>
+T* ComponentAs(Component* c) {
+    const std::uint32_t query = ComponentTypes::QueryId<T>();
+    std::int32_t m = ComponentTypes::Match(query, c->typeId_);
+    if (m == ComponentTypes::kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        m = ComponentTypes::Store(
+            query, c->typeId_,
+            t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+              : ComponentTypes::kNo);
+        return t;
+    }
+    return ComponentTypes::Cast<T>(c, m);
+}
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+    const std::uint32_t query = ComponentTypes::QueryId<T>();
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t m = ComponentTypes::Match(query, componentTypes_[i]);
+        if (m == ComponentTypes::kNo) continue;
+        Component* c = components_[i].get();
+        if (c->IsDestroyPending()) continue;
+        if (T* t = m == ComponentTypes::kUnknown ? ComponentAs<T>(c) : ComponentTypes::Cast<T>(c, m)) return t;
+    }
     return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+    ForEachComponent<T>([&](T* t) { out.push_back(t); });
     return out;
+}
+template <class T, class F>
+void GameObject::ForEachComponent(F&& fn) const {
+    const std::uint32_t query = ComponentTypes::QueryId<T>();
+    const std::size_t count = components_.size();
+    if (count == 0) return;
+    // Attached after the walk began: the last component's place in the attach order bounds it.
+    const std::uint64_t lastSeq = components_[count - 1]->attachSeq_;
+    for (std::size_t i = 0; i < components_.size();) {
+        if (ComponentTypes::Match(query, componentTypes_[i]) == ComponentTypes::kNo) { ++i; continue; }
+        Component* c = components_[i].get();
+        if (c->attachSeq_ > lastSeq) return;
+        T* t = c->IsDestroyPending() ? nullptr : ComponentAs<T>(c);
+        if (!t) { ++i; continue; }
+        const std::uint64_t seq = c->attachSeq_;
+        fn(t);
+        // A removal during fn moves the later components down: go on after the visited one.
+        if (i < components_.size() && components_[i]->attachSeq_ == seq) {
+            ++i;
+        } else {
+            i = 0;
+            while (i < components_.size() && components_[i]->attachSeq_ <= seq) ++i;
+        }
+    }
 }
 
 }  // namespace engine

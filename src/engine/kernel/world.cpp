@@ -18,9 +18,14 @@ struct Slot {
     Object* ptr = nullptr;
     std::uint32_t gen = 1;
 };
-struct State {
+// The id table, read on every Ref look-up: constant-initialised at namespace scope, so reading it
+// takes no guard of a function-local static, and it outlives every object freed at exit.
+struct IdTable {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
+};
+constinit IdTable ids;
+struct State {
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned;
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
@@ -40,7 +45,7 @@ State& St() {
 
 // ---------------------------------------------------------------- ids
 std::uint64_t World::AllocateId(Object* o) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index;
     if (!s.freeSlots.empty()) {
         index = s.freeSlots.back();
@@ -54,7 +59,7 @@ std::uint64_t World::AllocateId(Object* o) {
 }
 
 void World::ReleaseId(std::uint64_t id) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (index >= s.slots.size()) return;
     Slot& slot = s.slots[index];
@@ -65,7 +70,7 @@ void World::ReleaseId(std::uint64_t id) {
 }
 
 Object* World::Lookup(std::uint64_t id) {
-    auto& s = St();
+    auto& s = ids;
     std::uint32_t index = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (index >= s.slots.size()) return nullptr;
     const Slot& slot = s.slots[index];
@@ -376,9 +381,8 @@ void World::DestroyNow(Object* o) {
         DisableAndDestroyHooks(g);
         if (!Lookup(g->GetInstanceID())) return;  // a hook destroyed it already
         Transform& t = g->transform();
-        if (Transform* p = t.parent()) {
-            auto& siblings = p->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        if (t.parent()) {
+            t.LeaveParentList();
             t.parent_ = nullptr;
         } else {
             SetRoot(g, false);
@@ -403,7 +407,12 @@ void World::DestroyNow(Object* o) {
         if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c) behaviours_[c->index_] = nullptr;
         needCompact_ = true;
         auto& comps = g->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            if (comps[i].get() != c) continue;
+            g->componentTypes_.erase(g->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
         return;
     }
     // Other objects (assets) are owned elsewhere.

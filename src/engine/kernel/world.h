@@ -72,7 +72,7 @@ public:
     static T* FindObjectOfType(bool includeInactive = false) {
         for (Component* c : Behaviours())
             if (c && (includeInactive || c->isActiveAndEnabled()) && !c->IsDestroyPending())
-                if (T* t = dynamic_cast<T*>(c)) return t;
+                if (T* t = ComponentAs<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -80,7 +80,7 @@ public:
         std::vector<T*> out;
         for (Component* c : Behaviours())
             if (c && (includeInactive || c->isActiveAndEnabled()) && !c->IsDestroyPending())
-                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (T* t = ComponentAs<T>(c)) out.push_back(t);
         return out;
     }
     // Root objects in the order they became roots.

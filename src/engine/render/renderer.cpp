@@ -246,21 +246,68 @@ SDL_Window* Renderer::NativeWindow() const { return window_; }
 int Renderer::Width() const { return width_; }
 int Renderer::Height() const { return height_; }
 
-void Renderer::BeginFrame() { queue_.clear(); }
+void Renderer::BeginFrame() {
+    queue_.clear();
+    deferredQueue_.clear();
+}
 
 void Renderer::Submit(DrawCommand cmd) { queue_.push_back(std::move(cmd)); }
+
+void Renderer::SubmitDeferred(CommandSource make) {
+    if (make) deferredQueue_.push_back({queue_.size(), std::move(make)});
+}
 
 void Renderer::EndFrame() {
     std::swap(lastFrame_, queue_);  // the queue keeps its capacity for the next frame
     queue_.clear();
-    std::stable_sort(lastFrame_.begin(), lastFrame_.end(), DrawsBefore);
+    std::swap(deferredLast_, deferredQueue_);
+    deferredQueue_.clear();
+    lastSettled_ = false;
     frameCamera_ = camera_;  // the frame is drawn as the camera saw it now, whenever that happens
     drawPending_ = open_;
     if (!headless_ || drawEveryFrame_) DrawLastFrame();
     text_->EndFrame(++frame_);
 }
 
+void Renderer::SettleLastFrame() const {
+    if (lastSettled_) return;
+    lastSettled_ = true;
+    if (!deferredLast_.empty()) {
+        scratch_.clear();
+        std::size_t next = 0;
+        for (Deferred& d : deferredLast_) {
+            for (; next < d.at && next < lastFrame_.size(); ++next) scratch_.push_back(std::move(lastFrame_[next]));
+            d.make(scratch_);
+        }
+        for (; next < lastFrame_.size(); ++next) scratch_.push_back(std::move(lastFrame_[next]));
+        deferredLast_.clear();
+        std::swap(lastFrame_, scratch_);
+    }
+    // Sorted as small keys, the submission order breaking ties, then the commands moved once.
+    keys_.clear();
+    keys_.reserve(lastFrame_.size());
+    bool inOrder = true;
+    for (std::size_t i = 0; i < lastFrame_.size(); ++i) {
+        const DrawCommand& c = lastFrame_[i];
+        keys_.push_back({c.z, c.sortingLayer, c.sortingOrder, static_cast<std::uint32_t>(i), c.space == DrawSpace::Screen});
+        if (i > 0 && inOrder && DrawsBefore(c, lastFrame_[i - 1])) inOrder = false;
+    }
+    if (inOrder) return;
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.screen != b.screen) return !a.screen;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    scratch_.clear();
+    scratch_.reserve(lastFrame_.size());
+    for (const SortKey& k : keys_) scratch_.push_back(std::move(lastFrame_[k.seq]));
+    std::swap(lastFrame_, scratch_);
+}
+
 void Renderer::DrawLastFrame() {
+    SettleLastFrame();
     if (!drawPending_) return;
     drawPending_ = false;
     Rasterize();
@@ -270,7 +317,10 @@ void Renderer::DrawLastFrame() {
 void Renderer::SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
 bool Renderer::DrawsEveryFrame() const { return drawEveryFrame_; }
 
-const std::vector<DrawCommand>& Renderer::LastFrame() const { return lastFrame_; }
+const std::vector<DrawCommand>& Renderer::LastFrame() const {
+    SettleLastFrame();
+    return lastFrame_;
+}
 
 void Renderer::ClearFrame() {
     SDL_Color bg = ToSdl(frameCamera_.background);
@@ -642,6 +692,7 @@ ImageRef Renderer::RenderToImage(const Camera2D& camera, std::uint32_t layerMask
     SDL_RenderSetClipRect(sdl_, nullptr);
     clipOn_ = false;
     ClearFrame();
+    SettleLastFrame();
     for (const DrawCommand& cmd : lastFrame_) {
         if (cmd.space != DrawSpace::World || cmd.ownerObject == 0) continue;
         auto* owner = dynamic_cast<GameObject*>(ObjectLookup(cmd.ownerObject));

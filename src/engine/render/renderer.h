@@ -12,6 +12,7 @@
 // Screen space is the logical frame (540 x 960 by default) in pixels, origin bottom-left, y up.
 // In a window the logical frame is scaled to fit and letterboxed.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -144,11 +145,17 @@ public:
 
     void BeginFrame();  // clears the queue
     void Submit(DrawCommand cmd);
+    // Commands made only when the frame is read (drawn, or looked at through LastFrame): `make`
+    // appends them, in the place of the queue where it was submitted. It must not depend on state
+    // that changes after the submission (copy what it needs).
+    using CommandSource = std::function<void(std::vector<DrawCommand>& out)>;
+    void SubmitDeferred(CommandSource make);
     // Sorts the queue into draw order, rasterises it and presents it (window). Order: World before
     // Screen; within a space by sortingLayer, then sortingOrder, then z descending (larger z is
     // farther from the camera, so it is drawn first), then submission order.
     // Without Init, the frame is still sorted and recorded, just not rasterised. A window rasterises
-    // at once; headless waits for DrawLastFrame.
+    // at once; headless waits for DrawLastFrame. Deferred commands are made and the frame is sorted
+    // when it is first read, so a frame nothing reads costs no sorting.
     void EndFrame();
     const std::vector<DrawCommand>& LastFrame() const;  // the last frame, in draw order
     // Rasterises the last frame unless that was done: the first step of every reader of its pixels
@@ -202,6 +209,8 @@ private:
     Vec2 ToPixels(DrawSpace space, Vec2 p) const;  // to SDL render coordinates (top-left origin)
     float PixelScale(DrawSpace space) const;
     void DestroyImageTextures();
+    // Makes the deferred commands of the last frame and sorts it into draw order, once.
+    void SettleLastFrame() const;
 
     bool open_ = false;
     bool headless_ = true;
@@ -218,7 +227,23 @@ private:
     Camera2D frameCamera_;      // the camera at the last EndFrame, which the rasteriser draws with
     std::uint64_t rasterized_ = 0;
     std::vector<DrawCommand> queue_;
-    std::vector<DrawCommand> lastFrame_;
+    struct Deferred {
+        std::size_t at;  // place in the queue when submitted
+        CommandSource make;
+    };
+    std::vector<Deferred> deferredQueue_;
+    struct SortKey {
+        float z;
+        int layer, order;
+        std::uint32_t seq;  // submission order
+        bool screen;
+    };
+    // The last frame; unsettled (unsorted, deferred commands not made) until SettleLastFrame.
+    mutable std::vector<DrawCommand> lastFrame_;
+    mutable std::vector<Deferred> deferredLast_;
+    mutable bool lastSettled_ = true;
+    mutable std::vector<DrawCommand> scratch_;
+    mutable std::vector<SortKey> keys_;
     std::map<std::string, ImageRef> images_;
     std::vector<std::weak_ptr<ImageData>> textured_;  // images holding a texture of this renderer
     std::unique_ptr<TextRenderer> text_;

@@ -43,6 +43,7 @@ void UISystem::Reset() {
     pressed_ = false;
     mousePressed_.reset();
     pointerOverUi_ = false;
+    pointerOverUiKnown_ = true;
     haveLast_ = false;
     Screen::Reset();
     EventSystem::routingEnabled = true;
@@ -54,8 +55,17 @@ void UISystem::AddCanvas(Canvas* c) {
 void UISystem::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
 
 void UISystem::Frame() {
+    // LateUpdate hooks read what this pass lays out (a scroll view clamps its content to it).
     UpdateLayout();
     ProcessPointer();
+}
+
+bool UISystem::pointerOverUi() {
+    if (!pointerOverUiKnown_) {
+        pointerOverUiKnown_ = true;
+        pointerOverUi_ = !RaycastGraphics(pointer_.position).empty();
+    }
+    return pointerOverUi_;
 }
 
 void UISystem::Render() {
@@ -74,30 +84,113 @@ std::vector<Canvas*> UISystem::SortedRoots() const {
     return roots;
 }
 
+// ---------------------------------------------------------------- widget roles
+
+namespace {
+
+// What a component class is to the widget system, one bit per role, worked out once per class,
+// so a node's components are classified in one pass.
+enum Role : std::uint16_t {
+    kRectTransform = 1 << 0,
+    kFitter = 1 << 1,
+    kLayoutGroup = 1 << 2,
+    kCanvasGroup = 1 << 3,
+    kCanvas = 1 << 4,
+    kRaycaster = 1 << 5,
+    kMask = 1 << 6,
+    kRectMask = 1 << 7,
+    kSelectable = 1 << 8,
+    kGraphic = 1 << 9,
+    kSkeleton = 1 << 10,
+    kKnown = 1 << 15,
+};
+
+template <class... T>
+std::uint16_t RoleBits(Component* c, std::initializer_list<std::uint16_t> bits) {
+    std::uint16_t r = 0;
+    auto bit = bits.begin();
+    ((r |= ComponentAs<T>(c) ? *bit : 0, ++bit), ...);
+    return r;
+}
+
+std::uint16_t RolesOf(Component* c) {
+    static std::vector<std::uint16_t> roles;
+    const std::uint32_t id = c->classId();
+    if (id < roles.size() && roles[id]) return roles[id];
+    const std::uint16_t r =
+        kKnown | RoleBits<RectTransform, ContentSizeFitter, LayoutGroup, CanvasGroup, Canvas, GraphicRaycaster, Mask,
+                          RectMask2D, Selectable, Graphic, CanvasSkeletonAnimation>(
+                     c, {kRectTransform, kFitter, kLayoutGroup, kCanvasGroup, kCanvas, kRaycaster, kMask, kRectMask,
+                         kSelectable, kGraphic, kSkeleton});
+    if (roles.size() <= id) roles.resize(id + 1, 0);
+    roles[id] = r;
+    return r;
+}
+
+// The first component of each role on an object (waiting for destruction: skipped), and every
+// role it holds.
+struct NodeParts {
+    std::uint16_t roles = 0;
+    RectTransform* rect = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    Canvas* canvas = nullptr;
+    GraphicRaycaster* raycaster = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+};
+
+NodeParts PartsOf(GameObject* go) {
+    NodeParts p;
+    for (const auto& owned : go->components()) {
+        Component* c = owned.get();
+        const std::uint16_t r = RolesOf(c);
+        if ((r & ~kKnown) == 0 || c->IsDestroyPending()) continue;
+        p.roles |= r;
+        if ((r & kRectTransform) && !p.rect) p.rect = static_cast<RectTransform*>(c);
+        if ((r & kFitter) && !p.fitter) p.fitter = static_cast<ContentSizeFitter*>(c);
+        if ((r & kLayoutGroup) && !p.group) p.group = ComponentAs<LayoutGroup>(c);
+        if ((r & kCanvas) && !p.canvas) p.canvas = static_cast<Canvas*>(c);
+        if ((r & kRaycaster) && !p.raycaster) p.raycaster = static_cast<GraphicRaycaster*>(c);
+        if ((r & kMask) && !p.mask) p.mask = static_cast<Mask*>(c);
+        if ((r & kRectMask) && !p.rectMask) p.rectMask = static_cast<RectMask2D*>(c);
+    }
+    return p;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- layout
 
 namespace {
 
-void LayoutNode(Transform* t, Vec2 parentSize, Vec2 parentPivot) {
+// `sized`: set when a fitter or a group sized something, which a second pass may change.
+void LayoutNode(Transform* t, Vec2 parentSize, Vec2 parentPivot, bool& sized) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     Vec2 size = parentSize, pivot = parentPivot;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
+    const NodeParts parts = PartsOf(go);
+    if (auto* rt = parts.rect) {
         rt->Recalculate(parentSize, parentPivot);
-        auto* fitter = go->GetComponent<ContentSizeFitter>();
+        auto* fitter = parts.fitter;
         if (fitter && fitter->enabled()) {
+            sized = true;
             fitter->SetLayout(0);
             rt->Recalculate(parentSize, parentPivot);
             fitter->SetLayout(1);
             rt->Recalculate(parentSize, parentPivot);
         }
-        auto* group = go->GetComponent<LayoutGroup>();
-        if (group && group->enabled()) group->SetLayout();
+        // Looked up again: the fitter may have changed the object's components.
+        auto* group = fitter ? go->GetComponent<LayoutGroup>() : parts.group;
+        if (group && group->enabled()) {
+            sized = true;
+            group->SetLayout();
+        }
         size = rt->size();
         pivot = rt->pivot;
     }
     // An object without a RectTransform covers its parent's rectangle.
-    for (Transform* c : t->children()) LayoutNode(c, size, pivot);
+    for (Transform* c : t->children()) LayoutNode(c, size, pivot, sized);
 }
 
 }  // namespace
@@ -105,12 +198,13 @@ void LayoutNode(Transform* t, Vec2 parentSize, Vec2 parentPivot) {
 void UISystem::UpdateLayout(Canvas* root) {
     if (!root || !root->gameObject()->activeInHierarchy()) return;
     // Two passes: the first settles widths, the second what depends on them (wrapped texts in
-    // groups and fitters).
-    for (int pass = 0; pass < 2; ++pass) {
+    // groups and fitters). Without a fitter or group at work the second would repeat the first.
+    bool sized = false;
+    for (int pass = 0; pass < 2 && (pass == 0 || sized); ++pass) {
         root->UpdateRootGeometry();
         RectTransform* rt = root->rectTransform();
         if (!rt) return;
-        for (Transform* c : root->transform().children()) LayoutNode(c, rt->size(), rt->pivot);
+        for (Transform* c : root->transform().children()) LayoutNode(c, rt->size(), rt->pivot, sized);
     }
 }
 
@@ -137,27 +231,31 @@ template <class Visit>
 void Walk(Transform* t, WalkState st, Visit& visit) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            st.alpha = g->alpha;
-            st.blocks = g->blocksRaycasts;
-        } else {
-            st.alpha *= g->alpha;
-            st.blocks = st.blocks && g->blocksRaycasts;
-        }
+    const NodeParts parts = PartsOf(go);
+    if (parts.roles & kCanvasGroup) {
+        go->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
+            if (g->ignoreParentGroups) {
+                st.alpha = g->alpha;
+                st.blocks = g->blocksRaycasts;
+            } else {
+                st.alpha *= g->alpha;
+                st.blocks = st.blocks && g->blocksRaycasts;
+            }
+        });
     }
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+    if (auto* c = parts.canvas; c && c->enabled() && c->overrideSorting) {
         st.layer = c->sortingLayer;
         st.order = c->sortingOrder;
     }
-    if (auto* gr = go->GetComponent<GraphicRaycaster>()) st.raycastOn = gr->enabled();
-    auto* mask = go->GetComponent<Mask>();
+    if (auto* gr = parts.raycaster) st.raycastOn = gr->enabled();
+    auto* mask = parts.mask;
     bool masking = mask && mask->enabled();
-    visit(go, st, masking && !mask->showMaskGraphic);
-    auto* rmask = go->GetComponent<RectMask2D>();
+    visit(go, parts.roles, st, masking && !mask->showMaskGraphic);
+    // Looked up again where the visit may have changed them (a selectable's look).
+    auto* rmask = (parts.roles & kSelectable) ? go->GetComponent<RectMask2D>() : parts.rectMask;
     if (masking || (rmask && rmask->enabled())) {
-        if (auto* rt = go->GetComponent<RectTransform>()) {
+        if (auto* rt = (parts.roles & kSelectable) ? go->GetComponent<RectTransform>() : parts.rect) {
             Rect r = rt->screenRect();
             st.clip = st.clipped ? ui_detail::Intersect(st.clip, r) : r;
             st.clipped = true;
@@ -180,10 +278,14 @@ WalkState RootState(Canvas* root) {
 
 void UISystem::Draw() {
     for (Canvas* root : SortedRoots()) {
-        auto visit = [](GameObject* go, const WalkState& st, bool hideGraphic) {
-            for (auto* s : go->GetComponents<Selectable>())
-                if (s->enabled()) s->ApplyLook();
+        auto visit = [](GameObject* go, std::uint16_t roles, const WalkState& st, bool hideGraphic) {
+            if (roles & kSelectable)
+                go->ForEachComponent<Selectable>([](Selectable* s) {
+                    if (s->enabled()) s->ApplyLook();
+                });
             if (hideGraphic) return;
+            // A look applied may add graphics; otherwise only the roles found can draw.
+            if (!(roles & (kSelectable | kGraphic | kSkeleton))) return;
             UIDrawContext ctx;
             ctx.space = st.space;
             ctx.alpha = st.alpha;
@@ -191,11 +293,13 @@ void UISystem::Draw() {
             ctx.clip = st.clip;
             ctx.sortingLayer = st.layer;
             ctx.sortingOrder = st.order;
-            for (auto* g : go->GetComponents<Graphic>())
+            go->ForEachComponent<Graphic>([&](Graphic* g) {
                 if (g->enabled()) g->Draw(ctx);
+            });
             // Skeletons draw while their object is active, enabled or not (their pose freezes).
-            for (auto* s : go->GetComponents<CanvasSkeletonAnimation>())
+            go->ForEachComponent<CanvasSkeletonAnimation>([&](CanvasSkeletonAnimation* s) {
                 if (!s->IsDestroyPending()) s->DrawOnCanvas(st.layer, st.order, st.alpha, st.clipped, st.clip);
+            });
         };
         Walk(&root->transform(), RootState(root), visit);
     }
@@ -211,14 +315,15 @@ std::vector<Graphic*> UISystem::RaycastGraphics(Vec2 screen) {
     size_t seq = 0;
     for (Canvas* root : SortedRoots()) {
         if (!root->rectTransform() || !root->rectTransform()->computed()) UpdateLayout(root);
-        auto visit = [&](GameObject* go, const WalkState& st, bool) {
-            for (auto* g : go->GetComponents<Graphic>()) {
+        auto visit = [&](GameObject* go, std::uint16_t roles, const WalkState& st, bool) {
+            if (!(roles & kGraphic)) return;
+            go->ForEachComponent<Graphic>([&](Graphic* g) {
                 ++seq;
-                if (!g->enabled() || !g->raycastTarget || !st.blocks || !st.raycastOn) continue;
-                if (st.clipped && !st.clip.Contains(screen)) continue;
-                if (!g->Raycast(screen)) continue;
+                if (!g->enabled() || !g->raycastTarget || !st.blocks || !st.raycastOn) return;
+                if (st.clipped && !st.clip.Contains(screen)) return;
+                if (!g->Raycast(screen)) return;
                 hits.push_back({g, st.space == DrawSpace::Screen ? 1 : 0, st.layer, st.order, seq});
-            }
+            });
         };
         Walk(&root->transform(), RootState(root), visit);
     }
@@ -273,8 +378,9 @@ void UISystem::ProcessPointer() {
     if (needHit) {
         hit = RaycastAt(pos);
         pointerOverUi_ = hit.isUi;
+        pointerOverUiKnown_ = true;
     } else {
-        pointerOverUi_ = !RaycastGraphics(pos).empty();
+        pointerOverUiKnown_ = false;
     }
     const bool pressNow = down && !pressed_;
     ColliderPointer(pressNow, (pressed_ || pressNow) && (up || !held), hit);

@@ -1,7 +1,7 @@
 #pragma once
 // The widget system, driven by the frame loop:
 //  - Frame (after Update hooks and sequences): a layout pass over every canvas, then pointer
-//    routing (see event_system.h);
+//    routing (see event_system.h), which ray casts only for a press, drag or release;
 //  - Render: a layout pass (LateUpdate changes are in), then every canvas is drawn, in sorting
 //    order, each in hierarchy order (depth first, children in sibling order), so a later sibling
 //    draws over an earlier one. Screen canvases submit DrawSpace::Screen commands with their
@@ -42,7 +42,9 @@ public:
     void Draw();
 
     const PointerEventData& pointer() const { return pointer_; }
-    bool pointerOverUi() const { return pointerOverUi_; }
+    // Whether a ray-cast target widget is under the pointer of the last routing. Without a press,
+    // drag or release it is ray cast when first asked for, not every frame.
+    bool pointerOverUi();
 
 private:
     std::vector<Canvas*> SortedRoots() const;
@@ -58,6 +60,7 @@ private:
     bool pressed_ = false;
     Ref<GameObject> mousePressed_;  // the collider's object that took the press
     bool pointerOverUi_ = false;
+    bool pointerOverUiKnown_ = true;
     Vec2 lastPosition_;
     bool haveLast_ = false;
 };

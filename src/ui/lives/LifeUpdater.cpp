@@ -121,7 +121,8 @@ void LifeUpdater::UpdateLifeCount() {
     const bool god = GodMode();
     if (LifeController::currentLifeCount < LifeController::recoverableLifeLimit) {
         if (LifeController::dynamicMinutesToRecoverLife > 0) {
-            if (god) Show(currentLifeCountPanel.get(), true);
+            // A life is coming: its countdown shows (also after a screen opened at the limit hid it).
+            Show(currentLifeCountPanel.get(), true);
         } else {
             engine::Log::Info("no argument");
         }

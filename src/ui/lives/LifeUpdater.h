@@ -5,6 +5,8 @@
 //
 // The countdown is the lives service's static state, so a new screen continues it. However many
 // counters are enabled, it ticks once per frame (the first enabled counter of the frame ticks it).
+// The countdown panel shows whenever the count is below the limit and a life is coming, so a
+// screen that opened at the limit shows it after its first loss.
 #include <string>
 #include <vector>
 

@@ -22,6 +22,7 @@ LF_REGISTER_METHOD(UI_HealthUpPanelContainer, ShowCastleBtn)
 LF_REGISTER_METHOD(UI_HealthUpPanelContainer, UpdateBtnState)
 LF_REGISTER_METHOD(UI_HealthUpPanelContainer, OpenWindow)
 LF_REGISTER_METHOD(UI_HealthUpPanelContainer, Hide)
+LF_REGISTER_METHOD(UI_HealthUpPanelContainer, Close)
 LF_REGISTER_COMPONENT(UI_HealthUpButton)
 LF_REGISTER_METHOD(UI_HealthUpButton, HealthUpForCoins)
 LF_REGISTER_METHOD(UI_HealthUpButton, HealthUpForAdd)
@@ -47,6 +48,9 @@ void UI_HealthUpPanelContainer::Serialize(engine::Archive& ar) {
     ar("adObjects", adObjects);
     ar("isSecondPanelInScene", isSecondPanelInScene);
     ar("canBeClosed", canBeClosed);
+    ar("title", title);
+    ar("emptyTitleTerm", emptyTitleTerm);
+    ar("moreTitleTerm", moreTitleTerm);
 }
 
 void UI_HealthUpPanelContainer::Awake() {
@@ -105,6 +109,7 @@ engine::Sequence UI_HealthUpPanelContainer::ShowHealthPanel() {
     engine::Log::Info(std::string("<color=red>EShowHealthPanel </color>") + (watching() ? "True" : "False"));
     co_await engine::WaitWhile(watching);
     engine::Log::Info("<color=red> ALL LIFE SPEND</color>");
+    DrawTitle();
     if (engine::GameObject* window = HealthUpPanel.get()) window->SetActive(true);
     else engine::Log::Error(gameObject()->name() + ": the refill window has no HealthUpPanel; nothing opens");
     ShowCastleBtn();
@@ -114,6 +119,26 @@ engine::Sequence UI_HealthUpPanelContainer::ShowHealthPanel() {
 void UI_HealthUpPanelContainer::Hide() {
     if (!canBeClosed) return;
     if (UI_Panel* p = panel.get()) p->Hide();
+}
+
+void UI_HealthUpPanelContainer::Close() {
+    if (canBeClosed || CanPlay()) {
+        canBeClosed = true;
+        Hide();
+        return;
+    }
+    // Forced open without a life: the way out of the level, at no cost.
+    SceneLoader* loader = CoreSingleton<SceneLoader>::Get();
+    if (!loader) return;
+    if (LevelsManager::GetCastleScene(false) >= 0) loader->LoadCastle(false);
+    else if (SceneLoader::prevScene >= 0) loader->LoadLevel(SceneLoader::prevScene);
+}
+
+void UI_HealthUpPanelContainer::DrawTitle() {
+    engine::Localize* l = title.get();
+    if (!l) return;
+    const std::string& term = LifeController::currentLifeCount <= 0 ? emptyTitleTerm : moreTitleTerm;
+    if (!term.empty()) l->SetTerm(term);
 }
 
 void UI_HealthUpPanelContainer::OnAllLifeSpend() {

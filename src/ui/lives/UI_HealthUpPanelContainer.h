@@ -7,13 +7,21 @@
 // opens on UIPlayButton::OnAllLifeSpendCallPanelFromSettings instead of OnAllLifeSpendCallPanel and
 // never forces itself open.
 //
+// The window's Close button (Close) leaves a level for the castle, or the scene before it, while
+// the window is forced open: there is no play without a life, and waiting for one is no way out.
+// Otherwise it closes the window. The window's title reads "out of lives" only at 0 lives; with
+// lives left it reads its own title (emptyTitleTerm, moreTitleTerm).
+//
 // An offer button grants healthQuant lives for coins or for a watched rewarded advertisement. It
 // charges the price it shows (coinsCost); a different price bound in the scene is logged and not used.
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/kernel/object.h"
+#include <string>
+
 #include "engine/kernel/sequence.h"
+#include "engine/localization/localize.h"
 #include "engine/widgets/text.h"
 
 class UI_Panel;
@@ -28,9 +36,13 @@ public:
     bool canBeClosed = true;
     engine::SequenceHandle canBeClosedRoutine;
     engine::SequenceHandle eShowHealthPanel;
+    engine::Ref<engine::Localize> title;
+    std::string emptyTitleTerm = "Lives/title";
+    std::string moreTitleTerm = "Lives/titleMore";
 
     void OpenWindow();
     void Hide();
+    void Close();
     void OnAllLifeSpend();
     void TryToReload();
     void ShowCastleBtn();
@@ -43,6 +55,7 @@ public:
 
 private:
     void OnRestartRefused();
+    void DrawTitle();
     engine::Sequence WaitForLives();
     engine::Sequence ShowHealthPanel();
     bool subscribed_ = false;

@@ -6,8 +6,11 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
+#include "engine/widgets/graphic.h"
+#include "engine/widgets/rect_transform.h"
 
 LF_REGISTER_COMPONENT(UI_Panel)
+LF_REGISTER_COMPONENT(UI_TapSink)
 LF_REGISTER_METHOD(UI_Panel, Show)
 LF_REGISTER_METHOD(UI_Panel, Hide)
 LF_REGISTER_METHOD(UI_Panel, DeactiveSelf)
@@ -74,6 +77,7 @@ void UI_Panel::OnEnable() {
 }
 
 void UI_Panel::OnDisable() {
+    CoverWhileHiding(false);
     if (sendEvents) Deactivate.Invoke(eventMessage);
     OnDeactivatePanel.Invoke();
     if (sendDeactivateAnyPanel) DeactivateAnyPanel.Invoke();
@@ -88,6 +92,7 @@ void UI_Panel::OnDisable() {
 void UI_Panel::Show() {
     engine::Log::Info(gameObject()->name() + " - Show");
     gameObject()->SetActive(true);
+    CoverWhileHiding(false);
     if (engine::Animator* a = thisAnimator()) {
         a->SetEnabled(true);
         a->SetTrigger("Show");
@@ -108,7 +113,42 @@ void UI_Panel::Hide() {
     }
     a->SetEnabled(true);
     // An inactive panel stays inactive: its animator cannot run a clip.
-    if (a->isActiveAndEnabled()) a->SetTrigger("Hide");
+    if (a->isActiveAndEnabled()) {
+        a->SetTrigger("Hide");
+        CoverWhileHiding(true);
+    }
+}
+
+bool UI_Panel::IsHiding() const {
+    const engine::GameObject* cover = hideCover_.get();
+    return cover && cover->activeSelf();
+}
+
+void UI_Panel::CoverWhileHiding(bool on) {
+    engine::GameObject* cover = hideCover_.get();
+    if (!on) {
+        if (cover) cover->SetActive(false);
+        return;
+    }
+    // Only widgets take taps: a panel that is no widget needs no cover.
+    if (!GetComponent<engine::RectTransform>()) return;
+    if (!cover) {
+        cover = engine::GameObject::Create("HideCover");
+        cover->SetLayer(gameObject()->layer());
+        cover->transform().SetParent(&transform(), false);
+        auto* rt = cover->AddComponent<engine::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        auto* image = cover->AddComponent<engine::Image>();
+        image->color = {0, 0, 0, 0};
+        image->raycastTarget = true;
+        cover->AddComponent<UI_TapSink>();
+        hideCover_ = engine::Ref<engine::GameObject>(cover);
+    }
+    // On top of the panel's own widgets.
+    cover->transform().SetAsLastSibling();
+    cover->SetActive(true);
 }
 
 void UI_Panel::DeactiveSelf() {
@@ -118,11 +158,13 @@ void UI_Panel::DeactiveSelf() {
 
 void UI_Panel::ShowWithoutAnim() {
     gameObject()->SetActive(true);
+    CoverWhileHiding(false);
     if (engine::Animator* a = thisAnimator()) a->SetEnabled(false);
 }
 
 void UI_Panel::ShowDelay(float delay) {
     gameObject()->SetActive(true);
+    CoverWhileHiding(false);
     DelayRoutineHandler.Stop();
     DelayRoutineHandler = StartCoroutine(DelayedShow(delay));
 }

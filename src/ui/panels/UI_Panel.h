@@ -7,6 +7,10 @@
 // without an animator opens and closes by activation alone. The delayed show and hide are step
 // sequences of the panel itself on scaled time, at most one at a time.
 //
+// A panel takes no taps from the moment it starts hiding: while its hide clip plays, a see-through
+// cover on top of its widgets takes the pointer and does nothing, so a second tap on a button of a
+// closing panel cannot run that button again. Showing the panel again lifts the cover.
+//
 // Enabling a panel raises Activate with its message text (when it sends events) and then lists it
 // among the open blocking panels (when it is one); disabling raises Deactivate, its own
 // OnDeactivatePanel and DeactivateAnyPanel, and only then takes it off that list. A derived panel
@@ -20,7 +24,19 @@
 #include "engine/kernel/object.h"
 #include "engine/kernel/persistent_event.h"
 #include "engine/kernel/sequence.h"
+#include "engine/widgets/event_system.h"
 #include "engine/widgets/text.h"
+
+// Takes the pointer's events and does nothing with them (the cover of a hiding panel).
+class UI_TapSink : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler,
+                   public engine::IPointerClickHandler {
+public:
+    void OnPointerDown(engine::PointerEventData&) override {}
+    void OnPointerUp(engine::PointerEventData&) override {}
+    void OnPointerClick(engine::PointerEventData&) override {}
+};
 
 class UI_Panel : public engine::Component {
 public:
@@ -51,6 +67,8 @@ public:
 
     // The animator, found on the panel's own object at first use when not set.
     engine::Animator* thisAnimator();
+    // Whether the panel is playing its hide clip and so takes no taps.
+    bool IsHiding() const;
 
     // --- operations ---
     void Show();
@@ -78,4 +96,7 @@ public:
 private:
     engine::Sequence DelayedShow(float delay);
     engine::Sequence DelayedHide(float delay);
+    void CoverWhileHiding(bool on);
+
+    engine::Ref<engine::GameObject> hideCover_;
 };

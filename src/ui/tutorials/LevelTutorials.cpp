@@ -165,6 +165,8 @@ void UI_HintTutor::OnGameStart() {
 void UI_HintTutor::OnHintRequest() {
     if (!HintsOn()) return;
     HideIfShowing(HintPanel);
+    // The frog has pointed the way: it leaves with its explanation, the tutorial being over.
+    HideIfShowing(FrogPanel);
     if (TutorController* tutor = CoreSingleton<TutorController>::Get()) tutor->SetSTATE(type, STATE::Done);
 }
 

@@ -3,8 +3,9 @@
 // frame on its target.
 //
 // UI_HintTutor: a frog points at the hint button at each start of a standard level while its slot is
-// due or running and the player has hints; the first hint request ends it. UI_Level3HintTutor and
-// UI_AddHintScreen wait for key values of earlier releases. UI_WinScreenTutor: on a won standard
+// due or running and the player has hints; the first hint request ends it and takes the frog away
+// with its explanation. UI_Level3HintTutor and UI_AddHintScreen wait for key values of earlier
+// releases. UI_WinScreenTutor: on a won standard
 // level whose castle tutorial is due, input is blocked for showDelay seconds, then a character sends
 // the player to the castle with a finger on the castle button. UI_RatsTutorialCanvas stops play
 // while its panels explain, through a time-stop token of its own, so another screen returning its
