@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}  # JOBS=N to share the machine
 cmake -S . -B build -DLORNFIELD_WERROR=$werror >/dev/null
 cmake --build build -j "$jobs"

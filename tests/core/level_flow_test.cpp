@@ -13,6 +13,7 @@
 #include "core/economy/LifeController.h"
 #include "core/rig/SaveLoad.h"
 #include "core/flow/WinLooseCondition.h"
+#include "core/rig/GlobalConfigs.h"
 #include "engine/prefs.h"
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/time.h"

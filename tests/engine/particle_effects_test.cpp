@@ -3,6 +3,9 @@
 // rendering the last frame's objects of one layer into an image; the frame size.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/fluid/fluid_emitter.h"
 #include "engine/fluid/fluid_solver.h"
 #include "engine/fx/mesh_renderer.h"
@@ -195,7 +198,12 @@ TEST_F(ParticleEffectsTest, FrameSizeChangesTheScreenAndBack) {
     EXPECT_EQ(Screen::width(), 270);
     EXPECT_EQ(Screen::height(), 480);
     EXPECT_EQ(r.MainCamera().pixelWidth, 270);
-    EXPECT_TRUE(r.SavePng((std::filesystem::temp_directory_path() / "lornfield-frame-size.png").string()));
+    // The frame is written into a folder of this test's own, removed at the end.
+    char dir[] = "/tmp/lornfield-frame-size-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::filesystem::path png = std::filesystem::path(dir) / "frame.png";
+    EXPECT_TRUE(r.SavePng(png.string()));
+    std::filesystem::remove_all(dir);
     Screen::SetResolution(540, 960, true);
     EXPECT_EQ(Screen::width(), 540);
     r.Shutdown();

@@ -1,6 +1,9 @@
 // Liquid visuals (acid mixed into water, the water trigger against lava and acid, the backdrop
 // capture) and the sprite-drop level tools (rock pools, spawners, statistics, the acid save and
 // restore keys).
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/application.h"
 #include "engine/fx/mesh_renderer.h"
 #include "engine/fx/particle_system.h"
@@ -121,7 +124,12 @@ TEST_F(VisualsToolsTest, BackdropCaptureRendersATenthOfTheScreenAndRestoresLayer
     EXPECT_NEAR(copy->transform().position().x, -w / 2, 1e-4f);
     EXPECT_NEAR(copy->transform().position().y, -h / 2.57f, 1e-4f);
     EXPECT_NEAR(copy->transform().position().z, 0.4f, 1e-4f);
-    EXPECT_TRUE(Screenshot((std::filesystem::temp_directory_path() / "lornfield-backdrop.png").string()));
+    // The screenshot goes into a folder of this test's own, removed at the end.
+    char dir[] = "/tmp/lornfield-backdrop-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::filesystem::path png = std::filesystem::path(dir) / "backdrop.png";
+    EXPECT_TRUE(Screenshot(png.string()));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(VisualsToolsTest, DropConversionsAreIdempotentAndChildHelpersFillTheChildren) {

@@ -4,6 +4,7 @@
 
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/FindLoaded.h"
+#include "core/rig/GlobalConfigs.h"
 #include "core/flow/LevelsController.h"
 #include "core/flow/LevelsManager.h"
 #include "core/economy/LifeController.h"

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/rig/GlobalConfigs.h"
 #include "core/rig/ICoreSingleton.h"
 #include "engine/kernel/asset.h"
 #include "engine/kernel/event.h"
 #include "engine/kernel/object.h"
 
+class GlobalConfigs;
 class LevelsController;
 class LevelsManager;
 class LifeController;

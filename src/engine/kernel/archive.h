@@ -53,12 +53,11 @@ public:
     template <class T>
     void operator()(const char* key, T& value) {
         if (reading_) {
-            if (!data_.is_object()) return;
-            auto it = data_.find(key);
-            if (it == data_.end() || it->is_null()) return;
-            if (!ReadAt(*it, value, prefix_ + key)) WrongType(key, *it);
+            const json* found = Field(key);
+            if (!found) return;
+            if (!ReadAt(*found, value, prefix_ + key)) WrongType(key, *found);
         } else {
-            Write(data_[key], value);
+            Write(Slot(key), value);
         }
     }
 
@@ -68,15 +67,14 @@ public:
     void operator()(const char* key, T& value, T lo, T hi) {
         static_assert(std::is_arithmetic_v<T>);
         if (!reading_) {
-            Write(data_[key], value);
+            Write(Slot(key), value);
             return;
         }
-        if (!data_.is_object()) return;
-        auto it = data_.find(key);
-        if (it == data_.end() || it->is_null()) return;
+        const json* found = Field(key);
+        if (!found) return;
         T v{};
-        if (!ReadAt(*it, v, prefix_ + key)) WrongType(key, *it);
-        else if (v < lo || v > hi) OutOfRange(key, *it, std::to_string(lo), std::to_string(hi));
+        if (!ReadAt(*found, v, prefix_ + key)) WrongType(key, *found);
+        else if (v < lo || v > hi) OutOfRange(key, *found, std::to_string(lo), std::to_string(hi));
         else value = v;
     }
 
@@ -93,6 +91,10 @@ public:
     void OutOfRange(const std::string& key, const json& found, const std::string& lo, const std::string& hi) const;
 
 private:
+    // The field `key` of the record being read; null when it is missing or null (or the record is
+    // not an object). The field `key` of the record being written.
+    const json* Field(const char* key) const;
+    json& Slot(const char* key);
     template <class T>
     bool ReadAt(const json& j, T& v, const std::string& path);
     bool reading_;
@@ -129,53 +131,42 @@ Object* AdaptRef(Object* o, const std::type_info& want, bool (*accept)(Object*))
 // "<source>: <object>: field '<field>' has a value of the wrong type (<type>); default kept"
 void FieldError(const std::string& source, const std::string& object, const std::string& field,
                 const nlohmann::json& found);
+
+// The plain field types (numbers, strings, vectors, colours, template references), read and written
+// in archive.cpp once rather than in every file that serialises a component. A read that does not
+// fit the type returns false and leaves `v` as it was.
+#define LF_ARCHIVE_PLAIN_TYPES(X)                                                                    \
+    X(bool) X(char) X(signed char) X(unsigned char) X(short) X(unsigned short) X(int) X(unsigned)     \
+    X(long) X(unsigned long) X(long long) X(unsigned long long) X(float) X(double) X(long double)     \
+    X(std::string) X(Vec2) X(Vec3) X(Vec4) X(Color) X(Quat) X(Rect) X(TemplateRef)
+#define LF_ARCHIVE_DECLARE(T)                            \
+    bool ReadPlain(const nlohmann::json& j, T& v);       \
+    void WritePlain(nlohmann::json& j, const T& v);
+LF_ARCHIVE_PLAIN_TYPES(LF_ARCHIVE_DECLARE)
+#undef LF_ARCHIVE_DECLARE
+// An enumeration's number: an integer that fits its underlying type.
+#define LF_ARCHIVE_DECLARE(T) bool ReadInteger(const nlohmann::json& j, T& v);
+LF_ARCHIVE_DECLARE(char) LF_ARCHIVE_DECLARE(signed char) LF_ARCHIVE_DECLARE(unsigned char)
+LF_ARCHIVE_DECLARE(short) LF_ARCHIVE_DECLARE(unsigned short) LF_ARCHIVE_DECLARE(int)
+LF_ARCHIVE_DECLARE(unsigned) LF_ARCHIVE_DECLARE(long) LF_ARCHIVE_DECLARE(unsigned long)
+LF_ARCHIVE_DECLARE(long long) LF_ARCHIVE_DECLARE(unsigned long long)
+#undef LF_ARCHIVE_DECLARE
+template <class T>
+inline constexpr bool kPlainField = std::is_arithmetic_v<T> || std::is_same_v<T, std::string> ||
+                                    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                                    std::is_same_v<T, Vec4> || std::is_same_v<T, Color> ||
+                                    std::is_same_v<T, Quat> || std::is_same_v<T, Rect> ||
+                                    std::is_same_v<T, TemplateRef>;
 }  // namespace detail
 
 template <class T>
 bool Archive::ReadAt(const json& j, T& v, const std::string& path) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<std::int64_t>() != 0; return true; }
-        return false;
+    if constexpr (detail::kPlainField<T>) {
+        return detail::ReadPlain(j, v);
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> raw{};
-        if (!j.is_number_integer() || !detail::NumberFrom(j, raw)) return false;
+        if (!detail::ReadInteger(j, raw)) return false;
         v = static_cast<T>(raw);
-        return true;
-    } else if constexpr (std::is_arithmetic_v<T>) {
-        return detail::NumberFrom(j, v);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) return false;
-        v = j.get<std::string>();
-        return true;
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        Vec2 out = j.is_object() ? Vec2{} : v;
-        bool ok = j.is_array() ? detail::ReadFloats(j, &out.x, 2) : detail::ReadNamedFloats(j, {{"x", &out.x}, {"y", &out.y}});
-        if (ok) v = out;
-        return ok;
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        Vec3 out{};
-        bool ok = j.is_array() ? detail::ReadFloats(j, &out.x, j.size() > 2 ? 3 : 2)
-                               : detail::ReadNamedFloats(j, {{"x", &out.x}, {"y", &out.y}, {"z", &out.z}});
-        if (ok) v = out;
-        return ok;
-    } else if constexpr (std::is_same_v<T, Vec4>) {
-        float f[4];
-        if (!j.is_array() || j.size() != 4 || !detail::ReadFloats(j, f, 4)) return false;
-        v = {f[0], f[1], f[2], f[3]};
-        return true;
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return detail::ReadColor(j, v);
-    } else if constexpr (std::is_same_v<T, Quat>) {
-        return detail::ReadQuat(j, v);
-    } else if constexpr (std::is_same_v<T, Rect>) {
-        float f[4];
-        if (!j.is_array() || j.size() != 4 || !detail::ReadFloats(j, f, 4)) return false;
-        v = {f[0], f[1], f[2], f[3]};
-        return true;
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        if (!j.is_string()) return false;
-        v.path = j.get<std::string>();
         return true;
     } else if constexpr (detail::IsAssetRef<T>::value) {
         if (!j.is_string()) return false;
@@ -230,24 +221,10 @@ bool Archive::ReadAt(const json& j, T& v, const std::string& path) {
 
 template <class T>
 void Archive::Write(json& j, const T& v) {
-    if constexpr (std::is_enum_v<T>) {
+    if constexpr (detail::kPlainField<T>) {
+        detail::WritePlain(j, v);
+    } else if constexpr (std::is_enum_v<T>) {
         j = static_cast<std::int64_t>(v);
-    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-        j = v;
-    } else if constexpr (std::is_same_v<T, Vec2>) {
-        j = json::array({v.x, v.y});
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        j = json::array({v.x, v.y, v.z});
-    } else if constexpr (std::is_same_v<T, Vec4>) {
-        j = json::array({v.x, v.y, v.z, v.w});
-    } else if constexpr (std::is_same_v<T, Color>) {
-        j = json::array({v.r, v.g, v.b, v.a});
-    } else if constexpr (std::is_same_v<T, Quat>) {
-        j = json::array({v.x, v.y, v.z, v.w});
-    } else if constexpr (std::is_same_v<T, Rect>) {
-        j = json::array({v.x, v.y, v.width, v.height});
-    } else if constexpr (std::is_same_v<T, TemplateRef>) {
-        j = v.path;
     } else if constexpr (detail::IsAssetRef<T>::value) {
         j = v.path();
     } else if constexpr (detail::IsRef<T>::value) {

@@ -1,9 +1,11 @@
 #include "engine/kernel/registry.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/kernel/asset.h"
+#include "engine/kernel/json_number.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/object.h"
 
@@ -58,3 +60,49 @@ std::string_view Component::TypeName() const {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+namespace {
+template <class T>
+bool NumberArg(const nlohmann::json* arg, T& out) {
+    if (!arg) {
+        out = T{};
+        return true;
+    }
+    return NumberFrom(*arg, out);
+}
+}  // namespace
+
+bool ArgFrom(const nlohmann::json* arg, bool& out) {
+    if (!arg) {
+        out = false;
+        return true;
+    }
+    if (!arg->is_boolean()) return false;
+    out = arg->get<bool>();
+    return true;
+}
+bool ArgFrom(const nlohmann::json* arg, signed char& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, unsigned char& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, char& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, short& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, unsigned short& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, int& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, unsigned& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, long& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, unsigned long& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, long long& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, unsigned long long& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, float& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, double& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, long double& out) { return NumberArg(arg, out); }
+bool ArgFrom(const nlohmann::json* arg, std::string& out) {
+    if (!arg) {
+        out.clear();
+        return true;
+    }
+    if (!arg->is_string()) return false;
+    out = arg->get<std::string>();
+    return true;
+}
+}  // namespace engine::detail

@@ -1,19 +1,33 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
-#include "engine/kernel/json_number.h"
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine::detail {
+// Reads a bound operation's fixed argument (none: the type's default). False when the value does not
+// read as that type. Defined in registry.cpp, so that a file registering operations compiles no JSON.
+bool ArgFrom(const nlohmann::json* arg, bool& out);
+bool ArgFrom(const nlohmann::json* arg, signed char& out);
+bool ArgFrom(const nlohmann::json* arg, unsigned char& out);
+bool ArgFrom(const nlohmann::json* arg, char& out);
+bool ArgFrom(const nlohmann::json* arg, short& out);
+bool ArgFrom(const nlohmann::json* arg, unsigned short& out);
+bool ArgFrom(const nlohmann::json* arg, int& out);
+bool ArgFrom(const nlohmann::json* arg, unsigned& out);
+bool ArgFrom(const nlohmann::json* arg, long& out);
+bool ArgFrom(const nlohmann::json* arg, unsigned long& out);
+bool ArgFrom(const nlohmann::json* arg, long long& out);
+bool ArgFrom(const nlohmann::json* arg, unsigned long long& out);
+bool ArgFrom(const nlohmann::json* arg, float& out);
+bool ArgFrom(const nlohmann::json* arg, double& out);
+bool ArgFrom(const nlohmann::json* arg, long double& out);
+bool ArgFrom(const nlohmann::json* arg, std::string& out);
+// Any other type takes no fixed argument: only a call without one reaches it.
 template <class A>
 bool ArgFrom(const nlohmann::json* arg, A& out) {
-    using D = std::decay_t<A>;
-    if (!arg) { out = D{}; return true; }
-    if constexpr (std::is_same_v<D, bool>) { if (!arg->is_boolean()) return false; out = arg->get<bool>(); }
-    else if constexpr (std::is_arithmetic_v<D>) { if (!NumberFrom(*arg, out)) return false; }
-    else if constexpr (std::is_same_v<D, std::string>) { if (!arg->is_string()) return false; out = arg->get<std::string>(); }
-    else return false;
+    if (arg) return false;
+    out = A{};
     return true;
 }
 
