@@ -6,6 +6,7 @@
 #include "engine/kernel/scene.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
+#include "engine/random.h"
 #include "mechanics/GoldBag.h"
 #include "meta/Princess.h"
 
@@ -39,7 +40,12 @@ std::string RewardManager::SaveData() const {
 }
 
 void RewardManager::EnsureLevelReward() {
-    if (rewardScene != engine::SceneManager::GetActiveScene().buildIndex) CalculateLevelReward();
+    if (rewardScene == engine::SceneManager::GetActiveScene().buildIndex) return;
+    // A level opened without a scene switch (the first scene of a run) draws its reward from a copy
+    // of the shared generator: the level's own draws, and so its play, stay as they are.
+    const engine::Random shared = engine::Random::Global();
+    CalculateLevelReward();
+    engine::Random::Global() = shared;
 }
 
 void RewardManager::CalculateLevelReward() {

@@ -38,7 +38,10 @@ const std::vector<std::string> kDrawnObjects = {"/RocksPool", "/VaporPool"};
 const std::set<std::string> kDrawnFields = {"indexType", "sprite", "radius", "pitch", "life"};
 const std::vector<std::string> kDrawnPlaces = {"/Coin(Clone)", "/Gold/Pile/Coin", "/Chest", "/Wall",
                                                "/Darkness/Bones/", "/Liquid Rig/Liquid Sounds",
-                                               "/FluidSolver/Emitter "};
+                                               "/FluidSolver/Emitter ",
+                                               // Swings from its creation, and the reload of its
+                                               // level is activated a frame later than a fresh load.
+                                               "/Axe"};
 bool Under(const std::string& path, const std::vector<std::string>& prefixes) {
     for (const std::string& p : prefixes)
         if (path.rfind(p, 0) == 0) return true;
