@@ -162,9 +162,10 @@ const std::map<std::string, std::string> kKnownFaults = {
     // reloads by itself: the chain's winning script from its first link does not apply.
     {"Level_021_restart2", "restart in the chain's next link"},
     {"Level_021_restart3", "restart in the chain's next link"},
-    // After a restart before the first move the knight stands at a rock he does not find ("STUCK AND
-    // NULL STONE") and the winning moves do not win: state that outlives the reload.
-    {"Level_020_restart1", "known fault, mended apart: state that outlives a restart"},
+    // The replayed moves start from the release of "Yes", so they come 42 frames earlier in the
+    // reloaded level than in a fresh one: the oil falls before the knight is out of the door and he
+    // stands stuck. Replayed from the reload itself, they win.
+    {"Level_020_restart1", "the replayed oil comes before the knight is out of the door"},
 };
 
 // Logical screen pixels, origin bottom-left, of the level HUD's restart button and its
