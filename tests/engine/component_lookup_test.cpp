@@ -83,11 +83,23 @@ TEST_F(ComponentLookupTest, FirstAndAllOfEachTypeMatchTheCastsInAttachOrder) {
     c->AddComponent<Square>();
     Object::Destroy(leaving);  // outside a frame: waits for the next frame's end
     GameObject* empty = GameObject::Create("empty");
+    // More components than an object keeps class ids for inline, two of them freed at once: the
+    // ids stay beside their components.
+    GameObject* many = GameObject::Create("many");
+    std::vector<Component*> added;
+    for (int i = 0; i < 9; ++i) {
+        if (i % 3 == 0) added.push_back(many->AddComponent<Circle>());
+        else if (i % 3 == 1) added.push_back(many->AddComponent<Tagged>());
+        else added.push_back(many->AddComponent<Square>());
+    }
+    Object::DestroyImmediate(added[1]);
+    Object::DestroyImmediate(added[6]);
+    ASSERT_EQ(many->components().size(), 7u);
 
     const std::vector<Query> queries = {Q<Square>("Square"), Q<Shape>("Shape (base)"), Q<Circle>("Circle"),
                                         Q<Tag>("Tag (interface)"), Q<Component>("Component"),
                                         Q<Absent>("Absent"), Q<Plain>("Plain")};
-    for (GameObject* g : {a, b, c, empty}) {
+    for (GameObject* g : {a, b, c, empty, many}) {
         for (const Query& q : queries) {
             SCOPED_TRACE(g->name() + " / " + q.type);
             const auto expected = q.expected(g);

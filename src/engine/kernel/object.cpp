@@ -78,9 +78,24 @@ std::uint64_t Transform::changeStamp() const {
     return s;
 }
 
+// The chain's stamp only rises: a change of this transform, of an ancestor's pose or of the chain
+// itself touches a transform in it with a new, higher stamp. So one equal stamp means the pose held
+// is the one a fresh computation would give, bit for bit.
+bool Transform::PoseCurrent(unsigned bit) const {
+    const std::uint64_t s = changeStamp();
+    if (s != poseStamp_) {
+        poseStamp_ = s;
+        poseValid_ = 0;
+    }
+    const bool held = (poseValid_ & bit) != 0;
+    poseValid_ |= bit;  // the caller stores it now
+    return held;
+}
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (!PoseCurrent(1u)) worldPosition_ = parent_->TransformPoint(localPosition_);
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -89,16 +104,23 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::rotation() const {
     if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    if (!PoseCurrent(2u)) worldRotation_ = parent_->rotation() * localRotation_;
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
     SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q);
 }
 
+Vec3 Transform::eulerAngles() const {
+    if (!PoseCurrent(8u)) worldEuler_ = rotation().EulerAngles();
+    return worldEuler_;
+}
+
 Vec3 Transform::lossyScale() const {
     if (!parent_) return localScale_;
-    return Vec3::Scale(parent_->lossyScale(), localScale_);
+    if (!PoseCurrent(4u)) worldScale_ = Vec3::Scale(parent_->lossyScale(), localScale_);
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -235,6 +257,24 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
     bool parentActive = parent_ ? parent_->owner_->activeInHierarchy() : true;
     owner_->RefreshActive(parentActive);
+}
+
+// ---------------------------------------------------------------- ClassIdList
+void ClassIdList::push_back(std::uint32_t id) {
+    if (size_ == capacity_) {
+        auto* grown = new std::uint32_t[capacity_ * 2];
+        std::copy(data(), data() + size_, grown);
+        delete[] heap_;
+        heap_ = grown;
+        capacity_ *= 2;
+    }
+    data()[size_++] = id;
+}
+
+void ClassIdList::erase(std::size_t i) {
+    std::uint32_t* d = data();
+    std::copy(d + i + 1, d + size_, d + i);
+    --size_;
 }
 
 // ---------------------------------------------------------------- GameObject

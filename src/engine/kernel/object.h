@@ -102,6 +102,31 @@ public:
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
 };
 
+// Each component's class id, in attach order: a few held inline (most objects have only a few
+// components), more on the heap.
+class ClassIdList {
+public:
+    ClassIdList() = default;
+    ~ClassIdList() { delete[] heap_; }
+    ClassIdList(const ClassIdList&) = delete;
+    ClassIdList& operator=(const ClassIdList&) = delete;
+
+    std::size_t size() const { return size_; }
+    std::uint32_t operator[](std::size_t i) const { return data()[i]; }
+    void push_back(std::uint32_t id);
+    void erase(std::size_t i);
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr std::uint32_t kInline = 6;
+    const std::uint32_t* data() const { return heap_ ? heap_ : inline_; }
+    std::uint32_t* data() { return heap_ ? heap_ : inline_; }
+    std::uint32_t* heap_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    std::uint32_t inline_[kInline] = {};
+};
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -140,7 +165,7 @@ public:
     void SetPosition(Vec3 p);
     Quat rotation() const;
     void SetRotation(Quat q);
-    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    Vec3 eulerAngles() const;
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     Vec3 lossyScale() const;
     void SetPositionAndRotation(Vec3 p, Quat q) { SetPosition(p); SetRotation(q); }
@@ -168,6 +193,8 @@ private:
     // so destroying or moving many children of one parent takes linear time.
     void LeaveParentList();
     void CloseHoles() const;
+    // The world pose as last worked out, valid while the stamp along the parent chain is the same.
+    bool PoseCurrent(unsigned bit) const;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     mutable std::vector<Transform*> children_;  // holes (null) left by removals until children()
@@ -177,6 +204,12 @@ private:
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
     std::uint64_t stamp_ = 0;
+    mutable std::uint64_t poseStamp_ = 0;
+    mutable unsigned poseValid_ = 0;  // which of position, rotation, scale and angles are held
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_;
+    mutable Vec3 worldEuler_;
 };
 
 class GameObject : public Object {
@@ -269,7 +302,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::uint32_t> componentTypes_;  // each component's class id, beside components_
+    ClassIdList componentTypes_;  // each component's class id, beside components_
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awakened_ = false;

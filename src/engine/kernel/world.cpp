@@ -1,7 +1,6 @@
 #include "engine/kernel/world.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/kernel/log.h"
 #include "engine/kernel/run_state.h"
@@ -17,16 +16,19 @@ namespace {
 struct Slot {
     Object* ptr = nullptr;
     std::uint32_t gen = 1;
+    bool owned = false;  // a game object the world frees
 };
 // The id table, read on every Ref look-up: constant-initialised at namespace scope, so reading it
 // takes no guard of a function-local static, and it outlives every object freed at exit.
 struct IdTable {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
+    std::size_t owned = 0;  // slots holding a game object the world owns
 };
 constinit IdTable ids;
+void FreeAllOwned();
 struct State {
-    std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> owned;
+    ~State() { FreeAllOwned(); }  // at exit, what is left goes as before the id table does
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<Object>> destroyQueue;
     std::vector<Ref<Object>> destroying;  // the batch ProcessDestroys works on; keeps its capacity
@@ -81,7 +83,27 @@ std::uint64_t ObjectIdOf(const Object* o) { return o ? o->GetInstanceID() : 0; }
 bool ObjectIsAlive(std::uint64_t id) { return World::Lookup(id) != nullptr; }
 Object* ObjectLookup(std::uint64_t id) { return World::Lookup(id); }
 
-size_t World::ObjectCount() { return St().owned.size(); }
+size_t World::ObjectCount() { return ids.owned; }
+
+namespace {
+// Game objects are owned through their slot in the id table: creating or freeing one touches no
+// other table.
+void Own(GameObject* g) {
+    ids.slots[static_cast<std::uint32_t>(g->GetInstanceID() & 0xffffffffu)].owned = true;
+    ++ids.owned;
+}
+void FreeOwned(GameObject* g) {
+    Slot& slot = ids.slots[static_cast<std::uint32_t>(g->GetInstanceID() & 0xffffffffu)];
+    if (!slot.owned) return;
+    slot.owned = false;
+    --ids.owned;
+    delete g;
+}
+void FreeAllOwned() {
+    for (std::size_t i = 0; i < ids.slots.size(); ++i)
+        if (ids.slots[i].owned) FreeOwned(static_cast<GameObject*>(ids.slots[i].ptr));
+}
+}  // namespace
 
 // ---------------------------------------------------------------- systems
 void World::AddSystem(System* sys) {
@@ -95,7 +117,8 @@ void World::RemoveSystem(System* sys) {
 
 // ---------------------------------------------------------------- creation
 void World::OnObjectCreated(GameObject* g, Transform* parent) {
-    St().owned[g->GetInstanceID()] = std::unique_ptr<GameObject>(g);
+    St();  // made before the first object, so it frees what is left at exit
+    Own(g);
     g->scene_ = activeSceneIndex;
     SetRoot(g, true);
     if (parent) g->transform().SetParent(parent, false);
@@ -371,7 +394,7 @@ void World::FreeObject(GameObject* g) {
         if (c->index_ < behaviours_.size() && behaviours_[c->index_] == c.get()) behaviours_[c->index_] = nullptr;
     }
     needCompact_ = true;
-    St().owned.erase(g->GetInstanceID());  // deletes it
+    FreeOwned(g);
 }
 
 void World::DestroyNow(Object* o) {
@@ -409,7 +432,7 @@ void World::DestroyNow(Object* o) {
         auto& comps = g->components_;
         for (std::size_t i = 0; i < comps.size(); ++i) {
             if (comps[i].get() != c) continue;
-            g->componentTypes_.erase(g->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
+            g->componentTypes_.erase(i);
             comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
@@ -576,7 +599,7 @@ void World::Reset() {
     DestroyRoots(false);
     roots_.clear();
     rootHoles_ = false;
-    s.owned.clear();
+    FreeAllOwned();
     behaviours_.clear();
     needCompact_ = false;
     s.startQueue.clear();
