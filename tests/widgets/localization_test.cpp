@@ -138,3 +138,20 @@ TEST_F(ShippedLanguagesTest, EveryShippedLanguageHasEveryEnglishTerm) {
 }
 
 }  // namespace
+
+// Topic tables beside a language's main table add their terms in name order; a term given twice keeps the
+// first and says so, and a broken table is logged and leaves the others read.
+TEST_F(LocalizationTest, TopicTablesAddTermsAndDuplicatesKeepTheFirst) {
+    WriteContent("lang/en/b_castle.json", R"({"terms": {"Castle/upgrade": "UPGRADE", "Menu/play": "Go"}})");
+    WriteContent("lang/en/a_map.json", R"({"terms": {"Map/walk": "WALK", "Castle/upgrade": "BUILD"}})");
+    WriteContent("lang/en/c_broken.json", R"({"terms": [1]})");
+    LocalizationManager::Reset();
+    EXPECT_EQ(LocalizationManager::GetTranslation("Map/walk"), "WALK");
+    EXPECT_EQ(LocalizationManager::GetTranslation("Castle/upgrade"), "BUILD");
+    EXPECT_EQ(LocalizationManager::GetTranslation("Menu/play"), "Play");
+    EXPECT_TRUE(Logged("b_castle.json: term Castle/upgrade is defined twice; the first stays"));
+    EXPECT_TRUE(Logged("b_castle.json: term Menu/play is defined twice"));
+    EXPECT_TRUE(Logged("c_broken.json has no \"terms\" object"));
+    std::string ru;
+    EXPECT_FALSE(LocalizationManager::TryGetTranslation("Map/walk", ru, "ru"));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -131,19 +132,31 @@ bool LocalizationManager::Load() {
                 else if (e != entry.end())
                     Log::Error("Localization: " + dir + "languages.json: language " + lang.code +
                                ": field 'enabled' is not true or false; it stays enabled");
-                nlohmann::json terms;
-                if (ReadJson(dir + lang.code + ".json", terms)) {
+                // The language's main table, then its topic tables (lang/<code>/*.json, in name order),
+                // so each part of the game keeps its words in a file of its own.
+                std::vector<std::string> files{dir + lang.code + ".json"};
+                std::error_code ec;
+                std::vector<std::string> extra;
+                if (std::filesystem::is_directory(dir + lang.code, ec))
+                    for (const auto& f : std::filesystem::directory_iterator(dir + lang.code, ec))
+                        if (f.is_regular_file(ec) && f.path().extension() == ".json") extra.push_back(f.path().string());
+                std::sort(extra.begin(), extra.end());
+                files.insert(files.end(), extra.begin(), extra.end());
+                for (const std::string& file : files) {
+                    nlohmann::json terms;
+                    if (!ReadJson(file, terms)) continue;
                     auto t = terms.find("terms");
                     if (t == terms.end() || !t->is_object()) {
-                        Log::Error("Localization: " + lang.code + ".json has no \"terms\" object");
-                    } else {
-                        for (auto e = t->begin(); e != t->end(); ++e) {
-                            if (!e.value().is_string()) {
-                                Log::Error("Localization: " + dir + lang.code + ".json: term " + e.key() + " is not a text");
-                                continue;
-                            }
-                            lang.terms.emplace(e.key(), e.value().get<std::string>());
+                        Log::Error("Localization: " + file + " has no \"terms\" object");
+                        continue;
+                    }
+                    for (auto e = t->begin(); e != t->end(); ++e) {
+                        if (!e.value().is_string()) {
+                            Log::Error("Localization: " + file + ": term " + e.key() + " is not a text");
+                            continue;
                         }
+                        if (!lang.terms.emplace(e.key(), e.value().get<std::string>()).second)
+                            Log::Error("Localization: " + file + ": term " + e.key() + " is defined twice; the first stays");
                     }
                 }
                 s.languages.push_back(std::move(lang));
