@@ -1,6 +1,9 @@
 #include "meta/map/MapLocationsController.h"
 
+#include "core/flow/EventsController.h"
 #include "core/flow/SceneLoader.h"
+#include "engine/kernel/run_state.h"
+#include "engine/kernel/scene.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -14,6 +17,20 @@ LF_REGISTER_METHOD(MapLocationsController, PlayCurrentLocation)
 
 namespace {
 constexpr int32_t kMainCastleBuildIndex = 4;
+bool listening = false;
+[[maybe_unused]] const int kReset = engine::RunState::OnReset([] {
+    listening = false;
+    MapLocationsController::currentLocationData() = {};
+});
+// A win of a level started from the map marks that level completed on the map.
+void OnGameOver(WinLooseCondition::Condition, Core::EGameEvent result) {
+    if (result != Core::EGameEvent::Win) return;
+    auto& loc = MapLocationsController::currentLocationData();
+    LevelData* level = loc.currentData.get();
+    if (!level || loc.curSceneIndex <= 0 || engine::SceneManager::GetActiveScene().buildIndex != loc.curSceneIndex) return;
+    level->SetCompleteByMap(true);
+    engine::Log::Info("Map level completed: " + level->name());
+}
 void LoadFromMap(int32_t buildIndex) {
     if (SceneLoader* loader = CoreSingleton<SceneLoader>::Get()) loader->LoadLevelFromMap(buildIndex);
 }
@@ -29,7 +46,13 @@ void MapLocationsController::setCurrentStoryProgress(int32_t v) { engine::Prefs:
 
 void MapLocationsController::Serialize(engine::Archive& ar) { ar("allStoryLinePoints", allStoryLinePoints); }
 
-void MapLocationsController::Awake() { get = this; }
+void MapLocationsController::Awake() {
+    get = this;
+    if (!listening) {
+        EventsController::OnGameOver.Add(&OnGameOver);
+        listening = true;
+    }
+}
 
 void MapLocationsController::Start() {
     if (UI_MapCanvas* c = UI_MapCanvas::Get()) c->RefreshBottomButtons();
