@@ -9,6 +9,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/time.h"
+#include "engine/prefs.h"
 #include "meta/map/MapWalkData.h"
 #include "meta/map/MinimapPoint.h"
 #include "meta/map/UI_MapCanvas.h"
@@ -302,6 +303,8 @@ void MapWalkController::Update() {
 void MapWalkController::OnDestroy() {
     MapWalkData::setProgress(static_cast<float>(currentProgress));
     MapWalkData::setKnightMapPosition(transform().position());
+    // Written when the map is left, also at the game's exit, whose last save came before this.
+    engine::Prefs::Save();
     if (subscribed_) EventsController::OnGameStart.Remove(gameStart_);
     subscribed_ = false;
     if (currentPathData) currentPathData->ClearVisibles();

@@ -57,6 +57,7 @@ void VillageBuilding::Start() { RefreshVisual(); }
 void VillageBuilding::OnDestroy() {
     engine::Prefs::SetFloat(Key("_bup"), buildingUpgradeProgress);
     engine::Prefs::SetInt(Key("_bsi"), buildingStateIndex);
+    engine::Prefs::Save();
     auto& v = all();
     for (auto it = v.begin(); it != v.end();)
         if (it->get() == this || !it->get()) it = v.erase(it);
