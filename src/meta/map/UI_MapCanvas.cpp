@@ -91,7 +91,7 @@ void UI_MapCanvas::SetRunEnergyCost(int cost) {
 
 void UI_MapCanvas::GoBackToMap() {
     for (auto& p : panels)
-        if (UI_Panel* x = p.get(); x && x->gameObject()->activeSelf()) x->Hide();
+        if (UI_Panel* x = p.get()) x->Hide();
 }
 
 void UI_MapCanvas::OpenEnergyPanel() {
