@@ -1,6 +1,9 @@
 // The village: resource counters and map pickups, citizens and the village level, building steps
 // paid, timed and completed, and bad building data.
+#include "engine/application.h"
 #include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
+#include "engine/render/renderer.h"
 #include "engine/prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine_test.h"
@@ -156,6 +159,25 @@ TEST_F(VillageTest, LeavingStopsAnUpgradeAndKeepsItsProgress) {
     Steps(41, 0.25f);
     EXPECT_EQ(back->buildingStateIndex, 1);
     EXPECT_EQ(Stock(EResourceType::Wood), 0);
+}
+
+TEST_F(VillageTest, StepLabelsOnlyWithTheDeveloperTools) {
+    Controller();
+    auto* b = Building("Mill");
+    b->buildingStateIndex = 2;
+    auto labels = [] {
+        Renderer::Get().BeginFrame();
+        World::Frame(1.0f / 60);
+        Renderer::Get().EndFrame();
+        std::vector<std::string> out;
+        for (const DrawCommand& c : Renderer::Get().LastFrame())
+            if (c.kind == DrawKind::Text && c.owner == "Mill") out.push_back(c.text);
+        return out;
+    };
+    EXPECT_TRUE(labels().empty());
+    Application::SetDevMode(true);
+    EXPECT_EQ(labels(), std::vector<std::string>{"lvl:2"});
+    Application::SetDevMode(false);
 }
 
 TEST_F(VillageTest, StepWithoutSpriteIsLoggedAndKeepsTheLook) {

@@ -1,6 +1,9 @@
 #include "meta/village/VillageBuilding.h"
 
+#include "engine/application.h"
 #include "engine/kernel/archive.h"
+#include "engine/kernel/world.h"
+#include "engine/render/renderer.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
@@ -12,7 +15,40 @@ LF_REGISTER_COMPONENT(VillageBuilding)
 
 namespace {
 [[maybe_unused]] const int kReset = engine::RunState::OnReset([] { VillageBuilding::all().clear(); });
+
+// The step label of every building ("lvl:<step>"), a developer's aid: drawn with the developer
+// tools on (--dev), in a 400 x 20 box half the sprite's height above the building.
+class StepLabels : public engine::System {
+public:
+    void Render() override {
+        if (!engine::Application::DevMode()) return;
+        const engine::Camera2D& cam = engine::Renderer::Get().MainCamera();
+        for (auto& ref : VillageBuilding::all()) {
+            VillageBuilding* b = ref.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            engine::Vec3 at = b->transform().position();
+            if (engine::SpriteRenderer* r = b->m_renderer.get()) at.y += r->bounds().extents.y;
+            engine::DrawCommand cmd;
+            cmd.kind = engine::DrawKind::Text;
+            cmd.space = engine::DrawSpace::Screen;
+            cmd.text = "lvl:" + std::to_string(b->buildingStateIndex);
+            cmd.fontSize = 18;
+            cmd.color = engine::Color{1, 1, 1, 1};
+            cmd.align = engine::TextAlign::Left;
+            cmd.center = cam.WorldPointToScreen(at) + engine::Vec2{0, -b->scrRect.height * 0.5f};
+            cmd.wrapWidth = b->scrRect.width;
+            cmd.sortingOrder = 1000;
+            cmd.owner = b->gameObject()->name();
+            engine::Renderer::Get().Submit(std::move(cmd));
+        }
+    }
+};
+StepLabels& Labels() {
+    static StepLabels s;
+    engine::World::AddSystem(&s);
+    return s;
 }
+}  // namespace
 
 void BuildingStateInfo::Serialize(engine::Archive& ar) {
     ar("onCompleteCitizens", onCompleteCitizens);
@@ -46,6 +82,7 @@ const BuildingStateInfo* VillageBuilding::NextState() const {
 }
 
 void VillageBuilding::Awake() {
+    Labels();
     all().emplace_back(this);
     if (!m_renderer) m_renderer = engine::Ref<engine::SpriteRenderer>(GetComponent<engine::SpriteRenderer>());
     buildingUpgradeProgress = engine::Prefs::GetFloat(Key("_bup"), 0);
