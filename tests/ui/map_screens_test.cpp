@@ -69,8 +69,9 @@ TEST_F(MapScreens, EnergyItemAndMainCastlePanels) {
     SaveShot("map_energy_panel.png");
     ExpectLabelsReadable("energy panel");
     PanelNamed("EnergyPanel")->Hide();
-    Click("Wood");
+    Click("Stone");
     EXPECT_TRUE(PanelNamed("ItemPanel")->gameObject()->activeSelf());
+    EXPECT_EQ(Child(PanelNamed("ItemPanel")->gameObject(), "Art")->GetComponent<engine::Image>()->sprite, "art/map/res_stone.svg");
     SaveShot("map_item_panel.png");
     ExpectLabelsReadable("item panel");
     PanelNamed("ItemPanel")->Hide();

@@ -7,6 +7,7 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
+#include "engine/render/sprite_renderer.h"
 #include "meta/map/MapWalkController.h"
 #include "meta/map/MapWalkData.h"
 #include "meta/map/TransformExtensions.h"
@@ -154,6 +155,8 @@ void MinimapPoint::OnPointClicked() {
                 }
             if (!panel) break;
             panel->Show();
+            if (engine::Image* art = panel->itemImage.get())
+                if (auto* look = GetComponent<engine::SpriteRenderer>(); look && !look->sprite.empty()) art->sprite = look->sprite;
             panel->SetRunButton(reached ? UI_MapBasePanel::EButtonType::Enter : UI_MapBasePanel::EButtonType::Run);
             engine::Ref<ResourceItem> item(GetComponent<ResourceItem>());
             engine::Ref<UI_MapBasePanel> self(panel);

@@ -22,6 +22,7 @@ void UI_MapBasePanel::Serialize(engine::Archive& ar) {
     ar("playButtonText", playButtonText);
     ar("playButtonTxt", playButtonTxt);
     ar("runButtonText", runButtonText);
+    ar("itemImage", itemImage);
 }
 
 void UI_MapBasePanel::SetRunButton(EButtonType type) {

@@ -1,5 +1,6 @@
 #pragma once
 // The base of the map's point panels: a run button group, an enter button and their texts.
+#include "engine/widgets/graphic.h"
 #include "engine/widgets/text.h"
 #include "ui/panels/UI_Panel.h"
 
@@ -10,6 +11,8 @@ public:
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::Text> playButtonText, playButtonTxt;  // not written
     engine::Ref<engine::Text> runButtonText;
+    // The picture of what the panel is about (the item panel shows the clicked pickup's sprite).
+    engine::Ref<engine::Image> itemImage;
 
     void SetRunButton(EButtonType type);
     void Serialize(engine::Archive& ar) override;
