@@ -133,8 +133,11 @@ void StarterPackTimer::ShowPackObject() {
 }
 
 void StarterPackTimer::Update() {
-    if (saleTimer && saleTimerText.get())
-        saleTimerText->SetText(UI_SkipShop::UpdateTimer(PurchaseManager::secondsForStarterPackSale));
+    if (!saleTimer) return;
+    const std::string left = UI_SkipShop::UpdateTimer(PurchaseManager::secondsForStarterPackSale);
+    if (saleTimerText.get()) saleTimerText->SetText(left);
+    if (UIStarterPack* panel = starterPackPanel.get())
+        if (panel->timerText.get()) panel->timerText->SetText(left);
 }
 
 void StarterPackTimer::ShowStarterPack() {
@@ -204,6 +207,7 @@ void UIStarterPack::Serialize(engine::Archive& ar) {
     ar("hintsAsParams", hintsAsParams);
     ar("adObjects", adObjects);
     ar("toRebuildCoins", toRebuildCoins);
+    ar("timerText", timerText);
 }
 
 void UIStarterPack::Awake() {

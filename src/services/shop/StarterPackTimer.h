@@ -80,6 +80,8 @@ public:
     engine::Ref<engine::LocalizationParams> hintsAsParams;
     std::vector<engine::Ref<engine::GameObject>> adObjects;
     engine::Ref<engine::RectTransform> toRebuildCoins;
+    // The panel's own copy of the sale countdown, written by the offer widget (optional).
+    engine::Ref<engine::Text> timerText;
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
