@@ -6,7 +6,10 @@
 
 #include "core/device/SettingsController.h"
 #include "engine/prefs.h"
+#include "core/flow/EventsController.h"
+#include "engine/kernel/world.h"
 #include "services/shop/PurchaseManager.h"
+#include "services/shop/ShopHandler.h"
 #include "services/shop/StarterPackTimer.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui_rig.h"
@@ -105,6 +108,19 @@ TEST_F(ShopOffers, WithNoAdsHeldEveryOfferIsOff) {
     StarterPackTimer* next = Offers();
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->saleTimer);
+}
+
+TEST_F(ShopOffers, TheCastleCarriesTheOffersAndOpensTheShopForTheStore) {
+    OpenLevel("Castle");
+    Run(0.2f);
+    auto* offers = engine::World::FindObjectOfType<StarterPackTimer>();
+    ASSERT_NE(offers, nullptr);
+    EXPECT_EQ(offers->packLogic, StarterPackTimer::EPackLogic::Castle);
+    EXPECT_FALSE(offers->starterPack->activeSelf());
+    EXPECT_FALSE(offers->noAdsPack->activeSelf());
+    EXPECT_EQ(ShopHandler::Shop(), nullptr);
+    EventsController::GoToStore.Invoke(EventsController::GoToStoreReason::COINS);
+    EXPECT_NE(ShopHandler::Shop(), nullptr);
 }
 
 }  // namespace

@@ -66,3 +66,9 @@ void ShopScene::Update() {
     if (loader->prevScene >= 0) loader->LoadPreviousSceneForStore();
     else loader->LoadCastle(false);
 }
+
+LF_REGISTER_COMPONENT(CastleStoreListener)
+
+void CastleStoreListener::OnEnable() { EventsController::GoToStore.Add(this, &CastleStoreListener::GoToStore); }
+void CastleStoreListener::OnDisable() { EventsController::GoToStore.Remove(this, &CastleStoreListener::GoToStore); }
+void CastleStoreListener::GoToStore(EventsController::GoToStoreReason) { ShopHandler::OpenShop(); }

@@ -4,6 +4,7 @@
 // local store asks for an answer.
 #include "engine/kernel/object.h"
 #include "engine/widgets/text.h"
+#include "core/flow/EventsController.h"
 #include "services/shop/StoreFacility.h"
 
 class StoreSheet : public engine::Component {
@@ -37,4 +38,14 @@ public:
 private:
     bool opened_ = false;
     bool leaving_ = false;
+};
+
+// In the castle, a request for the store (too few coins, hints or lives) opens the shop panel.
+class CastleStoreListener : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void GoToStore(EventsController::GoToStoreReason reason);
 };
