@@ -6,9 +6,12 @@
 
 #include "engine/prefs.h"
 #include "engine/widgets/scroll_rect.h"
+#include "core/economy/SkipController.h"
 #include "services/AdController.h"
 #include "services/shop/LocalStore.h"
 #include "services/shop/ShopHandler.h"
+#include "ui/hud/UI_GameCanvas.h"
+#include "ui/panels/UI_Panel.h"
 #include "ui_rig.h"
 
 namespace {
@@ -78,6 +81,25 @@ TEST_F(ShopScreens, TheStoreSheetRestoreResultAndNotReadyPanel) {
     EXPECT_TRUE(shop->GetComponent<UIShopContoller>()->LoadingRuns());
     SaveShot("shop_ad_not_ready.png");
     ExpectLabelsReadable("advertisement not ready");
+}
+
+TEST_F(ShopScreens, TheHudSkipPanelSellsSkipsOnceFromTheGrant) {
+    OpenLevel("Level_001");
+    Run(0.5f);
+    engine::GameObject* row = HudChild("SkipShopRow");
+    ASSERT_NE(row, nullptr);
+    UI_Panel* panel = Hud()->skipShopPanel.get();
+    ASSERT_NE(panel, nullptr);
+    panel->Show();
+    Run(0.5f);
+    SaveShot("hud_skip_shop.png");
+    ExpectLabelsReadable("skip shop on the HUD");
+    auto* skips = CoreSingleton<SkipController>::Get();
+    const int before = skips->GetQuantity();
+    store::LocalStore::Active()->scripted.push_back(store::LocalStore::Answer::Buy);
+    Tap(Child(row, "Buy"));
+    Run(0.3f);
+    EXPECT_EQ(skips->GetQuantity(), before + skips->addQuantityByPurchase);
 }
 
 }  // namespace
