@@ -8,6 +8,7 @@
 #include "engine/kernel/time.h"
 #include "purchase_fixture.h"
 #include "services/shop/PurchasePack.h"
+#include "services/shop/ShopRows.h"
 
 namespace purchase {
 namespace {
@@ -156,6 +157,25 @@ TEST_F(PurchaseGrants, HintPackTableMissingASizeGrantsNothing) {
     PM()->PurchaseComplete(Product("90tips", "T1"), true);
     EXPECT_EQ(Hints(), hints);
     EXPECT_TRUE(Logged("the hint pack table has no pack for " + Id("90tips")));
+}
+
+TEST_F(PurchaseGrants, LoadingTheSettingsReportsAHintTableMissingASize) {
+    GlobalConfigs configs;
+    configs.hintSettings.pack.packs = {{PurchasePack::Size::MEDIUM, 30}};
+    configs.OnLoaded();
+    EXPECT_TRUE(Logged("the hint pack table has no SMALL pack"));
+    EXPECT_TRUE(Logged("the hint pack table has no LARGE pack"));
+    EXPECT_FALSE(Logged("has no MEDIUM pack"));
+}
+
+TEST_F(PurchaseGrants, TheNoAdsHookGrantsTheEntitlementAlone) {
+    Start();
+    const int coins = Coins();
+    engine::GameObject::Create("Hook")->AddComponent<UIPurchaseNoAds>()->SuccessBought();
+    EXPECT_TRUE(Logged("<color=purple> NO ADS BOUGHT !!!!!!!! </color>"));
+    EXPECT_TRUE(PM()->noADS);
+    EXPECT_EQ(Prefs::GetString("NO_ADS"), "True");
+    EXPECT_EQ(Coins(), coins);
 }
 
 TEST_F(PurchaseGrants, FlagsReadAnyTrueText) {

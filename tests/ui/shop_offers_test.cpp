@@ -90,6 +90,20 @@ TEST_F(ShopOffers, TheWindowRunningOutTurnsTheStarterPanelIntoTheLastChance) {
     ExpectLabelsReadable("no-ads panel");
 }
 
+TEST_F(ShopOffers, AWidgetMadeAfterTheWindowRanOutOffersTheLastChanceAtOnce) {
+    ASSERT_NE(Offers(), nullptr);
+    PurchaseManager::startPackLastChance = true;
+    StarterPackTimer* offers = Offers();
+    ASSERT_NE(offers, nullptr);
+    EXPECT_FALSE(offers->starterPackPanel->timerOn);
+    EXPECT_TRUE(offers->starterPackPanel->buttonAnimator->GetBool("ArrowOn"));
+    offers->ShowStarterPackPanel();
+    Run(0.5f);
+    Tap(Child(offers->starterpackPanel->gameObject(), "Close"));
+    Run(0.5f);
+    EXPECT_TRUE(PanelOpen(offers->lastChancePanel));
+}
+
 TEST_F(ShopOffers, WithNoAdsHeldEveryOfferIsOff) {
     StarterPackTimer* offers = Offers();
     ASSERT_NE(offers, nullptr);
