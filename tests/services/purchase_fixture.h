@@ -14,29 +14,22 @@
 #include "core/rig/CoreSingleton.h"
 #include "engine/clock.h"
 #include "engine/prefs.h"
-#include "neighbours.h"
+#include "economy_fixture.h"
 #include "services/shop/LocalStore.h"
 #include "services/shop/PurchaseManager.h"
 
 namespace purchase {
 
-inline engine::DateTime StartTime() {
-    return engine::DateTime::FromYMDHMS(2026, 3, 10, 12, 0, 0, engine::DateTime::Kind::Utc);
-}
+using economy::StartTime;
 inline std::string Id(const std::string& suffix) { return "com.pellowen.lornfield." + suffix; }
 
-class PurchaseTest : public neighbours::CoreRigTest {
+class PurchaseTest : public economy::EconomyTest {
 private:
     std::string dataDir_;
 
 protected:
-    void SetUp() override {
-        CoreRigTest::SetUp();
-        engine::Clock::SetUtcOverride(StartTime());
-        engine::Clock::SetLocalOffsetOverride(0);
-    }
     void TearDown() override {
-        CoreRigTest::TearDown();
+        EconomyTest::TearDown();
         engine::Prefs::OpenInMemory();
         if (!dataDir_.empty()) {
             std::error_code ec;

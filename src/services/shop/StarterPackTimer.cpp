@@ -198,6 +198,16 @@ void StarterPackTimer::EnableLastChance() {
 }
 
 // ---------------------------------------------------------------- offer panels
+void OfferPanel::Awake() {
+    if (!AdsShown())
+        for (auto& o : adObjects) SetActive(o, false);
+}
+
+engine::Sequence OfferPanel::Rebuild() {
+    co_await engine::WaitForEndOfFrame();
+    if (toRebuildCoins.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(toRebuildCoins.get());
+}
+
 void UIStarterPack::Serialize(engine::Archive& ar) {
     ar("timerAnimator", timerAnimator);
     ar("buttonAnimator", buttonAnimator);
@@ -208,11 +218,6 @@ void UIStarterPack::Serialize(engine::Archive& ar) {
     ar("adObjects", adObjects);
     ar("toRebuildCoins", toRebuildCoins);
     ar("timerText", timerText);
-}
-
-void UIStarterPack::Awake() {
-    if (!AdsShown())
-        for (auto& o : adObjects) SetActive(o, false);
 }
 
 void UIStarterPack::OnEnable() {
@@ -235,20 +240,10 @@ void UIStarterPack::Start() {
     StartCoroutine(Rebuild());
 }
 
-engine::Sequence UIStarterPack::Rebuild() {
-    co_await engine::WaitForEndOfFrame();
-    if (toRebuildCoins.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(toRebuildCoins.get());
-}
-
 void UI_NoAdsPack::Serialize(engine::Archive& ar) {
     ar("gold", gold);
     ar("adObjects", adObjects);
     ar("toRebuildCoins", toRebuildCoins);
-}
-
-void UI_NoAdsPack::Awake() {
-    if (!AdsShown())
-        for (auto& o : adObjects) SetActive(o, false);
 }
 
 void UI_NoAdsPack::OnEnable() { SettingsController::SetCanShow_NoAdsPackNotif(false); }
@@ -259,10 +254,6 @@ void UI_NoAdsPack::Start() {
     StartCoroutine(Rebuild());
 }
 
-engine::Sequence UI_NoAdsPack::Rebuild() {
-    co_await engine::WaitForEndOfFrame();
-    if (toRebuildCoins.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(toRebuildCoins.get());
-}
 
 void UnlockAllLevelPanel::Serialize(engine::Archive& ar) { ar("buttonAnimator", buttonAnimator); }
 
@@ -271,24 +262,16 @@ void UnlockAllLevelPanel::OnEnable() {
 }
 
 // ---------------------------------------------------------------- badges
-void StarterPackNotif::OnEnable() {
-    SettingsController::canShow_StarterPackNotif_event.Add(this, &StarterPackNotif::Refresh);
+void OfferBadge::OnEnable() {
+    FlagChanged().Add(this, &OfferBadge::Refresh);
     Refresh();
 }
-void StarterPackNotif::OnDisable() {
-    SettingsController::canShow_StarterPackNotif_event.Remove(this, &StarterPackNotif::Refresh);
-}
-void StarterPackNotif::Refresh() {
-    if (!SettingsController::CanShow_StarterPackNotif()) gameObject()->SetActive(false);
+void OfferBadge::OnDisable() { FlagChanged().Remove(this, &OfferBadge::Refresh); }
+void OfferBadge::Refresh() {
+    if (!Flag()) gameObject()->SetActive(false);
 }
 
-void NoAdsPackNotif::OnEnable() {
-    SettingsController::canShow_NoAdsPackNotif_event.Add(this, &NoAdsPackNotif::Refresh);
-    Refresh();
-}
-void NoAdsPackNotif::OnDisable() {
-    SettingsController::canShow_NoAdsPackNotif_event.Remove(this, &NoAdsPackNotif::Refresh);
-}
-void NoAdsPackNotif::Refresh() {
-    if (!SettingsController::CanShow_NoAdsPackNotif()) gameObject()->SetActive(false);
-}
+engine::Event<>& StarterPackNotif::FlagChanged() const { return SettingsController::canShow_StarterPackNotif_event; }
+bool StarterPackNotif::Flag() const { return SettingsController::CanShow_StarterPackNotif(); }
+engine::Event<>& NoAdsPackNotif::FlagChanged() const { return SettingsController::canShow_NoAdsPackNotif_event; }
+bool NoAdsPackNotif::Flag() const { return SettingsController::CanShow_NoAdsPackNotif(); }

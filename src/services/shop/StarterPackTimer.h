@@ -69,7 +69,19 @@ private:
     engine::Event<>::Token backToken_ = 0;
 };
 
-class UIStarterPack : public engine::Component {
+// What both offer panels share: the objects that speak of advertisements, hidden where the store
+// shows none, and the coin line laid out again once its text is set.
+class OfferPanel : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> adObjects;
+    engine::Ref<engine::RectTransform> toRebuildCoins;
+    void Awake() override;
+
+protected:
+    engine::Sequence Rebuild();
+};
+
+class UIStarterPack : public OfferPanel {
 public:
     engine::Ref<engine::Animator> timerAnimator;
     engine::Ref<engine::Animator> buttonAnimator;
@@ -78,33 +90,21 @@ public:
     engine::Ref<engine::Text> goldQuant;
     engine::Ref<engine::Text> hintsQuant;
     engine::Ref<engine::LocalizationParams> hintsAsParams;
-    std::vector<engine::Ref<engine::GameObject>> adObjects;
-    engine::Ref<engine::RectTransform> toRebuildCoins;
     // The panel's own copy of the sale countdown, written by the offer widget (optional).
     engine::Ref<engine::Text> timerText;
 
     void Serialize(engine::Archive& ar) override;
-    void Awake() override;
     void OnEnable() override;
     void Start() override;
-
-private:
-    engine::Sequence Rebuild();
 };
 
-class UI_NoAdsPack : public engine::Component {
+class UI_NoAdsPack : public OfferPanel {
 public:
     engine::Ref<engine::Text> gold;
-    std::vector<engine::Ref<engine::GameObject>> adObjects;
-    engine::Ref<engine::RectTransform> toRebuildCoins;
 
     void Serialize(engine::Archive& ar) override;
-    void Awake() override;
     void OnEnable() override;
     void Start() override;
-
-private:
-    engine::Sequence Rebuild();
 };
 
 class UnlockAllLevelPanel : public engine::Component {
@@ -116,20 +116,27 @@ public:
 
 // A badge of an offer not opened in this run: hides itself once its flag is false, for the rest of
 // the run.
-class StarterPackNotif : public engine::Component {
+class OfferBadge : public engine::Component {
 public:
     void OnEnable() override;
     void OnDisable() override;
+
+protected:
+    virtual engine::Event<>& FlagChanged() const = 0;
+    virtual bool Flag() const = 0;
 
 private:
     void Refresh();
 };
 
-class NoAdsPackNotif : public engine::Component {
-public:
-    void OnEnable() override;
-    void OnDisable() override;
+class StarterPackNotif : public OfferBadge {
+protected:
+    engine::Event<>& FlagChanged() const override;
+    bool Flag() const override;
+};
 
-private:
-    void Refresh();
+class NoAdsPackNotif : public OfferBadge {
+protected:
+    engine::Event<>& FlagChanged() const override;
+    bool Flag() const override;
 };
