@@ -314,7 +314,7 @@ void UI_Shop_Pack::Start() {
     SetActive(hintObject, hints);
     if (hints) {
         SetText(hintQuantText, std::to_string(pack.hints));
-        if (hintQuantParam.get()) hintQuantParam->SetParameterValue("quant", std::to_string(pack.hints), true);
+        if (hintQuantParam.get()) hintQuantParam->SetParameterValue("quant", std::to_string(pack.hints), false);
     }
     SetActive(goldObject, pack.coins > 0);
     if (pack.coins > 0) SetText(goldQuantText, Shown(pack.coins));
@@ -330,7 +330,7 @@ void UI_Shop_PackHandler::Awake() {
     for (auto& p : packs) {
         const int q = Configs()->HintSettings().GetQuantity(p.size);
         if (q < 0) continue;  // the settings asset reports the missing size when it loads
-        if (p.quantText.get()) p.quantText->SetParameterValue("quant", std::to_string(q), true);
+        if (p.quantText.get()) p.quantText->SetParameterValue("quant", std::to_string(q), false);
     }
 }
 
