@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/application.h"
+#include "engine/kernel/scene.h"
 #include "engine/prefs.h"
 #include "engine/widgets/scroll_rect.h"
 #include "core/economy/SkipController.h"
@@ -81,6 +83,33 @@ TEST_F(ShopScreens, TheStoreSheetRestoreResultAndNotReadyPanel) {
     EXPECT_TRUE(shop->GetComponent<UIShopContoller>()->LoadingRuns());
     SaveShot("shop_ad_not_ready.png");
     ExpectLabelsReadable("advertisement not ready");
+}
+
+TEST_F(ShopScreens, TheDeveloperSheetAlsoDeclinesAndDefers) {
+    engine::Application::SetDevMode(true);
+    engine::GameObject* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    Tap(Child(Child(shop, "SuperPack"), "Buy"));
+    Run(0.3f);
+    engine::GameObject* sheet = Child(shop, "Sheet");
+    ASSERT_TRUE(sheet->activeInHierarchy());
+    EXPECT_TRUE(Child(sheet, "Decline")->activeInHierarchy());
+    EXPECT_TRUE(Child(sheet, "AskLater")->activeInHierarchy());
+    SaveShot("shop_store_sheet_dev.png");
+    ExpectLabelsReadable("developer store sheet");
+    Tap(Child(sheet, "Decline"));
+    Run(0.3f);
+    EXPECT_EQ(engine::Prefs::GetInt("DiamondArmorShop"), 0);
+    engine::Application::SetDevMode(false);
+}
+
+TEST_F(ShopScreens, ClosingTheShopSceneGoesBackToTheCastle) {
+    engine::GameObject* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    Tap(Child(shop, "Close"));
+    Run(2.0f);
+    EXPECT_EQ(ShopHandler::Shop(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Castle");
 }
 
 TEST_F(ShopScreens, TheHudSkipPanelSellsSkipsOnceFromTheGrant) {
