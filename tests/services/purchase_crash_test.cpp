@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <string>
 
@@ -78,6 +80,26 @@ TEST_F(PurchaseCrash, KilledAfterTheSaveTheTransactionIsFoundAndNothingMoreIsGra
     Restart();
     EXPECT_TRUE(Logged("was granted before"));
     EXPECT_EQ(Coins(), before + 500);
+    Restart();
+    EXPECT_EQ(Coins(), before + 500);
+}
+
+TEST_F(PurchaseCrash, ASaveThatFailsLeavesTheDeliveryPendingAndItIsNotGrantedTwice) {
+    ASSERT_TRUE(Prefs::Open(DataDir()));
+    Start();
+    const int before = Coins();
+    // Another connection holds the store file: the grant's save cannot be made.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((DataDir() + "/" + Prefs::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(PM()->PurchaseComplete(Product("500coins", "T1"), true), store::PurchaseProcessingResult::Pending);
+    EXPECT_TRUE(Logged(Id("500coins") + " was granted but not saved"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The store delivers it again: the id is known in this run, nothing more is granted.
+    EXPECT_EQ(PM()->PurchaseComplete(Product("500coins", "T1"), false), store::PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Coins(), before + 500);
+    ASSERT_TRUE(Prefs::Save());
     Restart();
     EXPECT_EQ(Coins(), before + 500);
 }
