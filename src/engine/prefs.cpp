@@ -329,7 +329,36 @@ void Prefs::DeleteAll() {
 
 bool Prefs::HasUnsavedChanges() { return S().cleared || !S().dirty.empty(); }
 
+namespace {
+struct SaveHold {
+    int depth = 0;
+    bool asked = false;
+};
+SaveHold& Hold() {
+    static SaveHold h;
+    return h;
+}
+[[maybe_unused]] const int kHoldReset = RunState::OnReset([] { Hold() = SaveHold{}; });
+}  // namespace
+
+void Prefs::HoldSaves() { ++Hold().depth; }
+bool Prefs::SavesHeld() { return Hold().depth > 0; }
+
+bool Prefs::ReleaseSaves(bool saveAnyway) {
+    SaveHold& h = Hold();
+    if (h.depth == 0) return true;
+    h.asked = h.asked || saveAnyway;
+    if (--h.depth > 0) return true;
+    const bool save = h.asked;
+    h.asked = false;
+    return save ? Save() : true;
+}
+
 bool Prefs::Save() {
+    if (Hold().depth > 0) {
+        Hold().asked = true;
+        return true;
+    }
     auto& s = S();
     if (!s.db || !HasUnsavedChanges()) {
         s.dirty.clear();

@@ -45,6 +45,14 @@ public:
     // failed; the changes are then kept for the next Save.
     static bool Save();
     static bool HasUnsavedChanges();
+
+    // While a hold is open, Save() only notes that a save was asked for: everything written meanwhile
+    // reaches the file together, in the one transaction that closing the outermost hold makes (when
+    // a save was asked for or `saveAnyway`). Holds nest; closing returns that save's result (true
+    // when no save was made).
+    static void HoldSaves();
+    static bool ReleaseSaves(bool saveAnyway = false);
+    static bool SavesHeld();
 };
 
 }  // namespace engine

@@ -64,6 +64,13 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // The hint tutorial is due on the third level, the first whose first step is a slider.
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
+    // The shop: a hint pack of each size, the four pack records and a two-day starter sale.
+    EXPECT_EQ(shipped->hintSettings.pack.GetQuantiy(PurchasePack::Size::LARGE), 90);
+    fresh.hintSettings.pack = shipped->hintSettings.pack;
+    EXPECT_EQ(shipped->iAPPacks.superPack.coins, 5000);
+    fresh.iAPPacks = shipped->iAPPacks;
+    EXPECT_FLOAT_EQ(shipped->hoursToSaleStarterpack, 48);
+    fresh.hoursToSaleStarterpack = 48;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
     // the skins, the knight, the patrol and perches, the flasks, the hint switch and the hint tutorial's
     // level.

@@ -163,7 +163,18 @@ void GlobalConfigs::Serialize(engine::Archive& ar) {
     }
 }
 
-void GlobalConfigs::OnLoaded() { ApplySecrets(); }
+void GlobalConfigs::OnLoaded() {
+    ApplySecrets();
+    CheckHintPacks();
+}
+
+void GlobalConfigs::CheckHintPacks() const {
+    // The shop sells one hint pack of each size; a size missing here would sell a pack of nothing.
+    static constexpr const char* kNames[] = {"SMALL", "MEDIUM", "LARGE"};
+    for (int i = 0; i < 3; ++i)
+        if (hintSettings.pack.GetQuantiy(static_cast<PurchasePack::Size>(i)) < 0)
+            engine::Log::Error(std::string("GlobalConfigs: the hint pack table has no ") + kNames[i] + " pack");
+}
 
 void GlobalConfigs::ApplySecrets() {
     const GameSecrets& s = GameSecrets::Get();

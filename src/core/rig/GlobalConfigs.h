@@ -95,7 +95,7 @@ public:
         int32_t StartQuant() const { return startQuant; }
         int32_t Price() const { return price; }
         bool IsActive() const { return isActive; }
-        int32_t GetQuantity(PurchasePack::Size size) const { return pack.GetQuantity(size); }
+        int32_t GetQuantity(PurchasePack::Size size) const { return pack.GetQuantiy(size); }
         void Serialize(engine::Archive& ar) {
             ar("startQuant", startQuant);
             ar("price", price);
@@ -262,4 +262,5 @@ public:
     // Takes the keys and secrets from GameSecrets.
     void OnLoaded() override;
     void ApplySecrets();
+    void CheckHintPacks() const;
 };

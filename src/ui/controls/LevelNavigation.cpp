@@ -9,6 +9,7 @@
 #include "engine/kernel/registry.h"
 #include "services/AdController.h"
 #include "services/PartnerSdk.h"
+#include "services/shop/ShopHandler.h"
 
 LF_REGISTER_COMPONENT(LoadScene)
 LF_REGISTER_METHOD(LoadScene, GoToShop)
@@ -27,10 +28,7 @@ namespace {
 SceneLoader* Loader() { return CoreSingleton<SceneLoader>::Get(); }
 }  // namespace
 
-void LoadScene::GoToShop() {
-    // The shop window comes with the shop's own screens; until then the shop scene is the shop.
-    if (SceneLoader* l = Loader()) l->LoadShop();
-}
+void LoadScene::GoToShop() { ShopHandler::OpenShop(); }
 void LoadScene::GoToCastle() {
     if (SceneLoader* l = Loader()) l->LoadCastle(false);
 }

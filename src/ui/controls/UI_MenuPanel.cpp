@@ -11,6 +11,7 @@
 #include "engine/prefs.h"
 #include "services/PartnerSdk.h"
 #include "services/shop/PurchaseManager.h"
+#include "services/shop/ShopHandler.h"
 #include "ui/panels/UI_Panel.h"
 
 LF_REGISTER_COMPONENT(UI_MenuPanel)
@@ -127,10 +128,7 @@ void UI_MenuPanel::SetShopLocation() {
 void UI_MenuPanel::LeftFromLevelForLife() {
     if (SceneLoader* loader = CoreSingleton<SceneLoader>::Get()) loader->LeftFromLevelForLife();
 }
-void UI_MenuPanel::OpenShop() {
-    // The shop window comes with the shop's own screens; until then the shop scene is the shop.
-    if (SceneLoader* loader = CoreSingleton<SceneLoader>::Get()) loader->LoadShop();
-}
+void UI_MenuPanel::OpenShop() { ShopHandler::OpenShop(); }
 void UI_MenuPanel::ShowPrivacyPolicy() { PartnerSdk::Get().ShowPrivacyPolicy(); }
 void UI_MenuPanel::ShowMenuPanel() {
     if (UI_Panel* p = menuPanel.get()) p->Show();
