@@ -14,6 +14,7 @@
 #include "core/rig/SaveLoad.h"
 #include "engine/application.h"
 #include "engine/fluid/fluid_renderer.h"
+#include "engine/input.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
@@ -25,6 +26,7 @@
 #include "engine/random.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
@@ -107,6 +109,7 @@ void DebugTests::Serialize(engine::Archive& ar) {
     ar("writeLineTextInstance", writeLineTextInstance);
     ar("renderPipelineAssets", renderPipelineAssets);
     ar("objectsToToggle", objectsToToggle);
+    ar("commandLine", commandLine);
 }
 
 void DebugTests::Awake() {
@@ -309,6 +312,19 @@ void DebugTests::TogglePanel() {
     if (engine::RectTransform* p = hideablePanel.get())
         p->anchoredPosition = {isVisible ? -157.0f : 157.0f, p->anchoredPosition.y};
     if (engine::GameObject* lines = writeLinePanel.get()) lines->SetActive(isVisible);
+    FocusCommandLine(isVisible);
+}
+
+void DebugTests::FocusCommandLine(bool on) {
+    engine::InputField* field = commandLine.get();
+    if (!field) return;
+    if (on && !field->isFocused()) field->ActivateInputField();
+    if (!on) field->DeactivateInputField();
+}
+
+bool DebugTests::CommandLineKeyDown(engine::KeyCode key) const {
+    const engine::InputField* field = commandLine.get();
+    return engine::Input::GetKeyDown(key) || (field && engine::Input::GetKeyDownFor(field, key));
 }
 
 void DebugTests::RefreshDebug() {
@@ -496,4 +512,24 @@ void DebugTests::ApplyHighlight() {
             if (auto* g = b->targetGraphic.get()) g->color = static_cast<int>(i) == highlighted_ ? engine::Color{1.0f, 0.85f, 0.4f, 1} : engine::Color{1, 1, 1, 1};
 }
 
-void DebugTests::Update() {}
+void DebugTests::Update() {
+    engine::InputField* field = commandLine.get();
+    if (!field || !isVisible) return;
+    using engine::KeyCode;
+    // BackQuote belongs to the opener: its character never stays in the line.
+    if (field->text.find('`') != std::string::npos) {
+        std::string line = field->text;
+        std::erase(line, '`');
+        field->SetTextWithoutNotify(line);
+    }
+    if (CommandLineKeyDown(KeyCode::Up)) MoveHighlight(-1);
+    if (CommandLineKeyDown(KeyCode::Down)) MoveHighlight(+1);
+    if (CommandLineKeyDown(KeyCode::Return) || CommandLineKeyDown(KeyCode::KeypadEnter)) {
+        const std::string line = field->text;
+        field->SetTextWithoutNotify("");
+        if (!Trimmed(line).empty()) WriteLine("> " + line);
+        RunCommand(line);
+    }
+    // The line keeps the keyboard while the console is shown (Return and Escape end a field's edit).
+    if (DebugTests::Get() == this && isVisible) FocusCommandLine(true);
+}

@@ -17,6 +17,8 @@ class Button;
 class RectTransform;
 class Text;
 class RenderPipelineAsset;
+class InputField;
+enum class KeyCode;
 struct SceneInfo;
 }  // namespace engine
 class FluidInteraction;
@@ -40,6 +42,7 @@ public:
     std::vector<std::string> renderPipelineAssets;  // resource paths of pipeline presets
     std::vector<engine::Ref<engine::GameObject>> objectsToToggle;
     engine::Ref<FluidInteraction> TimeSpend;
+    engine::Ref<engine::InputField> commandLine;  // focused while the console is shown
     float count = 0;
     static DebugTests* Get();
 
@@ -88,6 +91,8 @@ public:
     // Moves the highlight over the buttons (-1 up, +1 down).
     void MoveHighlight(int step);
     int highlighted() const { return highlighted_; }
+    // A key pressed this frame while the command line holds the keyboard (or nothing does).
+    bool CommandLineKeyDown(engine::KeyCode key) const;
     // Every button label in creation order.
     std::vector<std::string> Labels() const;
 
@@ -96,6 +101,7 @@ private:
     void Build();
     void ApplyHighlight();
     void Update() override;
+    void FocusCommandLine(bool on);
 
     struct Command {
         std::string label;

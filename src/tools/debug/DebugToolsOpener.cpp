@@ -54,7 +54,10 @@ void DebugToolsOpener::OnDestroy() {
 }
 
 void DebugToolsOpener::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::BackQuote)) Open();
+    // While the console's command line holds the keyboard, BackQuote still reaches the opener.
+    const DebugTests* console = DebugTests::Get();
+    if (console ? console->CommandLineKeyDown(engine::KeyCode::BackQuote) : engine::Input::GetKeyDown(engine::KeyCode::BackQuote))
+        Open();
 }
 
 void DebugToolsOpener::Open() {
