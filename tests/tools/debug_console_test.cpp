@@ -16,6 +16,7 @@
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
@@ -337,6 +338,58 @@ TEST_F(DebugConsole, FieldDumpAndRefSetInt) {
     }
     EXPECT_EQ(text->text, "label");
     EXPECT_FLOAT_EQ(hub->spacing, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class DebugConsoleKeys : public debug_rig::DebugRigTest {
+protected:
+    // Plays a script frame by frame, as the main loop does.
+    void Play(const std::string& script) {
+        ASSERT_TRUE(engine::Input::LoadScriptText(script));
+        for (int f = 1; f <= engine::Input::ScriptLastFrame() + 1; ++f) {
+            engine::Input::BeginFrame();
+            engine::Input::ApplyScript(f);
+            Step();
+        }
+    }
+};
+
+TEST_F(DebugConsoleKeys, TheLineHoldsTheKeyboardSoTypingFiresNoDeveloperKey) {
+    DebugTests* console = OpenConsole();
+    ASSERT_NE(console, nullptr);
+    Step();
+    EXPECT_EQ(engine::Input::KeyboardFocus(), console->commandLine.get());
+    std::vector<WinLooseCondition::Condition> conditions;
+    const auto token = EventsController::OnCondition.Add([&](WinLooseCondition::Condition c) { conditions.push_back(c); });
+    const int lives = LifeController::LifeCount();
+    // "S" of "SKIP 10" also comes as a key press in a window: the developer key S spends no life
+    Play("1 text SKIP 10\n2 key S\n3 key Return\n");
+    EXPECT_EQ(LifeController::LifeCount(), lives);
+    EXPECT_EQ(conditions, std::vector{WinLooseCondition::Condition::BY_SKIP});
+    EXPECT_TRUE(HasLine("> SKIP 10"));
+    EXPECT_EQ(console->commandLine->text, "");
+    EXPECT_EQ(engine::Input::KeyboardFocus(), console->commandLine.get());
+
+    // Down eight times reaches "ADD 1 LIFE "; Return on the empty line presses it
+    std::string downs;
+    for (int f = 1; f <= 8; ++f) downs += std::to_string(2 * f) + " key Down\n";
+    Play(downs + "20 key Return\n");
+    EXPECT_EQ(console->Labels()[static_cast<size_t>(console->highlighted())], "ADD 1 LIFE ");
+    EXPECT_EQ(LifeController::LifeCount(), lives + 1);
+
+    // BackQuote hides the console and gives the keys back to the game
+    Play("1 key BackQuote\n");
+    EXPECT_FALSE(console->isVisible);
+    EXPECT_EQ(engine::Input::KeyboardFocus(), nullptr);
+    Play("1 key S\n");
+    EXPECT_EQ(LifeController::LifeCount(), lives);
+    Play("1 key BackQuote\n");
+    EXPECT_TRUE(console->isVisible);
+    EXPECT_EQ(engine::Input::KeyboardFocus(), console->commandLine.get());
+    EventsController::OnCondition.Remove(token);
 }
 
 }  // namespace

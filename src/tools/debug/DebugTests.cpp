@@ -8,6 +8,7 @@
 #include "core/economy/HintController.h"
 #include "core/economy/LifeController.h"
 #include "core/economy/ResourcesController.h"
+#include "core/flow/EventsController.h"
 #include "core/flow/SceneLoader.h"
 #include "core/flow/WinLooseCondition.h"
 #include "core/rig/GlobalConfigs.h"
@@ -89,6 +90,23 @@ void LoadBy(int offset, void (UI_GameCanvas::*op)()) {
     else engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex + offset);
 }
 
+const char* ConditionName(WinLooseCondition::Condition c) {
+    using C = WinLooseCondition::Condition;
+    switch (c) {
+        case C::PLAYER_DIE: return "PLAYER_DIE";
+        case C::GOLD_MELTED: return "GOLD_MELTED";
+        case C::PLAYER_GET_GOLD: return "PLAYER_GET_GOLD";
+        case C::ALL_LATCHES_LEFT: return "ALL_LATCHES_LEFT";
+        case C::ENEMY_DIES: return "ENEMY_DIES";
+        case C::PRINCESS_SAVED: return "PRINCESS_SAVED";
+        case C::PRINCESS_DIED: return "PRINCESS_DIED";
+        case C::POINT_REACHED: return "POINT_REACHED";
+        case C::PLAYER_STUCK: return "PLAYER_STUCK";
+        case C::BY_SKIP: return "BY_SKIP";
+    }
+    return "?";
+}
+
 std::string Number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -131,6 +149,10 @@ void DebugTests::Build() {
     engine::Ref<DebugTests> self(this);
     sceneLoadedToken_ = engine::SceneManager::sceneLoaded.Add([self](const engine::SceneInfo&) {
         if (DebugTests* d = self.get()) d->RefreshDebug();
+    });
+    // Testers see which condition a level reports (a forced win reports BY_SKIP).
+    conditionToken_ = EventsController::OnCondition.Add([self](WinLooseCondition::Condition c) {
+        if (DebugTests* d = self.get()) d->WriteLine(std::string("Condition reported: ") + ConditionName(c));
     });
     // 4. the console starts shown
     TogglePanel();
@@ -240,6 +262,8 @@ void DebugTests::Start() {
 void DebugTests::OnDestroy() {
     if (sceneLoadedToken_) engine::SceneManager::sceneLoaded.Remove(sceneLoadedToken_);
     sceneLoadedToken_ = 0;
+    if (conditionToken_) EventsController::OnCondition.Remove(conditionToken_);
+    conditionToken_ = 0;
     if (Instance().get() == this || !Instance()) {
         Instance().reset();
         Optimzation::Optimaizor::debugConsoleLine = nullptr;

@@ -110,5 +110,6 @@ private:
     std::vector<Command> commands_;
     int highlighted_ = -1;
     std::uint64_t sceneLoadedToken_ = 0;
+    std::uint64_t conditionToken_ = 0;
     bool refused_ = false;
 };
