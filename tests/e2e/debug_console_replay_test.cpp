@@ -44,6 +44,13 @@ protected:
         }
         return false;
     }
+    // Keeps a run's screenshot in the build folder's screenshots/ to be looked at.
+    void KeepShot(const std::string& tag, const std::string& name) const {
+        fs::create_directories("screenshots");
+        std::error_code ec;
+        fs::copy_file(dir_ + "/" + tag + ".png", fs::path("screenshots") / name, fs::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
     int Pngs() const {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir_)) n += e.path().filename().string().find("_.png") != std::string::npos;
@@ -78,7 +85,7 @@ TEST_F(DebugConsoleReplay, TypedCoinsReachTheHudCounter) {
     EXPECT_EQ(Count(log, "Debug tool refused"), 0);
     EXPECT_EQ(Count(log, "> add 99999 coins"), 1);
     EXPECT_TRUE(ShowsText(State("coins"), "499995")) << "the HUD's coin counter";
-    EXPECT_TRUE(fs::exists(dir_ + "/coins.png"));
+    KeepShot("coins", "debug_replay_coins.png");
 }
 
 TEST_F(DebugConsoleReplay, TypedWinEndsTheLevelAndBackQuoteHidesTheConsole) {
@@ -89,7 +96,7 @@ TEST_F(DebugConsoleReplay, TypedWinEndsTheLevelAndBackQuoteHidesTheConsole) {
     EXPECT_TRUE(ShowsText(state, "> win"));
     EXPECT_TRUE(Holds(state, "isVisible", false)) << "the console is still shown";
     EXPECT_FALSE(Holds(state, "isVisible", true));
-    EXPECT_TRUE(fs::exists(dir_ + "/win.png"));
+    KeepShot("win", "debug_replay_win.png");
 }
 
 }  // namespace
