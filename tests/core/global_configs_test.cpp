@@ -83,7 +83,7 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_FLOAT_EQ(shipped->rockHitDamage, 40);
     EXPECT_TRUE(shipped->loadMapInsteadLevels);
     EXPECT_TRUE(shipped->AnalyticEnabled());
-    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::EditorOnly);
+    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::Always);
     EXPECT_EQ(shipped->logSettings, GlobalConfigs::ELogSettings::Full);
     EXPECT_EQ(shipped->CurStoreInfo().GetStoreType(), StoreType::APPSTORE);
     EXPECT_EQ(shipped->excludeScenes, (std::vector<std::string>{"Castle", "Level_Rats"}));

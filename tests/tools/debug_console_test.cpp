@@ -7,21 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "actors/Hero.h"
 #include "core/economy/HintController.h"
 #include "core/economy/LifeController.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "debug_rig.h"
+#include "engine/fluid/fluid_renderer.h"
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
 #include "liquids/FluidInteraction.h"
 #include "liquids/Optimaizor.h"
+#include "tools/debug/DebugScene.h"
 #include "ui/hud/UI_GameCanvas.h"
 
 namespace {
@@ -390,6 +395,78 @@ TEST_F(DebugConsoleKeys, TheLineHoldsTheKeyboardSoTypingFiresNoDeveloperKey) {
     EXPECT_TRUE(console->isVisible);
     EXPECT_EQ(engine::Input::KeyboardFocus(), console->commandLine.get());
     EventsController::OnCondition.Remove(token);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DebugConsole, SceneAndRenderOperations) {
+    DebugTests* console = OpenConsole("Level_016");
+    ASSERT_NE(console, nullptr);
+    // the object "Decorations" moves half a unit in depth either way; every sprite by the motion
+    engine::GameObject* decorations = engine::GameObject::Create("Decorations");
+    console->MoveDecorations(true);
+    EXPECT_FLOAT_EQ(decorations->transform().position().z, 0.5f);
+    console->MoveDecorations(false);
+    console->MoveDecorations(false);
+    EXPECT_FLOAT_EQ(decorations->transform().position().z, -0.5f);
+    auto* sprite = engine::GameObject::Create("Sprite")->AddComponent<engine::SpriteRenderer>();
+    console->MoveAllSpritesByZ(2);
+    EXPECT_FLOAT_EQ(sprite->transform().position().z, 2);
+    // an object's visibility
+    console->ToggleSceneObject(decorations);
+    EXPECT_FALSE(decorations->activeSelf());
+
+    // the liquid renderer's scale and its switch
+    auto* fluid = engine::World::FindObjectOfType<engine::FluidRenderer>();
+    ASSERT_NE(fluid, nullptr);
+    const float scale = fluid->renderScale;
+    console->FluidSetScale(0.25f);
+    EXPECT_FLOAT_EQ(fluid->renderScale, scale + 0.25f);
+    EXPECT_EQ(Lines().back().rfind("New particles render scale: ", 0), 0u);
+    console->FluidRenderActive();
+    EXPECT_FALSE(fluid->enabled());
+    console->FluidRenderActive();
+    EXPECT_TRUE(fluid->enabled());
+
+    // a pipeline preset becomes the active one as a copy; the six toggles act on the active one
+    engine::RenderPipelineAsset preset;
+    preset.SetName("Low");
+    preset.settings.renderScale = 0.5f;
+    console->ChangeRenderPipelineAssets(&preset);
+    auto& p = engine::GraphicsSettings::renderPipeline();
+    EXPECT_EQ(p.name, "Low");
+    preset.settings.renderScale = 2;
+    EXPECT_FLOAT_EQ(p.renderScale, 0.5f);
+    const bool hdr = p.supportsHDR, dynamic = p.supportsDynamicBatching, batcher = p.useSRPBatcher;
+    console->ToggleHDR();
+    console->ToggleDynamicBatching();
+    console->ToggleBatcher();
+    EXPECT_NE(p.supportsHDR, hdr);
+    EXPECT_NE(p.supportsDynamicBatching, dynamic);
+    EXPECT_NE(p.useSRPBatcher, batcher);
+    p.shadowDistance = 5;
+    console->ToggleShadowDistance();
+    EXPECT_FLOAT_EQ(p.shadowDistance, 25);
+    console->ToggleShadowDistance();
+    EXPECT_FLOAT_EQ(p.shadowDistance, 5);
+    console->RenderScaleUp();
+    EXPECT_FLOAT_EQ(p.renderScale, 0.6f);
+    console->RenderScaleDown();
+    console->RenderScaleDown();
+    EXPECT_FLOAT_EQ(p.renderScale, 0.4f);
+}
+
+TEST_F(DebugConsole, DebugSceneLetsTheHeroWalkByHand) {
+    Open("Level_001");
+    Step();
+    Hero* hero = Hero::instance();
+    ASSERT_NE(hero, nullptr);
+    engine::GameObject::Create("DebugScene")->AddComponent<DebugScene>();
+    EXPECT_TRUE(Logged("Set hero debug input allowed"));
+    EXPECT_TRUE(hero->manualMovement);
+    EXPECT_FLOAT_EQ(hero->motionSpeed, 10);
 }
 
 }  // namespace
