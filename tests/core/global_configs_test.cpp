@@ -64,9 +64,12 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // The hint tutorial is due on the third level, the first whose first step is a slider.
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
+    // The developer console shows when a developer run opens it.
+    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::Always);
+    fresh.consoleVisible = GlobalConfigs::EConsoleVisible::Always;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight, the patrol and perches, the flasks, the hint switch and the hint tutorial's
-    // level.
+    // the skins, the knight, the patrol and perches, the flasks, the hint switch, the hint tutorial's
+    // level and the console's visibility.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);
@@ -83,7 +86,6 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_FLOAT_EQ(shipped->rockHitDamage, 40);
     EXPECT_TRUE(shipped->loadMapInsteadLevels);
     EXPECT_TRUE(shipped->AnalyticEnabled());
-    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::Always);
     EXPECT_EQ(shipped->logSettings, GlobalConfigs::ELogSettings::Full);
     EXPECT_EQ(shipped->CurStoreInfo().GetStoreType(), StoreType::APPSTORE);
     EXPECT_EQ(shipped->excludeScenes, (std::vector<std::string>{"Castle", "Level_Rats"}));
