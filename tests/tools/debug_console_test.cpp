@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "actors/Hero.h"
 #include "core/economy/HintController.h"
@@ -467,6 +470,45 @@ TEST_F(DebugConsole, DebugSceneLetsTheHeroWalkByHand) {
     EXPECT_TRUE(Logged("Set hero debug input allowed"));
     EXPECT_TRUE(hero->manualMovement);
     EXPECT_FLOAT_EQ(hero->motionSpeed, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A console whose template lists a pipeline preset and an object to toggle: their buttons take
+// their places in the creation order (presets first, visibility buttons before the last row).
+TEST_F(DebugConsole, PresetAndVisibilityButtonsTakeTheirPlaces) {
+    std::ifstream in(std::string(LORNFIELD_CONTENT_DIR) + "/resources/Debug/DebugConsole.json");
+    nlohmann::json console = nlohmann::json::parse(in);
+    nlohmann::json& root = console["root"];
+    root["children"].push_back({{"name", "Lanterns"}, {"id", 900}, {"components", nlohmann::json::array()}});
+    for (auto& c : root["components"])
+        if (c["type"] == "DebugTests") {
+            c["renderPipelineAssets"] = {"Pipelines/Low"};
+            c["objectsToToggle"] = {{{"ref", 900}}};
+        }
+    WriteBuild({{"Fixture", "[]"}});
+    WriteContent("resources/Debug/DebugConsole.json", console.dump());
+    WriteContent("resources/Pipelines/Low.json", R"({"type": "RenderPipelineAsset", "renderScale": 0.5, "supportsHDR": false})");
+    Open("Fixture");
+    engine::GameObject* g = engine::Instantiate(engine::TemplateRef{DebugToolsOpener::kConsoleTemplate});
+    ASSERT_NE(g, nullptr);
+    auto* tests = g->GetComponent<DebugTests>();
+    std::vector<std::string> expected = kLabels;
+    expected.insert(expected.begin(), "SRP_Low");
+    expected.insert(std::find(expected.begin(), expected.end(), "Fluid Settings +1"), "vis_Lanterns");
+    EXPECT_EQ(tests->Labels(), expected);
+
+    ButtonOf("SRP_Low")->Press();
+    EXPECT_EQ(engine::GraphicsSettings::renderPipeline().name, "Low");
+    EXPECT_FLOAT_EQ(engine::GraphicsSettings::renderPipeline().renderScale, 0.5f);
+    EXPECT_FALSE(engine::GraphicsSettings::renderPipeline().supportsHDR);
+    engine::GameObject* lanterns = g->transform().Find("Lanterns")->gameObject();
+    ButtonOf("vis_Lanterns")->Press();
+    EXPECT_FALSE(lanterns->activeSelf());
+    ButtonOf("vis_Lanterns")->Press();
+    EXPECT_TRUE(lanterns->activeSelf());
 }
 
 }  // namespace
