@@ -26,6 +26,7 @@
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/scroll_rect.h"
 #include "engine/widgets/text.h"
 #include "liquids/FluidInteraction.h"
 #include "liquids/Optimaizor.h"
@@ -266,8 +267,20 @@ TEST_F(DebugConsole, TypedLinesRunTheirButtonOrAnswer) {
     EXPECT_EQ(console->Labels()[static_cast<size_t>(console->highlighted())], "ADD 1 LIFE ");
     console->RunCommand("");
     EXPECT_EQ(LifeController::LifeCount(), lives + 1);
+    // the column scrolls the highlighted button into view, down to the last and back up
+    auto inView = [&](const std::string& label) {
+        Step();
+        const engine::Rect b = ButtonOf(label)->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Rect v = ButtonOf(label)->GetComponentInParent<engine::ScrollRect>()->GetComponent<engine::RectTransform>()->screenRect();
+        return b.y >= v.y - 1 && b.y + b.height <= v.y + v.height + 1;
+    };
+    EXPECT_FALSE(inView("Clear prefs and restart"));
+    for (int i = 0; i < 40; ++i) console->MoveHighlight(+1);
+    EXPECT_EQ(console->Labels()[static_cast<size_t>(console->highlighted())], "Clear prefs and restart");
+    EXPECT_TRUE(inView("Clear prefs and restart"));
     for (int i = 0; i < 40; ++i) console->MoveHighlight(-1);
     EXPECT_EQ(console->highlighted(), 0);
+    EXPECT_TRUE(inView("Prev"));
     EventsController::OnCondition.Remove(token);
 }
 

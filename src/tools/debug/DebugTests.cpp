@@ -30,6 +30,7 @@
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/scroll_rect.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
 #include "liquids/FluidInteraction.h"
@@ -531,9 +532,31 @@ void DebugTests::MoveHighlight(int step) {
 }
 
 void DebugTests::ApplyHighlight() {
-    for (size_t i = 0; i < commands_.size(); ++i)
-        if (engine::Button* b = commands_[i].button.get())
-            if (auto* g = b->targetGraphic.get()) g->color = static_cast<int>(i) == highlighted_ ? engine::Color{1.0f, 0.85f, 0.4f, 1} : engine::Color{1, 1, 1, 1};
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        engine::Button* b = commands_[i].button.get();
+        if (!b) continue;
+        const bool on = static_cast<int>(i) == highlighted_;
+        if (auto* g = b->targetGraphic.get()) g->color = on ? engine::Color{1.0f, 0.85f, 0.4f, 1} : engine::Color{1, 1, 1, 1};
+        if (on) ScrollTo(b);
+    }
+}
+
+// Scrolls the button column so that the button (or the row holding it) is in view.
+void DebugTests::ScrollTo(engine::Button* button) {
+    auto* scroll = button->GetComponentInParent<engine::ScrollRect>();
+    engine::RectTransform* content = scroll ? scroll->content.get() : nullptr;
+    if (!content) return;
+    engine::Transform* item = &button->transform();
+    while (item->parent() && item->parent() != &content->transform()) item = item->parent();
+    auto* rt = item->parent() ? item->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    auto* view = scroll->viewport ? scroll->viewport.get() : scroll->GetComponent<engine::RectTransform>();
+    if (!rt || !view) return;
+    const float viewHeight = view->rect().height, half = rt->rect().height / 2;
+    const float center = rt->anchoredPosition.y;  // from the content's top, downwards negative
+    float offset = content->anchoredPosition.y;
+    if (center + offset > -half) offset = -half - center;
+    if (center + offset < -viewHeight + half) offset = -viewHeight + half - center;
+    content->anchoredPosition.y = std::max(0.0f, offset);
 }
 
 void DebugTests::Update() {

@@ -100,6 +100,7 @@ private:
     engine::Sequence FpsRoutine();
     void Build();
     void ApplyHighlight();
+    void ScrollTo(engine::Button* button);
     void Update() override;
     void FocusCommandLine(bool on);
 
