@@ -12,7 +12,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/prefs.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "engine_test.h"
 #include "store_file.h"
 

@@ -11,7 +11,7 @@
 #include "core/economy/ResourcesController.h"
 #include "core/economy/SkipController.h"
 #include "core/flow/LevelsManager.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/PurchaseManager.h"
 #include "ui/TutorController.h"

@@ -1,4 +1,4 @@
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 
 #include "engine/kernel/log.h"
 #include "engine/prefs.h"

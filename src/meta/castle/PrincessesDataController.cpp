@@ -1,4 +1,4 @@
-#include "meta/PrincessesDataController.h"
+#include "meta/castle/PrincessesDataController.h"
 
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"

@@ -1,4 +1,4 @@
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 #include "core/flow/GameplayController.h"
 #include "core/flow/LevelsManager.h"

@@ -1,4 +1,4 @@
-#include "meta/CastleUpgradeController.h"
+#include "meta/castle/CastleUpgradeController.h"
 
 #include "engine/kernel/registry.h"
 

@@ -11,7 +11,7 @@
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/PackedText.h"
 #include "engine/kernel/object.h"
-#include "meta/PrincessRewardData.h"
+#include "meta/castle/PrincessRewardData.h"
 
 class Princess;
 
