@@ -1,4 +1,4 @@
-#include "meta/UICastle.h"
+#include "meta/castle/UICastle.h"
 
 #include "engine/kernel/log.h"
 
