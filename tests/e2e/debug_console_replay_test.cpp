@@ -22,9 +22,13 @@ protected:
     // write into the working folder).
     std::vector<std::string> Run(const std::string& script, int frames, const std::string& tag, bool dev) {
         std::ofstream(dir_ + "/" + tag + ".txt") << script;
-        return RunLogged(std::string(dev ? "--dev " : "") + "--scene Level_001 --data-dir " + dir_ + "/" + tag + "-data --input " + dir_ +
-                             "/" + tag + ".txt --frames " + std::to_string(frames) + " --state " + dir_ + "/" + tag + ".json",
-                         tag);
+        const fs::path back = fs::current_path();
+        fs::current_path(dir_);
+        auto log = RunLogged(std::string(dev ? "--dev " : "") + "--scene Level_001 --data-dir " + dir_ + "/" + tag + "-data --input " +
+                                 dir_ + "/" + tag + ".txt --frames " + std::to_string(frames) + " --state " + dir_ + "/" + tag + ".json",
+                             tag);
+        fs::current_path(back);
+        return log;
     }
     nlohmann::json State(const std::string& tag) const {
         std::ifstream in(dir_ + "/" + tag + ".json");
@@ -69,9 +73,7 @@ TEST_F(DebugConsoleReplay, APlayBuildIgnoresEveryDebugKeyAndClick) {
         "100 keyup R\n"
         "200 rdown 5 400\n"
         "201 rup 5 400\n";
-    const auto log = RunLogged("--scene Level_001 --data-dir " + dir_ + "/data --frames 260 --input " +
-                                   (std::ofstream(dir_ + "/gate.txt") << script, dir_ + "/gate.txt"),
-                               "gate");
+    const auto log = Run(script, 260, "gate", false);
     EXPECT_EQ(Count(log, "Success while get level data Level_001"), 1) << "reloaded or switched";
     EXPECT_EQ(Count(log, "Success while get level data"), 1);
     EXPECT_EQ(Count(log, "BY_SKIP"), 0);
@@ -81,7 +83,10 @@ TEST_F(DebugConsoleReplay, APlayBuildIgnoresEveryDebugKeyAndClick) {
 }
 
 TEST_F(DebugConsoleReplay, TypedCoinsReachTheHudCounter) {
-    const auto log = Run("60 key BackQuote\n70 text add 99999 coins\n80 key Return\n", 420, "coins", true);
+    // K afterwards: the same key that a play build ignores writes its shot here
+    const auto log = Run("60 key BackQuote\n70 text add 99999 coins\n80 key Return\n90 key BackQuote\n100 key K\n110 key BackQuote\n",
+                         420, "coins", true);
+    EXPECT_EQ(Pngs(), 1);
     EXPECT_EQ(Count(log, "Debug tool refused"), 0);
     EXPECT_EQ(Count(log, "> add 99999 coins"), 1);
     EXPECT_TRUE(ShowsText(State("coins"), "499995")) << "the HUD's coin counter";
