@@ -51,11 +51,12 @@ struct Switches {
 };
 
 struct ScriptEvent {
-    enum class Type { Down, Move, Up, KeyDown, KeyUp, Quit, Down2, Move2, Up2 };
+    enum class Type { Down, Move, Up, KeyDown, KeyUp, Quit, Down2, Move2, Up2, RightDown, RightUp, Wheel, Text };
     int frame = 0;
     Type type = Type::Quit;
-    Vec2 position;
+    Vec2 position;  // a wheel event keeps its movement in y
     KeyCode key = KeyCode::None;
+    std::string text;
 };
 
 struct State {
@@ -64,6 +65,8 @@ struct State {
     Vec2 position, frameStartPosition, scroll;
     Switches second;  // a second finger (pinch), touch index 1 while the pointer is held
     Vec2 secondPosition, secondFrameStart;
+    std::string typed;  // this frame's text
+    const void* keyboardFocus = nullptr;
     bool quit = false;
     bool hasScript = false;
     std::vector<ScriptEvent> script;
@@ -268,6 +271,32 @@ std::string ParseLine(std::string_view line, std::vector<ScriptEvent>& out) {
         }
         return {};
     }
+    if (verb == "rdown" || verb == "rup") {
+        if (auto err = expect(4); !err.empty()) return err;
+        if (!ParseFloat(t[2], e.position.x) || !ParseFloat(t[3], e.position.y))
+            return "bad coordinates " + Quote(std::string(t[2]) + " " + std::string(t[3]));
+        e.type = verb == "rdown" ? ScriptEvent::Type::RightDown : ScriptEvent::Type::RightUp;
+        out.push_back(e);
+        return {};
+    }
+    if (verb == "wheel") {
+        if (auto err = expect(3); !err.empty()) return err;
+        if (!ParseFloat(t[2], e.position.y)) return "bad wheel movement " + Quote(t[2]);
+        e.type = ScriptEvent::Type::Wheel;
+        out.push_back(e);
+        return {};
+    }
+    if (verb == "text") {
+        // The characters start after the one space that follows the verb, so they may hold spaces.
+        const size_t at = static_cast<size_t>(verb.data() - line.data()) + verb.size() + 1;
+        if (at >= line.size()) return "'text' takes the characters to type";
+        e.text = std::string(line.substr(at));
+        while (!e.text.empty() && (e.text.back() == '\r')) e.text.pop_back();
+        if (e.text.empty()) return "'text' takes the characters to type";
+        e.type = ScriptEvent::Type::Text;
+        out.push_back(e);
+        return {};
+    }
     if (verb == "quit") {
         if (auto err = expect(2); !err.empty()) return err;
         e.type = ScriptEvent::Type::Quit;
@@ -301,6 +330,7 @@ void Input::BeginFrame() {
     s.frameStartPosition = s.position;
     s.secondFrameStart = s.secondPosition;
     s.scroll = {};
+    s.typed.clear();
 }
 
 void Input::HandleSdlEvent(const SDL_Event& e) {
@@ -326,6 +356,9 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             if (b >= 0) SetButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
         }
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
+            break;
         case SDL_MOUSEWHEEL: {
             Vec2 d{e.wheel.preciseX, e.wheel.preciseY};
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) d = -d;
@@ -339,12 +372,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
     }
 }
 
-bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && S().keys[Index(k)].down; }
-bool Input::GetKey(KeyCode k) { return ValidKey(k) && S().keys[Index(k)].held; }
-bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && S().keys[Index(k)].up; }
+bool Input::GetKeyDown(KeyCode k) { return !S().keyboardFocus && ValidKey(k) && S().keys[Index(k)].down; }
+bool Input::GetKey(KeyCode k) { return !S().keyboardFocus && ValidKey(k) && S().keys[Index(k)].held; }
+bool Input::GetKeyUp(KeyCode k) { return !S().keyboardFocus && ValidKey(k) && S().keys[Index(k)].up; }
 bool Input::AnyKeyDown() {
     for (auto& k : S().keys)
-        if (k.down) return true;
+        if (k.down && !S().keyboardFocus) return true;
     for (auto& b : S().buttons)
         if (b.down) return true;
     return false;
@@ -356,6 +389,17 @@ bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtonCount && S().b
 Vec2 Input::MousePosition() { return S().position; }
 Vec2 Input::MouseDelta() { return S().position - S().frameStartPosition; }
 Vec2 Input::MouseScrollDelta() { return S().scroll; }
+
+const std::string& Input::InputString() { return S().typed; }
+
+void Input::SetKeyboardFocus(const void* owner) { S().keyboardFocus = owner; }
+void Input::ReleaseKeyboardFocus(const void* owner) {
+    if (owner && S().keyboardFocus == owner) S().keyboardFocus = nullptr;
+}
+const void* Input::KeyboardFocus() { return S().keyboardFocus; }
+bool Input::GetKeyDownFor(const void* owner, KeyCode k) {
+    return owner && S().keyboardFocus == owner && ValidKey(k) && S().keys[Index(k)].down;
+}
 
 int Input::TouchCount() {
     const Switches& p = S().buttons[0];
@@ -458,6 +502,21 @@ void Input::InjectSecondTouchUp(Vec2 p) {
 }
 void Input::InjectKeyDown(KeyCode k) { SetKey(k, true); }
 void Input::InjectKeyUp(KeyCode k) { SetKey(k, false); }
+void Input::InjectButtonDown(int button, Vec2 p) {
+    if (button < 0 || button >= kButtonCount) return;
+    S().position = p;
+    SetButton(button, true);
+}
+void Input::InjectButtonUp(int button, Vec2 p) {
+    if (button < 0 || button >= kButtonCount) return;
+    S().position = p;
+    SetButton(button, false);
+}
+void Input::InjectScroll(Vec2 d) { S().scroll += d; }
+void Input::InjectText(std::string_view utf8) {
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) S().typed += c;
+}
 
 void Input::Reset() { S() = State{}; }
 
@@ -567,6 +626,18 @@ void Input::ApplyScript(int frame) {
                 break;
             case ScriptEvent::Type::Quit:
                 RequestQuit();
+                break;
+            case ScriptEvent::Type::RightDown:
+                InjectButtonDown(1, e.position);
+                break;
+            case ScriptEvent::Type::RightUp:
+                InjectButtonUp(1, e.position);
+                break;
+            case ScriptEvent::Type::Wheel:
+                InjectScroll({0, e.position.y});
+                break;
+            case ScriptEvent::Type::Text:
+                InjectText(e.text);
                 break;
         }
     }

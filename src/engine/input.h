@@ -8,7 +8,10 @@
 //
 // Scripted input (tests, replays): a text file, one event per line,
 //   <frame> down|move|up <x> <y>     pointer, in logical screen pixels
+//   <frame> rdown|rup <x> <y>        right mouse button at a point
+//   <frame> wheel <dy>               mouse wheel (away from the user is positive)
 //   <frame> keydown|keyup|key <Key>  key: down this frame, up the next
+//   <frame> text <chars>             typed text: everything after one space following "text"
 //   <frame> quit
 // with '#' comments and blank lines ignored. Any bad line refuses the whole script.
 #include <string>
@@ -75,6 +78,18 @@ public:
     static Vec2 MouseDelta();        // movement during this frame
     static Vec2 MouseScrollDelta();  // wheel movement during this frame (y: away from the user is positive)
 
+    // Text typed this frame (UTF-8, printable characters only), whoever holds the keyboard.
+    static const std::string& InputString();
+
+    // Keyboard focus: while an owner (a text field) holds it, every key query above answers as if no
+    // key were pressed, so game and editor shortcuts do not fire while a name is typed; the owner
+    // reads the keys through the *For queries. Setting a new owner replaces the old one; releasing
+    // is done only by the current owner.
+    static void SetKeyboardFocus(const void* owner);
+    static void ReleaseKeyboardFocus(const void* owner);
+    static const void* KeyboardFocus();
+    static bool GetKeyDownFor(const void* owner, KeyCode key);
+
     // The left button as one touch: present while held and in the frame it is released.
     static int TouchCount();
     static Touch GetTouch(int index);  // index 0; another index is logged and gives a default touch
@@ -100,6 +115,10 @@ public:
     static void InjectSecondTouchUp(Vec2 screen);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
+    static void InjectButtonDown(int button, Vec2 screen);  // any button; 0 is the pointer
+    static void InjectButtonUp(int button, Vec2 screen);
+    static void InjectScroll(Vec2 delta);
+    static void InjectText(std::string_view utf8);  // control characters are dropped
     static void Reset();  // everything released, no quit request, no script
 
     // Scripted input. A script replaces the one loaded before; a refused script leaves none.

@@ -132,6 +132,10 @@ void Optimaizor::ChangeQualitySettings() {
     engine::Screen::SetResolution(static_cast<int>(std::round(startScreenResolution.x * q.ScreenSizeMult)),
                                   static_cast<int>(h), true);
     engine::Log::Info("-OPT-  Change Quality Settings to : " + std::to_string(index));
+    if (debugConsoleLine) {
+        debugConsoleLine("Quality:" + std::to_string(index) + " -- " + q.name());
+        debugConsoleLine("Resolution:" + std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height()));
+    }
 }
 
 void Optimaizor::ResetStacks(WinLooseCondition::Condition, Core::EGameEvent) { stack = fastStack = 0; }

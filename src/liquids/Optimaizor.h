@@ -6,6 +6,8 @@
 // steps to the next cheaper preset; play that stays fast (151 fast samples) steps back to a better
 // one from index 2 or below, once per index per level, when the level has an OptimizationController
 // to record it. Slow and fast samples are counted apart, and the frame rate is taken on unscaled time.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/kernel/object.h"
@@ -47,6 +49,8 @@ public:
     std::vector<engine::Ref<engine::FluidParticleRenderer>> particleRenderer;
     float fpsCount = 0;
     bool test = false;
+    // The developer console's line writer while a console exists (quality changes are written there).
+    static inline std::function<void(const std::string&)> debugConsoleLine;
 
     void Awake() override;
     void Start() override;

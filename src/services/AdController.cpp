@@ -159,3 +159,7 @@ void AdController::OnDisable() {
     subscribed_ = false;
     SceneLoader::SceneSwitched.Remove(this, &AdController::StartLevel);
 }
+
+void AdController::ToggleBannerState() { engine::Log::Warning("AdController::ToggleBannerState is not built yet"); }
+void AdController::DebugShowInterstitial() { engine::Log::Warning("AdController::DebugShowInterstitial is not built yet"); }
+void AdController::ShowAdDebuger() { engine::Log::Warning("AdController::ShowAdDebuger is not built yet"); }

@@ -74,6 +74,11 @@ public:
     static float BannerHeight();
     static inline engine::Event<> NewBannerState;
 
+    // Developer console operations (not built yet: each logs so).
+    void ToggleBannerState();
+    void DebugShowInterstitial();
+    void ShowAdDebuger();
+
     // Listener of SceneLoader::SceneSwitched: tests whether the starter or no-advertisement pack may
     // be offered in the new scene (no purchase of the no-advertisement pack, from popupsStartLevel
     // on, in standard levels). The offer panels come with the shop screens later.

@@ -71,9 +71,12 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     fresh.iAPPacks = shipped->iAPPacks;
     EXPECT_FLOAT_EQ(shipped->hoursToSaleStarterpack, 48);
     fresh.hoursToSaleStarterpack = 48;
+    // The developer console shows when a developer run opens it.
+    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::Always);
+    fresh.consoleVisible = GlobalConfigs::EConsoleVisible::Always;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
-    // the skins, the knight, the patrol and perches, the flasks, the hint switch and the hint tutorial's
-    // level.
+    // the skins, the knight, the patrol and perches, the flasks, the hint switch, the hint tutorial's
+    // level and the console's visibility.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);
@@ -90,7 +93,6 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_FLOAT_EQ(shipped->rockHitDamage, 40);
     EXPECT_TRUE(shipped->loadMapInsteadLevels);
     EXPECT_TRUE(shipped->AnalyticEnabled());
-    EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::EditorOnly);
     EXPECT_EQ(shipped->logSettings, GlobalConfigs::ELogSettings::Full);
     EXPECT_EQ(shipped->CurStoreInfo().GetStoreType(), StoreType::APPSTORE);
     EXPECT_EQ(shipped->excludeScenes, (std::vector<std::string>{"Castle", "Level_Rats"}));

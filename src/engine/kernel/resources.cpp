@@ -128,6 +128,18 @@ std::vector<std::string> Resources::ListData(const std::string& folder) {
     return paths;
 }
 
+std::vector<TemplateRef> Resources::ListTemplates(const std::string& folder) {
+    std::vector<TemplateRef> out;
+    for (auto& p : ListData(folder)) {
+        const Json* d = LoadData(p);
+        if (!d || !d->is_object()) continue;
+        if (d->contains("type") && (*d)["type"].is_string() && TypeRegistry::CreateAsset((*d)["type"].get<std::string>()))
+            continue;  // an asset
+        out.push_back(TemplateRef{p});
+    }
+    return out;
+}
+
 std::vector<Asset*> Resources::LoadAllAssets(const std::string& folder) {
     std::vector<Asset*> out;
     for (auto& p : ListData(folder)) {

@@ -40,6 +40,9 @@ public:
     }
     // The paths of every data file (assets and templates) under a folder, sorted.
     static std::vector<std::string> ListData(const std::string& folder);
+    // The templates under a folder (its data files that are no asset), in path order: what a
+    // resource folder of templates offers, as TemplateRefs of their paths.
+    static std::vector<TemplateRef> ListTemplates(const std::string& folder);
     // The parsed data of a template or other data file; null when missing or broken (logged).
     static const nlohmann::json* LoadData(const std::string& path);
     static bool Exists(const std::string& path);

@@ -718,9 +718,13 @@ bool WriteWholeFile(const std::string& path, const std::vector<char>& bytes, std
 }
 }  // namespace
 
-bool Renderer::SavePng(const std::string& path) {
+bool Renderer::SavePng(const std::string& path, int scale) {
     if (!open_) {
         Log::Error("Cannot save " + path + ": the renderer is not running");
+        return false;
+    }
+    if (scale < 1 || static_cast<long long>(scale) * std::max(width_, height_) > kMaxImageSide * 2) {
+        Log::Error("Cannot save " + path + ": the enlargement " + std::to_string(scale) + " is out of range");
         return false;
     }
     DrawLastFrame();
@@ -737,13 +741,49 @@ bool Renderer::SavePng(const std::string& path) {
     std::vector<char> png;
     if (rc != 0)
         Log::Error("Cannot read the frame for " + path + ": " + SDL_GetError());
-    else if (!EncodePng(shot, png))
+    else {
+        SDL_Surface* out = shot;
+        if (scale > 1) {
+            out = SDL_CreateRGBSurfaceWithFormat(0, width_ * scale, height_ * scale, 32, kFrameFormat);
+            if (out && SDL_BlitScaled(shot, nullptr, out, nullptr) != 0) {
+                SDL_FreeSurface(out);
+                out = nullptr;
+            }
+        }
+        if (!out)
+            Log::Error("Cannot enlarge the frame for " + path + ": " + SDL_GetError());
+        else if (!EncodePng(out, png))
+            Log::Error("Cannot save " + path + ": " + IMG_GetError());
+        else if (std::string why; !WriteWholeFile(path, png, why))
+            Log::Error("Cannot save " + path + ": " + why);
+        else
+            ok = true;
+        if (out && out != shot) SDL_FreeSurface(out);
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+bool Renderer::SaveImagePng(const ImageRef& image, const std::string& path) {
+    if (!image || !image->surface_) {
+        Log::Error("Cannot save " + path + ": the image has no pixels");
+        return false;
+    }
+    StartImageLib();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(image->surface_, SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) {
+        Log::Error("Cannot save " + path + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = false;
+    std::vector<char> png;
+    if (!EncodePng(rgb, png))
         Log::Error("Cannot save " + path + ": " + IMG_GetError());
     else if (std::string why; !WriteWholeFile(path, png, why))
         Log::Error("Cannot save " + path + ": " + why);
     else
         ok = true;
-    SDL_FreeSurface(shot);
+    SDL_FreeSurface(rgb);
     return ok;
 }
 

@@ -178,7 +178,10 @@ public:
     bool DrawsEveryFrame() const;
     std::uint64_t RasterizedFrames() const { return rasterized_; }  // since start-up
 
-    bool SavePng(const std::string& path);  // the last frame; false (logged) on failure
+    // The last frame, enlarged `scale` times (a whole factor, 1 or more); false (logged) on failure.
+    bool SavePng(const std::string& path, int scale = 1);
+    // An image rendered into a texture (RenderToImage), as 24-bit RGB; false (logged) on failure.
+    bool SaveImagePng(const ImageRef& image, const std::string& path);
     // The last frame's world-space commands of objects whose layer (as it is now) is in
     // `layerMask`, drawn through `camera` into a new image of width x height pixels. Without a
     // running renderer the image has its size and no pixels.

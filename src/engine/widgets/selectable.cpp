@@ -5,6 +5,7 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/toggle_group.h"
 
 namespace engine {
 
@@ -120,12 +121,33 @@ void Toggle::Serialize(Archive& ar) {
     ar("isOn", isOn);
     ar("graphic", graphic);
     ar("onValueChanged", onValueChanged);
+    ar("group", group);
+}
+
+void Toggle::Awake() {
+    Selectable::Awake();
+    if (ToggleGroup* g = group.get()) g->RegisterToggle(this);
 }
 
 void Toggle::Start() { ShowGraphic(); }
 
+void Toggle::OnDestroy() {
+    if (ToggleGroup* g = group.get()) g->UnregisterToggle(this);
+}
+
+void Toggle::SetGroup(ToggleGroup* g) {
+    if (ToggleGroup* old = group.get()) old->UnregisterToggle(this);
+    group = Ref<ToggleGroup>(g);
+    if (g) {
+        g->RegisterToggle(this);
+        if (isOn) g->NotifyToggleOn(this);
+    }
+}
+
 void Toggle::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    // The one toggle on in a group stays on unless the group lets all be off.
+    if (isOn && group && !group->allowSwitchOff) return;
     SetIsOn(!isOn);
 }
 
@@ -133,6 +155,7 @@ void Toggle::SetIsOn(bool on) {
     if (on == isOn) return;
     isOn = on;
     ShowGraphic();
+    if (on && group) group->NotifyToggleOn(this);
     onValueChanged.Invoke(isOn);
 }
 

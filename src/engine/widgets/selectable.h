@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class ToggleGroup;
+
 struct ColorBlock {
     Color normalColor{1, 1, 1, 1};
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
@@ -75,9 +77,14 @@ public:
     bool isOn = true;
     Ref<Graphic> graphic;  // shown while on
     PersistentEvent<bool> onValueChanged;
+    // At most one toggle of a group is on (see ToggleGroup); set it with SetGroup.
+    Ref<ToggleGroup> group;
 
     void Serialize(Archive& ar) override;
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+    void SetGroup(ToggleGroup* g);
     void OnPointerClick(PointerEventData& data) override;
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);

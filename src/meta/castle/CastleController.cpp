@@ -8,3 +8,7 @@ void CastleController::SofiaEventDone() {
     engine::Prefs::SetInt("sofiaEventActive", 0);
     engine::Prefs::Save();
 }
+
+void CastleController::SetSofiaRatsEventActive(bool) {
+    engine::Log::Warning("CastleController::SetSofiaRatsEventActive is not built yet");
+}

@@ -5,4 +5,6 @@ class CastleController {
 public:
     // Logs "Sofi saved, event done" and stores "sofiaEventActive" as 0.
     static void SofiaEventDone();
+    // Starts or ends the Sofia rats event (not built yet: logs so).
+    static void SetSofiaRatsEventActive(bool active);
 };

@@ -10,4 +10,6 @@ public:
     // Prepares the princess reward records, loads the princesses' saved data and marks itself
     // initialised.
     void Init();
+    // Adds a castle creature from the developer console (not built yet: logs so).
+    void DebugPrincessInit();
 };
