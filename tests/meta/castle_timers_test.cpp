@@ -98,7 +98,7 @@ TEST_F(Timers, AStoredBoostOrTimeThatDoesNotReadIsLoggedAndMeansNone) {
     }
 }
 
-TEST_F(Timers, ThePaidWarpCoolsDownAndRegistersOneNotificationItsRestartResumes) {
+TEST_F(Timers, TheWarpsCoinsFollowTheBoostsAndItsCooldownSurvivesARestart) {
     engine::GameObject* g = engine::GameObject::Create("Castle");
     CastleController* castle = g->AddComponent<CastleController>();
     for (int i = 0; i < 3; ++i) castle->allActivePrincesses.emplace_back(engine::GameObject::Create("C")->AddComponent<Princess>());
