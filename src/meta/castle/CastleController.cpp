@@ -1,10 +1,17 @@
 #include "meta/castle/CastleController.h"
 
+#include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
+#include "meta/Princess.h"
 #include "engine/kernel/registry.h"
 #include "engine/prefs.h"
 
 LF_REGISTER_COMPONENT(CastleController)
+
+void CastleController::Serialize(engine::Archive& ar) {
+    ar("allActivePrincesses", allActivePrincesses);
+    ar("dailyChestButtonInteractable", dailyChestButtonInteractable);
+}
 
 void CastleController::InitPrincessesUIHolder() {
     // The coin bubbles come with the castle hub's creatures.

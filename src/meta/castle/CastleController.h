@@ -28,4 +28,6 @@ public:
 
     // Logs "Sofi saved, event done" and stores "sofiaEventActive" as 0.
     static void SofiaEventDone();
+
+    void Serialize(engine::Archive& ar) override;
 };

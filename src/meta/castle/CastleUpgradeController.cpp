@@ -164,8 +164,9 @@ void CastleUpgradeController::Serialize(engine::Archive& ar) {
 
 void CastleUpgradeController::Awake() {
     Live() = this;
+    OfflineTimeController* offline = OfflineTimeController::Get();  // brings up the rig and its floor records
     RefreshCastle();
-    if (OfflineTimeController::Get()) {
+    if (offline) {
         OfflineTimeController::AddOfflineSubscriber(this, &CastleUpgradeController::OfflineTime, "OfflineTime");
         offlineSubscribed_ = true;
     }
@@ -421,9 +422,12 @@ void CastleUpgradeController::RefreshCastle() {
         const int level = f.upgradeIndex();
         for (size_t k = 0; k < f.floorObjects.size(); ++k)
             if (engine::GameObject* g = f.floorObjects[k].get()) g->SetActive(static_cast<int>(k) == level);
-        if (i != 0)
-            f.ChangeState(f.hasFloorData && f.floorData.isUpgradeProcess() ? CastleFloor::EFloorState::InUpgrade
-                                                                              : CastleFloor::EFloorState::Idle);
+        const bool upgrading = f.hasFloorData && f.floorData.isUpgradeProcess();
+        if (i != 0) f.ChangeState(upgrading ? CastleFloor::EFloorState::InUpgrade : CastleFloor::EFloorState::Idle);
+        // The progress indicators only mean something while an upgrade runs.
+        if (UI_HallPanel2* panel = f.hallPanel.get())
+            for (const auto& ref : panel->upgradeIndicators)
+                if (BoostUpButton* b = ref.get()) b->gameObject()->SetActive(upgrading);
         WireButtons(static_cast<int>(i));
     }
     UpdatePrincessIncomeDataUI();

@@ -27,7 +27,9 @@ void RoomUnderConstruction::Close(bool setImmediately) {
 }
 
 void RoomUnderConstruction::Open() {
+    // Without an animator no opening animation ends, so the cover goes at once.
     if (engine::Animator* a = anim.get()) a->SetBool(close, false);
+    else Opened();
 }
 
 void RoomUnderConstruction::Opened() { gameObject()->SetActive(false); }
