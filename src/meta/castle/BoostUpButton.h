@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/kernel/object.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace engine {
 class RectTransform;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/kernel/event.h"
+#include "engine/widgets/rect_transform.h"
 #include "engine/kernel/sequence.h"
 #include "ui/panels/UI_Panel.h"
 
