@@ -3,6 +3,8 @@
 #include "castle_fixture.h"
 #include "core/economy/ResourcesController.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/graphic.h"
+#include "meta/castle/BoostButtons.h"
 #include "meta/castle/BoostRewardPanel.h"
 #include "meta/castle/UI_Panel_DailyReward.h"
 #include "ui/TutorController.h"
@@ -96,6 +98,35 @@ TEST_F(Panels, TheDailyPanelPaysOnceFullAndTwiceAfterTheAdvertisement) {
     EXPECT_EQ(Coins() - before, 40) << "one grant per filled chest";
     EXPECT_FALSE(r->dailyCastleChestData.GetFlag(Flag::IsCharged));
     EXPECT_FLOAT_EQ(RewardManager::dynamicSecondsToDailyReward, 24 * 3600.0f);
+}
+
+}  // namespace
+}  // namespace castle_test
+
+namespace castle_test {
+namespace {
+
+TEST_F(Panels, ABoostButtonLooksActiveFromItsBoostsActivationUntilItIsEnabledAgain) {
+    engine::GameObject* g = engine::GameObject::Create("Button");
+    g->SetActive(false);
+    auto* b = g->AddComponent<DoubleRewardButton>();
+    b->SparksParticleSystem = engine::GameObject::Create("Sparks");
+    b->ButtonIcon = engine::GameObject::Create("Icon")->AddComponent<engine::Image>();
+    b->NonActiveIcon = "art/castle/off.svg";
+    b->ActiveIcon = "art/castle/on.svg";
+    g->SetActive(true);
+    EXPECT_FALSE(b->SparksParticleSystem->activeSelf());
+    EXPECT_EQ(b->ButtonIcon->sprite, "art/castle/off.svg");
+    Rewards()->set_princessDoubleBoost(true);
+    EXPECT_TRUE(b->SparksParticleSystem->activeSelf());
+    EXPECT_EQ(b->ButtonIcon->sprite, "art/castle/on.svg");
+    Rewards()->princessLevelCompliteX2Timer = 0.01f;
+    Step(0.1f);
+    EXPECT_FALSE(Rewards()->princessDoubleBoost());
+    EXPECT_TRUE(b->SparksParticleSystem->activeSelf()) << "until enabled again";
+    g->SetActive(false);
+    g->SetActive(true);
+    EXPECT_FALSE(b->SparksParticleSystem->activeSelf());
 }
 
 }  // namespace
