@@ -95,6 +95,9 @@ TEST_F(Income, AnAbsenceIsPaidOnceWithinTheCapacity) {
     RelaunchCastle(1);
     EXPECT_EQ(Frog().coinsCount, 5) << "play time is not paid as an absence";
     EXPECT_NEAR(Frog().coinsTimer, 100.0f, 1.0f) << "the income timer carries over";
+    // The time of the last save is UTC text of one fixed form, whatever the device's culture.
+    Rewards()->OnApplicationPause(true);
+    EXPECT_EQ(Prefs::GetString("princessLastTime_0"), "2026-03-10 12:11:42");
     // A long absence fills the store to its capacity and no more.
     RelaunchCastle(3 * 3600);
     EXPECT_EQ(Frog().coinsCount, 10);

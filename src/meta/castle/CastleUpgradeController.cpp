@@ -419,6 +419,7 @@ void CastleUpgradeController::RefreshCastle() {
             f.hasFloorData = true;
         }
         if (f.debug_skipConfigure) continue;
+        if (engine::Animator* a = f.floorStateAnimator.get()) a->SetBool("Lock", false);
         const int level = f.upgradeIndex();
         for (size_t k = 0; k < f.floorObjects.size(); ++k)
             if (engine::GameObject* g = f.floorObjects[k].get()) g->SetActive(static_cast<int>(k) == level);
