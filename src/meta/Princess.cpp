@@ -22,6 +22,7 @@ void Princess::Serialize(engine::Archive& ar) {
     ar("onSaveByHero", onSaveByHero);
     ar("onPrincessSaved", onPrincessSaved);
     ar("allowFlipToPrince", allowFlipToPrince);
+    ar("princessSkin", princessSkin);
 }
 
 void Princess::Awake() {

@@ -13,6 +13,7 @@
 #include "engine/anim/animation_reference.h"
 #include "engine/kernel/asset.h"
 #include "engine/kernel/persistent_event.h"
+#include "meta/castle/PrincessData.h"
 
 class Princess : public MovableCreature {
 public:
@@ -30,6 +31,9 @@ public:
     AnimRef onSaveByHero;
     engine::PersistentEvent<> onPrincessSaved;
     bool allowFlipToPrince = true;
+    // Her skin family: which creature a princess-saved win brings to the castle, and whose floor
+    // a castle creature lives on.
+    PrincessData::EPrincessSkin princessSkin = PrincessData::EPrincessSkin::Olivia;
 
     void Init();
     void OnGameOver(WinLooseCondition::Condition condition, Core::EGameEvent outcome);

@@ -152,13 +152,13 @@ void CheckWallet(std::string& text, std::vector<std::string>& faults) {
 }
 
 void CheckCastleEconomy(std::string& text, std::vector<std::string>& faults) {
-    CheckPart<RewardManager::PackingRecord>(text, "rM.", {}, faults);
+    CheckPart<RewardManager::PackingStruct>(text, "rM.", {}, faults);
     OrderedJson part;
     if (!ParseObject(text, part)) return;
     auto it = part.find("dCCD");
     if (it == part.end() || !it->is_string()) return;
     std::string chest = it->get<std::string>();
-    if (CheckPart<RewardManager::DailyCastleChestData>(chest, "rM.dCCD.", {}, faults)) {
+    if (CheckPart<RewardManager::DailyCastleChestData::PackingStruct>(chest, "rM.dCCD.", {}, faults)) {
         *it = chest;
         text = engine::json::Dump(part);
     }

@@ -1,0 +1,100 @@
+#include "meta/castle/BoostButtons.h"
+
+#include <algorithm>
+
+#include "core/rig/CoreSingleton.h"
+#include "engine/anim/animator.h"
+#include "engine/kernel/archive.h"
+#include "engine/kernel/registry.h"
+#include "engine/widgets/graphic.h"
+#include "engine/widgets/text.h"
+#include "meta/castle/RewardManager.h"
+
+LF_REGISTER_COMPONENT(DoubleRewardButton)
+LF_REGISTER_COMPONENT(FasterRewardButton)
+LF_REGISTER_COMPONENT(WarpButton)
+LF_REGISTER_COMPONENT(DoubleRewardPanel)
+LF_REGISTER_COMPONENT(DoubleRewardTutorialUnlock)
+LF_REGISTER_COMPONENT(AccelerationRewardTutorialUnlock)
+
+namespace {
+RewardManager* Rewards() { return CoreSingleton<RewardManager>::Get(); }
+}  // namespace
+
+void BoostIconButton::Serialize(engine::Archive& ar) {
+    ar("SparksParticleSystem", SparksParticleSystem);
+    ar("ButtonIcon", ButtonIcon);
+    ar("NonActiveIcon", NonActiveIcon);
+    ar("ActiveIcon", ActiveIcon);
+}
+
+void BoostIconButton::OnEnable() {
+    if (!subscribed_) {
+        subscribed_ = true;
+        Activation().Add(this, &BoostIconButton::Refresh);
+    }
+    Refresh();
+}
+
+void BoostIconButton::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    Activation().Remove(this, &BoostIconButton::Refresh);
+}
+
+// A boost that ran out keeps the active look until the button is enabled again.
+void BoostIconButton::Refresh() {
+    const bool on = BoostOn();
+    if (engine::GameObject* s = SparksParticleSystem.get()) s->SetActive(on);
+    if (engine::Image* icon = ButtonIcon.get()) icon->sprite = on ? ActiveIcon : NonActiveIcon;
+}
+
+bool DoubleRewardButton::BoostOn() const {
+    const RewardManager* r = Rewards();
+    return r && r->princessDoubleBoost();
+}
+engine::Event<>& DoubleRewardButton::Activation() const { return RewardManager::OnDoubleRewardBoostActivation; }
+
+bool FasterRewardButton::BoostOn() const {
+    const RewardManager* r = Rewards();
+    return r && r->princessTimeBoost();
+}
+engine::Event<>& FasterRewardButton::Activation() const { return RewardManager::OnTimeRewardBoostActivation; }
+
+void WarpButton::Serialize(engine::Archive& ar) {
+    ar("SparksParticleSystem", SparksParticleSystem);
+    ar("ButtonIcon", ButtonIcon);
+    ar("NonActiveIcon", NonActiveIcon);
+    ar("ActiveIcon", ActiveIcon);
+}
+
+void DoubleRewardPanel::Serialize(engine::Archive& ar) {
+    ar("animator", animator);
+    ar("greenMask", greenMask);
+    ar("timer", timer);
+}
+
+void DoubleRewardPanel::Start() {
+    if (engine::RectTransform* m = greenMask.get()) fullWidth_ = m->sizeDelta.x;
+}
+
+void DoubleRewardPanel::OnEnable() { SetState(state_); }
+
+void DoubleRewardPanel::SetState(State state) {
+    state_ = state;
+    if (engine::Animator* a = animator.get()) {
+        a->SetBool("Activated", state != State::NotActivate);
+        a->SetBool("Charged", state == State::Charged);
+    }
+}
+
+void DoubleRewardPanel::SetScale(float fraction) {
+    engine::RectTransform* m = greenMask.get();
+    if (!m) return;
+    if (fullWidth_ < 0) fullWidth_ = m->sizeDelta.x;
+    m->sizeDelta.x = fullWidth_ * std::clamp(fraction, 0.0f, 1.0f);
+}
+
+void DoubleRewardPanel::SetTimer(const std::string& text) {
+    if (engine::Text* t = timer.get()) t->text = text;
+}
