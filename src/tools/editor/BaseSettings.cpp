@@ -67,6 +67,18 @@ void BaseSettings::MakeKinematic(GameObject* go) {
     if (auto* body = go->GetComponent<Rigidbody2D>()) body->SetBodyType(RigidbodyType2D::Kinematic);
 }
 
+void BaseSettings::ListenToSlider(void (BaseSettings::*handler)(float)) {
+    Slider* s = slider.get();
+    if (!s || listening_) return;
+    sliderToken_ = s->onValueChanged.AddListener([this, handler](float v) { (this->*handler)(v); });
+    listening_ = true;
+}
+
+void BaseSettings::StopListeningToSlider() {
+    if (Slider* s = slider.get(); s && listening_) s->onValueChanged.RemoveListener(sliderToken_);
+    listening_ = false;
+}
+
 void BaseSettings::TurnOffGO() {
     LinkSettingsUI* links = mainSettings.get();
     if (links && links->activeObject.get() == this) gameObject()->SetActive(false);
@@ -93,10 +105,7 @@ void DoorSettings::CallSettings() {
     if (!d || !s) return;
     s->SetValueWithoutNotify(d->barSize);
     d->runtimeUpdate = true;
-    if (!listening_) {
-        s->onValueChanged.AddListener(this, &DoorSettings::SliderValueChanged);
-        listening_ = true;
-    }
+    ListenToSlider(static_cast<void (BaseSettings::*)(float)>(&DoorSettings::SliderValueChanged));
 }
 
 void DoorSettings::SliderValueChanged(float value) {
@@ -107,14 +116,10 @@ void DoorSettings::SliderValueChanged(float value) {
 
 void DoorSettings::OffSettings() {
     HidePanel();
-    if (Slider* s = slider.get(); s && listening_) s->onValueChanged.RemoveListener(this, &DoorSettings::SliderValueChanged);
-    listening_ = false;
+    StopListeningToSlider();
 }
 
-void DoorSettings::OnDestroy() {
-    if (Slider* s = slider.get(); s && listening_) s->onValueChanged.RemoveListener(this, &DoorSettings::SliderValueChanged);
-    listening_ = false;
-}
+void DoorSettings::OnDestroy() { StopListeningToSlider(); }
 
 // ---------------------------------------------------------------- emitters
 
@@ -131,10 +136,7 @@ void EmittersSettings::CallSettings() {
     const int step = static_cast<int>(e->capacity);
     s->SetValueWithoutNotify(step >= 1 && step <= 9 ? static_cast<float>(step) : 0.0f);
     ValueToCapacity(static_cast<int>(std::trunc(s->value())));
-    if (!listening_) {
-        s->onValueChanged.AddListener(this, &EmittersSettings::SliderValueChanged);
-        listening_ = true;
-    }
+    ListenToSlider(static_cast<void (BaseSettings::*)(float)>(&EmittersSettings::SliderValueChanged));
 }
 
 void EmittersSettings::SliderValueChanged(float value) {
@@ -153,8 +155,7 @@ void EmittersSettings::ValueToCapacity(int v) {
 
 void EmittersSettings::OffSettings() {
     HidePanel();
-    if (Slider* s = slider.get(); s && listening_) s->onValueChanged.RemoveListener(this, &EmittersSettings::SliderValueChanged);
-    listening_ = false;
+    StopListeningToSlider();
 }
 
 void EmittersSettings::OnDestroy() { OffSettings(); }

@@ -2,6 +2,7 @@
 // The settings of an object placed in the editing scene: opening them (when the object is placed,
 // picked or rebuilt) remembers where it stood and makes its bodies kinematic so it does not fall
 // while it is edited; the kinds below also tell the level file what an object is.
+#include <cstdint>
 #include <vector>
 
 #include "engine/kernel/object.h"
@@ -44,6 +45,13 @@ protected:
     bool OpenPanel();
     void HidePanel();
     void MakeKinematic(engine::GameObject* go);
+    // The panel's slider, followed while this object's settings are open.
+    void ListenToSlider(void (BaseSettings::*handler)(float));
+    void StopListeningToSlider();
+
+private:
+    bool listening_ = false;
+    std::uint64_t sliderToken_ = 0;
 };
 
 // A pin: the panel's slider sets its bar size.
@@ -57,9 +65,6 @@ public:
 
 protected:
     BaseSettingsUI* PanelOf(LinkSettingsUI& links) override;
-
-private:
-    bool listening_ = false;
 };
 
 // A liquid emitter: the panel's slider sets the capacity step and the emitter's size.
@@ -76,9 +81,6 @@ public:
 
 protected:
     BaseSettingsUI* PanelOf(LinkSettingsUI& links) override;
-
-private:
-    bool listening_ = false;
 };
 
 // Objects with no value to set share the "other" panel; some are held still while edited.

@@ -24,13 +24,30 @@ LF_REGISTER_COMPONENT(GreedScene)
 LF_REGISTER_METHOD(GreedScene, GeneratePathPoints)
 
 void DrawLine::Awake() {
-    vertices_.clear();
+    LineRenderer* l = GetComponent<LineRenderer>();
+    if (!l) l = gameObject()->AddComponent<LineRenderer>();
+    line = Ref<LineRenderer>(l);
+    l->SetPositions({});
+    l->SetWidth(0.1f, 0.1f);
+    l->SetColors(Color::Gray(), Color::Gray());
     pointsList.clear();
-    color_ = Color::Gray();
     if (LoadLevel* builder = World::FindObjectOfType<LoadLevel>()) builder->CreateWayLine();
 }
 
-void DrawLine::SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); }
+std::vector<Vec3> DrawLine::Vertices() const { return line ? line->positions() : std::vector<Vec3>{}; }
+void DrawLine::SetVertices(std::vector<Vec3> v) {
+    if (LineRenderer* l = line.get()) l->SetPositions(v);
+}
+void DrawLine::SetColor(Color c) {
+    if (LineRenderer* l = line.get()) l->SetColors(c, c);
+}
+Color DrawLine::color() const { return line ? line->startColor : Color::Gray(); }
+void DrawLine::Append(Vec3 p) {
+    if (LineRenderer* l = line.get()) {
+        l->SetPositionCount(l->positionCount() + 1);
+        l->SetPosition(l->positionCount() - 1, p);
+    }
+}
 
 bool DrawLine::OverControl(const char* what) {
     auto hits = EventSystem::RaycastAll(Input::MousePosition());
@@ -44,9 +61,9 @@ void DrawLine::Update() {
     if (Input::GetMouseButtonDown(0)) {
         if (OverControl("Canvas")) return;
         isMousePressed = true;
-        vertices_.clear();
+        SetVertices({});
         pointsList.clear();
-        color_ = Color::Gray();
+        SetColor(Color::Gray());
     }
     if (Input::GetMouseButtonUp(0)) isMousePressed = false;
     if (!isMousePressed) return;
@@ -56,7 +73,7 @@ void DrawLine::Update() {
     const Vec3 p{w.x, w.y, 0};
     if (std::find(pointsList.begin(), pointsList.end(), p) != pointsList.end()) return;
     pointsList.push_back(p);
-    vertices_.push_back(p);
+    Append(p);
 }
 
 bool DrawLine::isLinesIntersect(const myLine& a, const myLine& b) {
@@ -95,14 +112,14 @@ void GreedScene::Serialize(Archive& ar) { ar("pathPoint", pathPoint); }
 
 void GreedScene::GetPositions() {
     wayPoints.clear();
-    if (DrawLine* line = lineForPlayer.get())
-        for (const Vec3& v : line->Vertices()) wayPoints.push_back({v.x, v.y});
+    if (LineRenderer* line = lineForPlayer.get())
+        for (const Vec3& v : line->positions()) wayPoints.push_back({v.x, v.y});
 }
 
 void GreedScene::GeneratePathPoints() {
     for (const char* name : {"ParentGreed", "ParentPathPoint"})
         while (GameObject* old = GameObject::Find(name)) Object::DestroyImmediate(old);
-    lineForPlayer = Ref<DrawLine>(World::FindObjectOfType<DrawLine>());
+    lineForPlayer = Ref<LineRenderer>(World::FindObjectOfType<LineRenderer>());
     auto* door = World::FindObjectOfType<EnvironmentDoor1>();
     knight = Ref<GameObject>(door ? door->gameObject() : nullptr);
     if (door) {
@@ -112,7 +129,7 @@ void GreedScene::GeneratePathPoints() {
     GetPositions();
     BuildPathPoint();
     VisualizeWay();
-    if (DrawLine* line = lineForPlayer.get()) line->SetColor(Color::Green());
+    if (LineRenderer* line = lineForPlayer.get()) line->SetColors(Color::Green(), Color::Green());
 }
 
 void GreedScene::BuildPathPoint() {

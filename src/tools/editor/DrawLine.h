@@ -7,6 +7,7 @@
 #include "engine/kernel/asset.h"
 #include "engine/kernel/object.h"
 #include "engine/math.h"
+#include "engine/render/line_renderer.h"
 
 class EnvironmentDoor1;
 class KnightPathPoint;
@@ -18,6 +19,7 @@ public:
     struct myLine {
         engine::Vec3 StartPoint, EndPoint;
     };
+    engine::Ref<engine::LineRenderer> line;
     bool isMousePressed = false;
     std::vector<engine::Vec3> pointsList;
     engine::Vec2 mousePos;
@@ -26,10 +28,10 @@ public:
     void Update() override;
 
     // The line's vertices and its colour (grey while drawn, green once points were made from it).
-    const std::vector<engine::Vec3>& Vertices() const { return vertices_; }
+    std::vector<engine::Vec3> Vertices() const;
     void SetVertices(std::vector<engine::Vec3> v);
-    void SetColor(engine::Color c) { color_ = c; }
-    engine::Color color() const { return color_; }
+    void SetColor(engine::Color c);
+    engine::Color color() const;
 
     bool isLineCollide() const;
     static bool isLinesIntersect(const myLine& a, const myLine& b);
@@ -37,8 +39,7 @@ public:
 
 private:
     bool OverControl(const char* what);
-    std::vector<engine::Vec3> vertices_;
-    engine::Color color_ = engine::Color::Gray();
+    void Append(engine::Vec3 p);
 };
 
 // Which way points get a path point for a line of n vertices: every tenth one up to the last tenth
@@ -52,7 +53,7 @@ public:
     engine::Ref<engine::GameObject> knight;
     std::vector<engine::Vec2> wayPoints;
     std::vector<engine::Ref<KnightPathPoint>> allPathPoints;
-    engine::Ref<DrawLine> lineForPlayer;
+    engine::Ref<engine::LineRenderer> lineForPlayer;
     engine::Vec2 closetPointStart;
 
     void Serialize(engine::Archive& ar) override;

@@ -176,14 +176,9 @@ public:
     template <class T>
     std::vector<std::optional<T>> List(const char* name) {
         std::vector<std::optional<T>> out;
-        const Json* a = Find(name, "an array", &Json::is_array);
+        size_t n = 0;
+        const Json* a = Array(name, n);
         if (!a) return out;
-        size_t n = a->size();
-        if (n > kMaxListEntries) {
-            Log::Error(source_ + ": " + name + " has " + std::to_string(n) + " entries; only the first " +
-                       std::to_string(kMaxListEntries) + " are read");
-            n = kMaxListEntries;
-        }
         out.resize(n);
         for (size_t i = 0; i < n; ++i) {
             T v{};
@@ -196,14 +191,9 @@ public:
     }
     std::vector<std::optional<int>> Ints(const char* name, IntKind kind) {
         std::vector<std::optional<int>> out;
-        const Json* a = Find(name, "an array", &Json::is_array);
+        size_t n = 0;
+        const Json* a = Array(name, n);
         if (!a) return out;
-        size_t n = a->size();
-        if (n > kMaxListEntries) {
-            Log::Error(source_ + ": " + name + " has " + std::to_string(n) + " entries; only the first " +
-                       std::to_string(kMaxListEntries) + " are read");
-            n = kMaxListEntries;
-        }
         out.resize(n);
         for (size_t i = 0; i < n; ++i) {
             int v = 0;
@@ -249,6 +239,18 @@ public:
     }
 
 private:
+    // A list member and how many of its entries are read.
+    const Json* Array(const char* name, size_t& n) {
+        const Json* a = Find(name, "an array", &Json::is_array);
+        if (!a) return nullptr;
+        n = a->size();
+        if (n > kMaxListEntries) {
+            Log::Error(source_ + ": " + name + " has " + std::to_string(n) + " entries; only the first " +
+                       std::to_string(kMaxListEntries) + " are read");
+            n = kMaxListEntries;
+        }
+        return a;
+    }
     const Json* Find(const char* name, const char* what, bool (Json::*test)() const noexcept) {
         auto it = root_.find(name);
         if (it == root_.end()) {

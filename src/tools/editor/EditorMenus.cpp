@@ -255,12 +255,7 @@ void NewUIBot::ChoiceGeneratePath() {
 }
 
 void NewUIBot::ChoiceSetLevelName() {
-    EditorHelper* carrier = EditorHelper::Find();
-    if ((carrier && carrier->levelData) || !MainEditorUI::LevelName.empty()) {
-        if (SaveLevel* save = World::FindObjectOfType<SaveLevel>()) save->SaveLevelToJson();
-        return;
-    }
-    Show(choiceSetLevelName, true);
+    if (!SaveAtOnceWhenNamed()) Show(choiceSetLevelName, true);
 }
 
 void NewUIBot::SetChoice(StateChoice c) {

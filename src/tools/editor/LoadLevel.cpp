@@ -13,7 +13,7 @@
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentDoor1.h"
 #include "tools/editor/BaseSettings.h"
-#include "tools/editor/DrawLine.h"
+#include "engine/render/line_renderer.h"
 #include "tools/editor/EditorHelper.h"
 #include "tools/editor/EditorMenus.h"
 #include "tools/editor/LevelStore.h"
@@ -69,12 +69,7 @@ void LoadLevel::Create() {
         if (!LevelStore::ReadFile(levelFile, levelData)) return;
         CreateDoors();
         CreatePathPoint();
-        CreateGold();
-        CreateEmmiters();
-        CreateDeathball();
-        CreateCargo();
-        CreateEnemy();
-        CreateEnemyRat();
+        CreateMovingParts();
         return;
     }
     if (carrier && carrier->levelData)
@@ -92,8 +87,8 @@ void LoadLevel::Create() {
 
 void LoadLevel::OnGameStartEvent() {
     gameStartFired_ = true;
-    if (helper && helper->variant == EditorHelper::VariantLoad::editorLoad) IsGameStart();
-    RunEntrance();
+    // A play from the menu started at creation; every other play starts with the level's game.
+    if (!helper || helper->variant != EditorHelper::VariantLoad::menuLoad) IsGameStart();
 }
 
 void LoadLevel::OnDestroy() {
@@ -227,11 +222,7 @@ void LoadLevel::CreatePathPoint() {
 
 void LoadLevel::CreateKnight() {
     GameObject* go = Place(knigtDoor, "knigtDoor", levelData.knightVector2);
-    // The builder runs the entrance itself, once.
-    if (auto* door = go ? go->GetComponent<EnvironmentDoor1>() : nullptr) {
-        if (!isEditor) door->knightSpawnPoint = false;
-        door_ = Ref<EnvironmentDoor1>(door);
-    }
+    door_ = Ref<EnvironmentDoor1>(go ? go->GetComponent<EnvironmentDoor1>() : nullptr);
 }
 
 void LoadLevel::CreateGold() {
@@ -300,22 +291,17 @@ void LoadLevel::CreateEnemyRat() {
 
 void LoadLevel::CreateWayLine() {
     if (!isEditor || levelData.wayLineVector3s.empty()) return;
-    DrawLine* line = World::FindObjectOfType<DrawLine>();
+    LineRenderer* line = World::FindObjectOfType<LineRenderer>();
     if (!line) return;
-    line->SetVertices(levelData.wayLineVector3s);
-    line->SetColor(Color::Green());
+    line->SetPositions(levelData.wayLineVector3s);
+    line->SetColors(Color::Green(), Color::Green());
 }
 
 void LoadLevel::IsGameStart() {
     if (gameStarted_) return;  // once per builder
     gameStarted_ = true;
     CreateKnight();
-    CreateGold();
-    CreateEmmiters();
-    CreateDeathball();
-    CreateCargo();
-    CreateEnemy();
-    CreateEnemyRat();
+    CreateMovingParts();
     EnvironmentDoor1::OnKnightSpawned.Add(this, &LoadLevel::CreatePathPoint);
     listensSpawn_ = true;
     if (gameStartFired_) RunEntrance();
@@ -323,9 +309,19 @@ void LoadLevel::IsGameStart() {
     if (auto* cutter = World::FindObjectOfType<CutMouse>()) cutter->IsGameStart();
 }
 
+void LoadLevel::CreateMovingParts() {
+    CreateGold();
+    CreateEmmiters();
+    CreateDeathball();
+    CreateCargo();
+    CreateEnemy();
+    CreateEnemyRat();
+}
+
 void LoadLevel::RunEntrance() {
-    // The entrance runs once, when the level's game has started (the goal panel closed) and the door
-    // is placed, whichever comes last.
+    // The entrance runs once, when the level's game has started (its goal panel closed). A door placed
+    // before that start runs it itself at the start; one placed by the start (in the start's own
+    // notice, which reaches only the listeners it began with) is started here.
     if (entranceRun_ || !gameStartFired_) return;
     EnvironmentDoor1* door = door_.get();
     if (!door) return;

@@ -77,6 +77,8 @@ protected:
 
 private:
     void OnGameStartEvent();
+    // Coins and chests, liquids and gas, deathballs, cargo, enemies and rat enemies.
+    void CreateMovingParts();
     void RunEntrance();
     std::set<std::string> missingLogged_;
     engine::Ref<EnvironmentDoor1> door_;

@@ -15,7 +15,7 @@
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentDoor1.h"
 #include "tools/editor/BaseSettings.h"
-#include "tools/editor/DrawLine.h"
+#include "engine/render/line_renderer.h"
 #include "tools/editor/EditorHelper.h"
 #include "tools/editor/EditorScreens.h"
 #include "tools/editor/InputFieldStandardText.h"
@@ -88,13 +88,20 @@ EditorLevelData GatherLevel() {
                 }
         d.pathPointLinks.push_back(link);
     }
-    if (DrawLine* line = World::FindObjectOfType<DrawLine>()) d.wayLineVector3s = line->Vertices();
+    if (auto* line = World::FindObjectOfType<LineRenderer>()) d.wayLineVector3s = line->positions();
     Positions<DeathballSettings>(d.deathballVector2s);
     Positions<CargoSettings>(d.cargoVector2s);
     Positions<EnemySettings>(d.enemyVector2s);
     Positions<EnemyRatSettings>(d.enemyRatVector2s);
     d.author = LevelStore::LocalUserName();
     return d;
+}
+
+bool SaveAtOnceWhenNamed() {
+    EditorHelper* carrier = EditorHelper::Find();
+    if (!(carrier && carrier->levelData) && MainEditorUI::LevelName.empty()) return false;
+    if (SaveLevel* save = World::FindObjectOfType<SaveLevel>()) save->SaveLevelToJson();
+    return true;
 }
 
 void SaveLevel::Serialize(Archive& ar) {

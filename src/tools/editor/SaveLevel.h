@@ -10,6 +10,10 @@ namespace tools::editor {
 
 class EditorHelper;
 
+// Once a level has a name (the carrier holds a record, or a name was given), later saves go on without
+// the name dialog: saves at once and returns true then.
+bool SaveAtOnceWhenNamed();
+
 // The record of the loaded scene's active objects, in the order the searches find them.
 EditorLevelData GatherLevel();
 
