@@ -23,6 +23,7 @@ struct AppOptions {
     std::string stateFile;        // the game state at the end, as JSON (see engine/state_snapshot.h)
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
+    std::string exportLevels;     // --export-levels DIR (with --dev): write every level's file and exit
     bool help = false;            // --help: print the usage and exit 0
 };
 
@@ -45,6 +46,9 @@ public:
     // Called every frame after the input of the frame is in, before the world's frame: a program
     // driving the game in process (pointer routing, checks) hooks it here. Run leaves it as set.
     static inline std::function<void()> beforeFrame;
+    // The developer tools' writer of level files (--export-levels DIR): the exit code; set by the
+    // tools layer.
+    static inline std::function<int(const std::string& dir)> exportLevels;
 
 private:
     static inline bool dev_ = false;

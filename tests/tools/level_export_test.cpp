@@ -1,6 +1,9 @@
 // Splitting a level scene into a record and a shell.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine_test.h"
 #include "engine/kernel/log.h"
 #include "tools/editor/LevelExport.h"
@@ -81,6 +84,38 @@ TEST_F(LevelExportTest, APathPointLinkingToOneThatStaysStaysToo) {
     EXPECT_TRUE(r.record.pathPointVector2s.empty());
     EXPECT_EQ(r.kept, (std::vector<std::string>{"A: KnightPathPoint.linkedPoints", "B: KnightPathPoint.okDistance"}));
     EXPECT_FALSE(ExportLevel(json::parse("[1]"), "L", LevelTable{}, r));
+}
+
+}  // namespace
+
+namespace {
+
+class LevelExportShipped : public testing_support::EngineTest {};
+
+TEST_F(LevelExportShipped, EveryShippedLevelSplitsIntoAWholeRecord) {
+    int levels = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::string(LORNFIELD_CONTENT_DIR) + "/scenes")) {
+        const std::string name = e.path().stem().string();
+        if (name.rfind("Level_", 0) != 0) continue;
+        std::ifstream in(e.path());
+        const json scene = json::parse(in, nullptr, false);
+        LevelExportResult r;
+        ASSERT_TRUE(ExportLevel(scene, name, LevelTable{}, r)) << name;
+        const EditorLevelData& d = r.record;
+        EXPECT_EQ(d.simplyDoorVector2s.size(), d.simplyDoorSize.size()) << name;
+        EXPECT_EQ(d.returnableDoorVector2s.size(), d.returnableDoorQuaternions.size()) << name;
+        EXPECT_EQ(d.pathPointVector2s.size(), d.pathPointLinks.size()) << name;
+        for (int link : d.pathPointLinks) EXPECT_TRUE(link >= 0 && link < static_cast<int>(d.pathPointVector2s.size())) << name;
+        if (!d.pathPointType.empty()) {
+            EXPECT_EQ(d.pathPointType.front(), 1) << name << ": start points lead";
+        }
+        EditorLevelData back;
+        ASSERT_TRUE(LevelFromText(LevelToText(d), back, name));
+        EXPECT_EQ(back, d) << name;
+        EXPECT_EQ(r.shell["objects"][0]["template"], "Editor/LevelBuilder");
+        ++levels;
+    }
+    EXPECT_GE(levels, 26);
 }
 
 }  // namespace
