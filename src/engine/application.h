@@ -24,6 +24,7 @@ struct AppOptions {
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
     std::string exportLevels;     // --export-levels DIR (with --dev): write every level's file and exit
+    std::string levelFile;        // --level-file FILE (with --dev): the --scene level built from FILE
     bool help = false;            // --help: print the usage and exit 0
 };
 
@@ -49,6 +50,8 @@ public:
     // The developer tools' writer of level files (--export-levels DIR): the exit code; set by the
     // tools layer.
     static inline std::function<int(const std::string& dir)> exportLevels;
+    // Loads the scene `scene` as a shell whose builder places the level file's objects (--level-file).
+    static inline std::function<bool(const std::string& file, const std::string& scene)> useLevelFile;
 
 private:
     static inline bool dev_ = false;

@@ -1,5 +1,5 @@
 // --export-levels DIR: the level file of every catalogued level (a scene of the build with level
-// data of a level type), split from its scene.
+// data of a level type), split from its scene; --level-file FILE: a level scene built from a file.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +10,8 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/scene.h"
+#include "engine/kernel/scene_data_filter.h"
+#include "tools/editor/LoadLevel.h"
 #include "tools/editor/LevelExport.h"
 #include "tools/editor/LevelStore.h"
 
@@ -42,8 +44,23 @@ int ExportAll(const std::string& dir) {
     return failed == 0 ? 0 : 1;
 }
 
+// The level file's scene loads as its shell: the builder first, the rest of the scene that the file
+// does not hold after it.
+bool UseLevelFile(const std::string& file, const std::string& sceneName) {
+    EditorLevelData check;
+    if (!LevelStore::ReadFile(file, check)) return false;
+    LoadLevel::levelFile = file;
+    engine::SceneDataFilter() = [sceneName](const engine::SceneInfo& info, engine::json::Json& scene) {
+        if (info.name != sceneName) return;
+        LevelExportResult result;
+        if (ExportLevel(scene, info.name, LevelTable{}, result)) scene = std::move(result.shell);
+    };
+    return true;
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
     engine::Application::exportLevels = ExportAll;
+    engine::Application::useLevelFile = UseLevelFile;
     return true;
 }();
 

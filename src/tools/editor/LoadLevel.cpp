@@ -72,10 +72,12 @@ void LoadLevel::Create() {
         CreateMovingParts();
         return;
     }
-    if (carrier && carrier->levelData)
+    if (carrier && carrier->levelData) {
         levelData = *carrier->levelData;
-    else if (!carrier)
-        LoadData();
+    } else if (!carrier && !LoadData()) {
+        Log::Info("LoadLevel: no level record to build");  // a builder standing alone
+        return;
+    }
     EventsController::OnGameStart.Add(this, &LoadLevel::OnGameStartEvent);
     listensStart_ = true;
     CreateBackground();
@@ -97,13 +99,13 @@ void LoadLevel::OnDestroy() {
     listensStart_ = listensSpawn_ = false;
 }
 
-void LoadLevel::LoadData() {
+bool LoadLevel::LoadData() {
     const std::string folder = LevelStore::Folder();
-    if (folder.empty()) return;
+    if (folder.empty()) return false;
     const std::string path = folder + "/MyLevel1.json";
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    LevelStore::ReadFile(path, levelData);
+    if (!std::filesystem::exists(path, ec)) return false;
+    return LevelStore::ReadFile(path, levelData);
 }
 
 GameObject* LoadLevel::Place(const TemplateRef& t, const char* what, Vec2 p, Quat q, Transform* parent) {
@@ -207,7 +209,9 @@ void LoadLevel::CreatePathPoint() {
         p->pointType = static_cast<KnightPathPoint::EPointType>(d.pathPointType[i]);
         p->ClearPointPassed();
         p->okDistance = 1;
-        if (!isEditor) go->AddComponent<PathPointHelper>()->pathPoint = Ref<KnightPathPoint>(p);
+        // The play-test's points count as passed once the knight is below them; a level built from
+        // a file in its own scene walks as the scene does.
+        if (!isEditor && helper) go->AddComponent<PathPointHelper>()->pathPoint = Ref<KnightPathPoint>(p);
         points.push_back(p);
     }
     for (size_t a = 0; a < d.pathPointLinks.size(); ++a) {

@@ -49,7 +49,8 @@ public:
     void OnDestroy() override;
 
     virtual void Create();
-    void LoadData();
+    // The fallback record "MyLevel1.json" of the level folder; false without one.
+    bool LoadData();
     void CopyData(const EditorLevelData& d) { levelData = d; }
 
     void CreateBackground();
