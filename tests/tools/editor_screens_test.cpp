@@ -9,7 +9,11 @@
 #include "tools/editor/EditorHelper.h"
 #include "tools/editor/EditorMenus.h"
 #include "tools/editor/EditorScreens.h"
+#include "tools/editor/InputFieldStandardText.h"
+#include "tools/editor/LevelStore.h"
+#include "tools/editor/LocalLevelList.h"
 #include "tools/editor/SaveLevel.h"
+#include "engine/widgets/text.h"
 #include "tools_fixture.h"
 
 using namespace tools::editor;
@@ -136,6 +140,40 @@ TEST_F(ChoicesTest, CastleSwipesStopAtTheEndsAndTheNameIsKept) {
     EXPECT_EQ(Shown("A") + Shown("B") + Shown("C"), 1u);
     go->SetActive(false);
     EXPECT_EQ(MainEditorUI::NameCastle, choice->nameCastle);
+}
+
+}  // namespace
+
+namespace {
+
+class LocalLevelListTest : public tools_test::LevelFolderTest {};
+
+TEST_F(LocalLevelListTest, AButtonPerLocalLevelPlaysItFromTheMenu) {
+    WriteContent("resources/T/LevelButton.json",
+                 R"({"root": {"name": "LevelButton", "components": [{"type": "Button"}],)"
+                 R"( "children": [{"name": "Label", "components": [{"type": "Text"}]}]}})");
+    for (const char* name : {"Cave", "Bridge"}) {
+        EditorLevelData d;
+        d.levelName = name;
+        std::string why;
+        ASSERT_TRUE(LevelStore::Save(folder, d, why)) << why;
+    }
+    auto* carrier = GameObject::Create("Helper")->AddComponent<EditorHelper>();
+    GameObject* menu = GameObject::Create("Menu");
+    menu->SetActive(false);
+    menu->AddComponent<LoadLocalLevels>();
+    auto* controller = menu->AddComponent<LoadEditorControler>();
+    auto* list = menu->AddComponent<LocalLevelList>();
+    list->buttonTemplate = {"T/LevelButton"};
+    list->controller = Ref<LoadEditorControler>(controller);
+    menu->SetActive(true);
+    Step();
+    ASSERT_EQ(list->buttons.size(), 2u);
+    EXPECT_EQ(list->buttons[0]->GetComponentInChildren<engine::Text>()->text, "Bridge") << "in name order";
+    list->buttons[1]->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(carrier->levelData.has_value());
+    EXPECT_EQ(carrier->levelData->levelName, "Cave");
+    EXPECT_EQ(carrier->variant, EditorHelper::VariantLoad::menuLoad);
 }
 
 }  // namespace
