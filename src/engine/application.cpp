@@ -46,7 +46,7 @@ const std::string& Application::Identifier() {
 const char* Application::Usage() {
     return "usage: lornfield [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N] [--dt SECONDS]\n"
            "                 [--seed N] [--input FILE] [--screenshot PATH] [--log FILE] [--utc TIME] [--dev]\n"
-           "                 [--state FILE] [--help]\n"
+           "                 [--state FILE] [--export-levels DIR] [--level-file FILE] [--help]\n"
            "  --headless         draw offscreen; every clock follows the fixed frame step\n"
            "  --data-dir DIR     folder of the preferences store (default $XDG_DATA_HOME/lornfield)\n"
            "  --scene NAME|INDEX the first scene, by name or build index (default 0)\n"
@@ -59,6 +59,8 @@ const char* Application::Usage() {
            "  --utc TIME         start of the UTC clock: YYYY-MM-DD HH:MM:SS (or with a T)\n"
            "  --dev              developer keys and tools\n"
            "  --state FILE       at the end, write the game state and its hash as JSON to FILE\n"
+           "  --export-levels DIR with --dev: write each level's level file into DIR and exit\n"
+           "  --level-file FILE  with --dev and --scene: play the scene's level with FILE's objects\n"
            "  --help             print this and exit\n";
 }
 
@@ -163,6 +165,8 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--log") { if (!value(o.logFile)) return false; }
         else if (a == "--state") { if (!value(o.stateFile)) return false; }
+        else if (a == "--export-levels") { if (!value(o.exportLevels)) return false; }
+        else if (a == "--level-file") { if (!value(o.levelFile)) return false; }
         else if (a == "--scene") {
             if (!value(o.scene)) return false;
             int index = 0;
@@ -257,6 +261,31 @@ int Application::Run(const AppOptions& o) {
         Prefs::Close();
         renderer.Shutdown();
         return 1;
+    }
+    if (!o.exportLevels.empty()) {
+        int code = 2;
+        if (!o.dev)
+            std::fprintf(stderr, "--export-levels is a developer tool: add --dev\n");
+        else if (!exportLevels)
+            std::fprintf(stderr, "--export-levels: the level file writer is not part of this build\n");
+        else
+            code = exportLevels(o.exportLevels);
+        Prefs::Close();
+        renderer.Shutdown();
+        return code;
+    }
+    if (!o.levelFile.empty()) {
+        const char* refused = !o.dev ? "--level-file is a developer tool: add --dev\n"
+                              : o.scene.empty() ? "--level-file needs the --scene whose level it replaces\n"
+                              : !useLevelFile ? "--level-file: the level builder is not part of this build\n"
+                                              : nullptr;
+        if (refused || !useLevelFile(o.levelFile, o.scene)) {
+            if (refused) std::fputs(refused, stderr);
+            else std::fprintf(stderr, "--level-file %s does not read (see the log)\n", o.levelFile.c_str());
+            Prefs::Close();
+            renderer.Shutdown();
+            return 2;
+        }
     }
     int first = 0;
     if (!o.scene.empty()) {

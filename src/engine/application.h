@@ -23,6 +23,8 @@ struct AppOptions {
     std::string stateFile;        // the game state at the end, as JSON (see engine/state_snapshot.h)
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
+    std::string exportLevels;     // --export-levels DIR (with --dev): write every level's file and exit
+    std::string levelFile;        // --level-file FILE (with --dev): the --scene level built from FILE
     bool help = false;            // --help: print the usage and exit 0
 };
 
@@ -45,6 +47,11 @@ public:
     // Called every frame after the input of the frame is in, before the world's frame: a program
     // driving the game in process (pointer routing, checks) hooks it here. Run leaves it as set.
     static inline std::function<void()> beforeFrame;
+    // The developer tools' writer of level files (--export-levels DIR): the exit code; set by the
+    // tools layer.
+    static inline std::function<int(const std::string& dir)> exportLevels;
+    // Loads the scene `scene` as a shell whose builder places the level file's objects (--level-file).
+    static inline std::function<bool(const std::string& file, const std::string& scene)> useLevelFile;
 
 private:
     static inline bool dev_ = false;

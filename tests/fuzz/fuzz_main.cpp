@@ -38,6 +38,8 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/anim/skeleton_data.h"
 #include "engine/input.h"
+#include "tools/editor/EditorLevelData.h"
+#include "tools/editor/LevelStore.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
@@ -381,6 +383,27 @@ std::vector<Target> Fuzzer::Targets() {
                          engine::Input::BeginFrame();
                          engine::Input::ApplyScript(last);
                      }
+                     Fresh();
+                 }});
+    const std::vector<Seed> levels = {
+        {"", R"({"simplyDoorVector2s":[{"x":1,"y":2}],"simplyDoorQuaternions":[{"x":0,"y":0,"z":0,"w":1}],)"
+             R"("simplyDoorSize":[1.5],"lavaVector2s":[{"x":0,"y":0}],"lavaCapacities":[3],"backgroundVariant":1,)"
+             R"("foregroundVariant":"Castle_1","knightVector2":{"x":-2,"y":0.5},"levelName":"Cave",)"
+             R"("pathPointVector2s":[{"x":0,"y":0},{"x":1,"y":0}],"pathPointType":[1,2],"pathPointLinks":[1,0],)"
+             R"("wayLineVector3s":[{"x":0,"y":0,"z":0}],"author":"x"})"},
+    };
+    t.push_back({"level file", levels, [this](const Seed&, const std::string& in) {
+                     tools::editor::EditorLevelData level;
+                     if (tools::editor::LevelFromText(in, level, "fuzzed level")) {
+                         // What reads writes again and reads back the same.
+                         tools::editor::EditorLevelData again;
+                         if (!tools::editor::LevelFromText(tools::editor::LevelToText(level), again, "rewritten level") ||
+                             !(again == level))
+                             std::abort();
+                     }
+                     const fs::path file = out_ / "level.json";
+                     WriteFile(file, in);
+                     tools::editor::LevelStore::ReadFile(file.string(), level);
                      Fresh();
                  }});
     return t;

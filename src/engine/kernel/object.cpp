@@ -24,15 +24,15 @@ namespace {
 std::array<std::string, 32>& LayerNames() {
     static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
-        // The game's layers. Numbers 18, 25, 27 and 28 are free choices; the rest are fixed by the game
+        // The game's layers. Numbers 18, 27, 28 and 29 are free choices; the rest are fixed by the game
         // (20 holds the backdrop during its capture, 22 ropes and their links, 23 the pickable things
-        // the wheel carries, 24 fire sources, all
+        // the wheel carries, 24 fire sources, 25 the editor's backdrops, castles and path points, all
         // looked up by number).
         n[0] = "Default"; n[1] = "TransparentFX"; n[2] = "IgnoreRaycasts"; n[4] = "Water"; n[5] = "UI";
         n[8] = "Buttons"; n[9] = "Lava"; n[10] = "Water_01"; n[11] = "Gold"; n[12] = "Player"; n[13] = "Acid";
         n[14] = "Oil"; n[15] = "Floor"; n[16] = "Princess"; n[18] = "Rock"; n[19] = "Gas";
         n[20] = "IntoTexture"; n[21] = "Enemy"; n[22] = "Rope"; n[23] = "Pickable"; n[26] = "MinigameRat";
-        n[25] = "DynamicObject";
+        n[25] = "Backdrop"; n[29] = "DynamicObject";
         n[27] = "NotCollideWithAlive"; n[28] = "Button";
         return n;
     }();

@@ -1,4 +1,5 @@
 #include "engine/kernel/scene.h"
+#include "engine/kernel/scene_data_filter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,7 @@ bool SceneManager::Activate(int buildIndex) {
         Log::Error("Scene file " + p.string() + " is missing or broken (" + error + "); the current scene stays");
         return false;
     }
+    if (const auto& filter = SceneDataFilter()) filter(info, j);
     World::UnloadSceneObjects();
     for (const auto& hook : oldSceneGone) hook();
     World::activeSceneIndex = buildIndex;
