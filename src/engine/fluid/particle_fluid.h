@@ -13,14 +13,18 @@
 //   bounded for crowded particles), speed cap, move, solve boundaries; the last substep also
 //   diffuses user data and records the boundary contacts
 //   scatter back.
-// One thread, fixed orders, float math: the same input gives the same result bit for bit. Working
-// buffers keep their capacity, so a step allocates nothing once the particle count has been seen.
+// Fixed orders, float math: the same input gives the same result bit for bit. Large fluids spread
+// the pair and particle loops over a few worker threads (Settings::threads); each loop is split so
+// that every particle sees its updates in the one-thread order (see SweepPairs), so the result is
+// the same bit for bit for every thread count. Working buffers keep their capacity, so a step
+// allocates nothing once the particle count has been seen.
 //
 // This file knows nothing of game objects or the physics layer: the owner fills the boundary list
 // (FluidShape) before each step and reads the contacts and the per-shape push after it.
 #include <cstdint>
 #include <vector>
 
+#include "engine/fluid/fluid_workers.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -110,6 +114,11 @@ public:
         // lasting for tens of seconds, while drops and thin streams in the air fall freely.
         float settleDamping = 1.0f;
         float maxMoveFraction = 0.75f; // cap of the distance moved per substep, in diameters
+        // Threads for the pair and particle loops (the caller's included); 0: one below a few
+        // thousand particles, where handing work over costs more than it saves, else up to four
+        // (no more than the processors the process may use). Every count gives the same result bit
+        // for bit.
+        int threads = 0;
     };
 
     Settings settings;
@@ -193,6 +202,12 @@ private:
     void Scatter();
     void SortIntoCells();
     void FindPairs();
+    size_t FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs);
+    void ShapePairs(Pair* out, size_t used, float* weight, int limit);
+    template <class F>
+    void SweepPairs(F& body);
+    template <class F>
+    void ForParticles(F& body);
     static size_t ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max, Pair* out,
                                  size_t used);
     void FindBoundaryCandidates();
@@ -234,6 +249,20 @@ private:
     float originX_ = 0, originY_ = 0, invCell_ = 10;
     int gridW_ = 1, gridH_ = 1;
     int lastSubsteps_ = 0;
+
+    // Threads (see SweepPairs): the rows of the grid are split into one band per worker for pair
+    // finding; bands after the first write their pairs apart and are appended in band order.
+    struct Band {
+        std::vector<Pair> pairs;
+        size_t count = 0;
+        size_t offset = 0;
+    };
+    int workerCount_ = 1;             // workers of this step
+    std::vector<int> cellPairStart_;  // by cell, its first pair; the last entry is pairCount_
+    std::vector<int> bandRow_;        // by band, its first row; the last entry is gridH_
+    std::vector<Band> bands_;
+    FluidWorkers workers_;
+    FluidProgress progress_;
 };
 
 }  // namespace engine
