@@ -199,8 +199,6 @@ using FloatV = stdx::native_simd<float>;
 constexpr int kLanes = static_cast<int>(FloatV::size());
 // Candidate runs at least this long are tested a vector at a time first.
 constexpr int kCrowdedRun = 32;
-// Fluids with at least this many particles use several threads unless told otherwise.
-constexpr int kThreadedParticles = 4000;
 
 template <class V>
 inline void Fit(V& v, size_t n) {
@@ -996,7 +994,8 @@ void ParticleFluid::Step(float dt) {
     Gather();
     if (n_ == 0) return;
     int threads = settings.threads;
-    if (threads <= 0) threads = n_ >= kThreadedParticles ? std::min(4, UsableCores()) : 1;
+    if (threads <= 0) threads = 1;
+    threads = std::min(threads, UsableCores());
     workerCount_ = std::clamp(threads, 1, 64);
     const float h = dt / static_cast<float>(sub);
     for (int i = 0; i < sub; ++i) Substep(h, i == sub - 1, dt);

@@ -114,10 +114,10 @@ public:
         // lasting for tens of seconds, while drops and thin streams in the air fall freely.
         float settleDamping = 1.0f;
         float maxMoveFraction = 0.75f; // cap of the distance moved per substep, in diameters
-        // Threads for the pair and particle loops (the caller's included); 0: one below a few
-        // thousand particles, where handing work over costs more than it saves, else up to four
-        // (no more than the processors the process may use). Every count gives the same result bit
-        // for bit.
+        // Threads for the pair and particle loops (the caller's included), at most the processors
+        // the process may use; 0 is one. Every count gives the same result bit for bit. More than
+        // one pays only with processors to spare: the loops hand over work many times a step, and a
+        // worker that waits for a processor holds up the rest.
         int threads = 0;
     };
 
