@@ -76,6 +76,38 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+namespace {
+// The largest edge separation of p from a convex polygon, and the first edge that has it.
+inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
+    float maxSep = -1e30f;
+    best = 0;
+    for (int i = 0; i < s.count; ++i) {
+        float d = Vec2::Dot(s.normals[i], p - s.vertices[i]);
+        if (d > maxSep) { maxSep = d; best = i; }
+    }
+    return maxSep;
+}
+// The polygon part of FluidShape::Distance, from the separation above.
+float PolygonDistance(const FluidShape& s, Vec2 p, float maxSep, int best, Vec2& normal) {
+    // Inside when every edge separation is negative; then the largest one is the distance.
+    if (maxSep <= 0) {
+        normal = s.normals[best];
+        return maxSep - s.radius;
+    }
+    // Outside: distance to the closest edge.
+    float bestD2 = 1e30f;
+    Vec2 bestQ;
+    for (int i = 0; i < s.count; ++i) {
+        Vec2 q = ClosestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
+        float d2 = (p - q).SqrLength();
+        if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
+    }
+    float len = std::sqrt(bestD2);
+    normal = len > 1e-7f ? (p - bestQ) / len : s.normals[best];
+    return len - s.radius;
+}
+}  // namespace
+
 float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     switch (type) {
     case Type::Circle: {
@@ -99,28 +131,9 @@ float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     }
     case Type::Polygon: {
         if (count < 3) { normal = {0, 1}; return 1e30f; }
-        // Inside when every edge separation is negative; then the largest one is the distance.
-        float maxSep = -1e30f;
         int best = 0;
-        for (int i = 0; i < count; ++i) {
-            float s = Vec2::Dot(normals[i], p - vertices[i]);
-            if (s > maxSep) { maxSep = s; best = i; }
-        }
-        if (maxSep <= 0) {
-            normal = normals[best];
-            return maxSep - radius;
-        }
-        // Outside: distance to the closest edge.
-        float bestD2 = 1e30f;
-        Vec2 bestQ;
-        for (int i = 0; i < count; ++i) {
-            Vec2 q = ClosestOnSegment(p, vertices[i], vertices[(i + 1) % count]);
-            float d2 = (p - q).SqrLength();
-            if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
-        }
-        float len = std::sqrt(bestD2);
-        normal = len > 1e-7f ? (p - bestQ) / len : normals[best];
-        return len - radius;
+        const float maxSep = PolygonSeparation(*this, p, best);
+        return PolygonDistance(*this, p, maxSep, best, normal);
     }
     }
     normal = {0, 1};
@@ -230,16 +243,22 @@ inline float RoughnessOf(int solverIndex) {
     return static_cast<float>(h & 0xFFFF) * (1.0f / 65536.0f);
 }
 
-// True when p is surely at least `limit` from the surface of s (Distance(p) >= limit), found without
-// the full distance: outside a convex polygon the distance is at least the largest edge separation.
-// The margin covers rounding, so a point this passes over is one Distance also puts that far; where
-// it cannot tell (near the limit, circles and segments, whose distance is cheap) it returns false.
-inline bool SurelyBeyond(const FluidShape& s, Vec2 p, float limit) {
-    if (s.type != FluidShape::Type::Polygon || s.count < 3) return false;
-    float maxSep = -1e30f;
-    for (int i = 0; i < s.count; ++i) maxSep = std::max(maxSep, Vec2::Dot(s.normals[i], p - s.vertices[i]));
+// The distance from p to the surface of s, as FluidShape::Distance gives it, unless p is surely at
+// least `limit` from it: then false, found without the full distance (outside a convex polygon the
+// distance is at least the largest edge separation, which the full distance starts from). The margin
+// covers rounding, so a point this passes over is one Distance also puts that far; where it cannot
+// tell (near the limit, circles and segments, whose distance is cheap) it gives the distance.
+inline bool DistanceWithin(const FluidShape& s, Vec2 p, float limit, float& distance, Vec2& normal) {
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) {
+        distance = s.Distance(p, normal);
+        return true;
+    }
+    int best = 0;
+    const float maxSep = PolygonSeparation(s, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
-    return maxSep - s.radius >= limit + slack;
+    if (maxSep - s.radius >= limit + slack) return false;
+    distance = PolygonDistance(s, p, maxSep, best, normal);
+    return true;
 }
 }  // namespace
 
@@ -734,9 +753,10 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
-                if (SurelyBeyond(shape, {x, y}, r + margin)) continue;
                 Vec2 n;
-                if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
+                float dist;
+                if (DistanceWithin(shape, {x, y}, r + margin, dist, n) && dist - r < margin)
+                    candidates_.push_back({k, s});
             }
         }
     }
@@ -936,9 +956,10 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         const FluidShape& s = shapes[c.shape];
         if (!s.solid) continue;
         Vec2 p{px[c.k], py[c.k]};
-        if (SurelyBeyond(s, p, r)) continue;
         Vec2 nrm;
-        float sep = s.Distance(p, nrm) - r;
+        float dist;
+        if (!DistanceWithin(s, p, r, dist, nrm)) continue;
+        float sep = dist - r;
         if (sep >= 0) continue;
         // Out to the surface plus this particle's own bit of roughness (see Settings::wallRoughness).
         sep -= roughness * RoughnessOf(order_[c.k]);
@@ -969,9 +990,9 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     for (const Candidate& c : candidates_) {
         const FluidShape& s = shapes[c.shape];
         Vec2 p{px[c.k], py[c.k]};
-        if (SurelyBeyond(s, p, 2.0f * r)) continue;
         Vec2 nrm;
-        float d = s.Distance(p, nrm);
+        float d;
+        if (!DistanceWithin(s, p, 2.0f * r, d, nrm)) continue;
         float sep = d - r;
         if (sep >= r) continue;
         contacts_.push_back({order_[c.k], c.shape, sep, p - nrm * d, nrm});
