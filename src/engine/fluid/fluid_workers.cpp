@@ -1,5 +1,7 @@
 #include "engine/fluid/fluid_workers.h"
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -9,8 +11,7 @@
 namespace engine {
 
 namespace {
-// Spins before a worker waiting on another's progress goes to sleep, and before an idle one does.
-constexpr int kSpinsBeforeBlocking = 256;
+// Spins before an idle worker, or the caller waiting for the workers, goes to sleep.
 constexpr int kSpinsBeforeSleep = 4096;
 
 inline void CpuRelax() {
@@ -56,20 +57,6 @@ FluidWorkers::~FluidWorkers() {
     pool_->generation.fetch_add(1, std::memory_order_release);
     pool_->generation.notify_all();
     for (std::thread& t : pool_->threads) t.join();
-}
-
-void FluidWorkers::Publish(std::atomic<int>& count, int value) {
-    count.store(value, std::memory_order_release);
-    count.notify_all();
-}
-
-void FluidWorkers::WaitFor(const std::atomic<int>& count, int& known, int need) {
-    for (int spins = 0; known < need; known = count.load(std::memory_order_acquire)) {
-        if (++spins < kSpinsBeforeBlocking)
-            CpuRelax();
-        else
-            count.wait(known, std::memory_order_acquire);
-    }
 }
 
 void FluidWorkers::RunRaw(int count, void* ctx, void (*call)(void*, int)) {

@@ -7,9 +7,7 @@
 //
 // A copy of an owner gets a pool of its own: copying and moving start with no threads, and
 // assigning keeps the threads the target already has.
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace engine {
 
@@ -29,40 +27,10 @@ public:
         RunRaw(count, &fn, [](void* c, int w) { (*static_cast<F*>(c))(w); });
     }
 
-    // Progress between workers: Publish stores a count (release) and wakes its waiters; WaitFor
-    // returns once the count reaches `need` (acquire), spinning a little and then asleep, so a waiter
-    // does not take the processor from the worker it waits for on a busy machine. `known` is the
-    // last count the caller saw, updated.
-    static void Publish(std::atomic<int>& count, int value);
-    static void WaitFor(const std::atomic<int>& count, int& known, int need);
-
 private:
     struct Pool;
     void RunRaw(int count, void* ctx, void (*call)(void*, int));
     std::unique_ptr<Pool> pool_;
-};
-
-// Progress counters of a sweep, one per row, each on a cache line of its own. Copies start empty.
-class FluidProgress {
-public:
-    struct alignas(64) Slot {
-        std::atomic<int> done{0};
-    };
-    FluidProgress() = default;
-    FluidProgress(const FluidProgress&) {}
-    FluidProgress& operator=(const FluidProgress&) { return *this; }
-    // At least n slots (their values are whatever the last sweep left).
-    Slot* Rows(int n) {
-        if (n > capacity_) {
-            capacity_ = n + n / 2 + 16;
-            slots_ = std::make_unique<Slot[]>(static_cast<size_t>(capacity_));
-        }
-        return slots_.get();
-    }
-
-private:
-    std::unique_ptr<Slot[]> slots_;
-    int capacity_ = 0;
 };
 
 }  // namespace engine

@@ -560,49 +560,6 @@ void ParticleFluid::ShapePairs(Pair* out, size_t used, float* weight, int limit)
     for (; q < used; ++q) one(out[q]);
 }
 
-// The pairs in blocks of cells over the step's workers: row r goes to worker r mod workers, and a
-// block of row r waits until row r - 1 has done every cell that reaches the same particles. A pair of
-// cell (x, y) touches particles of cells x and x + 1 of row y and x - 1 .. x + 1 of row y + 1, so
-// rows two apart never share a particle, and a block of cells x0 .. x1 - 1 of row y meets row y - 1
-// only through that row's cells up to x1 + 1. Every particle therefore gets the updates of its pairs
-// in pair order, as one thread gives them, whatever the number of workers. body(q0, q1) handles
-// pairs q0 .. q1 - 1 in order.
-template <class F>
-void ParticleFluid::SweepPairs(F& body) {
-    const int W = gridW_, H = gridH_;
-    const int T = workerCount_;
-    if (T <= 1) {
-        if (pairCount_ > 0) body(0, pairCount_);
-        return;
-    }
-    const int* cellPairs = cellPairStart_.data();
-    constexpr int kBlock = 16;
-    FluidProgress::Slot* progress = progress_.Rows(H);
-    for (int r = 0; r < H; ++r) progress[r].done.store(0, std::memory_order_relaxed);
-    auto work = [&](int w) {
-        for (int r = w; r < H; r += T) {
-            const int* rowPairs = cellPairs + static_cast<size_t>(r) * W;
-            std::atomic<int>& done = progress[r].done;
-            // A row without pairs touches no particle: nothing to wait for.
-            if (rowPairs[0] == rowPairs[W]) {
-                FluidWorkers::Publish(done, W);
-                continue;
-            }
-            const std::atomic<int>* before = r > 0 ? &progress[r - 1].done : nullptr;
-            int known = before ? before->load(std::memory_order_acquire) : W;
-            for (int c0 = 0; c0 < W; c0 += kBlock) {
-                const int c1 = std::min(W, c0 + kBlock);
-                const int need = std::min(W, c1 + 2);
-                if (known < need) FluidWorkers::WaitFor(*before, known, need);
-                if (rowPairs[c1] > rowPairs[c0])
-                    body(static_cast<size_t>(rowPairs[c0]), static_cast<size_t>(rowPairs[c1]));
-                FluidWorkers::Publish(done, c1);
-            }
-        }
-    };
-    workers_.Run(T, work);
-}
-
 // body(k0, k1) over the working particles split into one range per worker.
 template <class F>
 void ParticleFluid::ForParticles(F& body) {
@@ -776,21 +733,19 @@ void ParticleFluid::DiffuseUserData(float stepDt) {
         for (int k = k0; k < k1; ++k) user[k] = user_[order_[k]];
     };
     ForParticles(gather);
-    auto exchange = [&](size_t q0, size_t q1) {
-        for (size_t q = q0; q < q1; ++q) {
-            const Pair& p = pairs[q];
-            float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
-            rate = rate < 0.25f ? rate : 0.25f;
-            if (rate <= 0) continue;
-            Vec4& ua = user[p.a];
-            Vec4& ub = user[p.b];
-            float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
-                  dw = (ub.w - ua.w) * rate;
-            ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
-            ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
-        }
-    };
-    SweepPairs(exchange);
+    const size_t np = pairCount_;
+    for (size_t q = 0; q < np; ++q) {
+        const Pair& p = pairs[q];
+        float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
+        rate = rate < 0.25f ? rate : 0.25f;
+        if (rate <= 0) continue;
+        Vec4& ua = user[p.a];
+        Vec4& ub = user[p.b];
+        float dx = (ub.x - ua.x) * rate, dy = (ub.y - ua.y) * rate, dz = (ub.z - ua.z) * rate,
+              dw = (ub.w - ua.w) * rate;
+        ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
+        ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
+    }
     auto scatter = [&](int k0, int k1) {
         for (int k = k0; k < k1; ++k) user_[order_[k]] = user[k];
     };
@@ -867,8 +822,9 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // One flat loop: a's velocity goes through memory from pair to pair (the store is forwarded to
     // the next load), which costs less than a branch at the end of each particle's run of pairs. It is
     // made twice, with and without mass shares, so neither tests for them pair by pair.
-    auto pairLoop = [&](auto uniformMass, size_t q0, size_t q1) {
-        for (size_t q = q0; q < q1; ++q) {
+    const size_t np = pairCount_;
+    auto pairLoop = [&](auto uniformMass) {
+        for (size_t q = 0; q < np; ++q) {
             const Pair& p = pairs[q];
             const int a = p.a, b = p.b;
             float vax = vx[a], vay = vy[a];
@@ -907,12 +863,10 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
             vy[a] = vay;
         }
     };
-    auto uniformLoop = [&](size_t q0, size_t q1) { pairLoop(std::true_type{}, q0, q1); };
-    auto sharedLoop = [&](size_t q0, size_t q1) { pairLoop(std::false_type{}, q0, q1); };
     if (uniformMass_)
-        SweepPairs(uniformLoop);
+        pairLoop(std::true_type{});
     else
-        SweepPairs(sharedLoop);
+        pairLoop(std::false_type{});
 
     // Speed cap, then move. Particles crowded beyond any packing (W above 4) are held to a walking
     // pace while they come apart, so a pile dropped on one point spreads instead of bursting.

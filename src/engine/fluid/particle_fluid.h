@@ -13,10 +13,12 @@
 //   bounded for crowded particles), speed cap, move, solve boundaries; the last substep also
 //   diffuses user data and records the boundary contacts
 //   scatter back.
-// Fixed orders, float math: the same input gives the same result bit for bit. Large fluids spread
-// the pair and particle loops over a few worker threads (Settings::threads); each loop is split so
-// that every particle sees its updates in the one-thread order (see SweepPairs), so the result is
-// the same bit for bit for every thread count. Working buffers keep their capacity, so a step
+// Fixed orders, float math: the same input gives the same result bit for bit. Pair finding and the
+// per-particle loops can be spread over a few worker threads (Settings::threads), split so that
+// every particle gets its sums in the one-thread order, so the result is the same bit for bit for
+// every thread count. The pair exchanges stay on one thread: each pair reads the velocities the
+// pairs before it left, and keeping that order across threads (row by row, each a few cells behind
+// the one below) cost more in waiting than it saved. Working buffers keep their capacity, so a step
 // allocates nothing once the particle count has been seen.
 //
 // This file knows nothing of game objects or the physics layer: the owner fills the boundary list
@@ -114,10 +116,10 @@ public:
         // lasting for tens of seconds, while drops and thin streams in the air fall freely.
         float settleDamping = 1.0f;
         float maxMoveFraction = 0.75f; // cap of the distance moved per substep, in diameters
-        // Threads for the pair and particle loops (the caller's included), at most the processors
-        // the process may use; 0 is one. Every count gives the same result bit for bit. More than
-        // one pays only with processors to spare: the loops hand over work many times a step, and a
-        // worker that waits for a processor holds up the rest.
+        // Threads for pair finding and the particle loops (the caller's included), at most the
+        // processors the process may use; 0 is one. Every count gives the same result bit for bit.
+        // More than one pays only with processors to spare: the loops hand over work several times a
+        // substep, and a worker that waits for a processor holds up the rest.
         int threads = 0;
     };
 
@@ -205,8 +207,6 @@ private:
     size_t FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs);
     void ShapePairs(Pair* out, size_t used, float* weight, int limit);
     template <class F>
-    void SweepPairs(F& body);
-    template <class F>
     void ForParticles(F& body);
     static size_t ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max, Pair* out,
                                  size_t used);
@@ -250,8 +250,8 @@ private:
     int gridW_ = 1, gridH_ = 1;
     int lastSubsteps_ = 0;
 
-    // Threads (see SweepPairs): the rows of the grid are split into one band per worker for pair
-    // finding; bands after the first write their pairs apart and are appended in band order.
+    // Threads: the rows of the grid are split into one band per worker for pair finding; bands after
+    // the first write their pairs apart and are appended in band order.
     struct Band {
         std::vector<Pair> pairs;
         size_t count = 0;
@@ -262,7 +262,6 @@ private:
     std::vector<int> bandRow_;        // by band, its first row; the last entry is gridH_
     std::vector<Band> bands_;
     FluidWorkers workers_;
-    FluidProgress progress_;
 };
 
 }  // namespace engine
