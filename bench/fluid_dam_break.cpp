@@ -10,6 +10,8 @@
 // particle over the middle of the box, surface_speed: mean speed of those top particles), and whether
 // water creeps up the walls: wall_climb is the highest particle's height above the settled surface
 // (the mean of those top particles) and climbers the particles more than two diameters above it.
+// The second argument is the solver's thread count (/T4: four workers); the result is the same bit
+// for bit for every count, so only the time differs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ struct Scene {
     float innerWidth = 0;
 };
 
-void Build(Scene& s, int n) {
+void Build(Scene& s, int n, int threads) {
     const int cols = static_cast<int>(std::lround(std::sqrt(static_cast<double>(n))));
     const int rows = (n + cols - 1) / cols;
     const float blockW = static_cast<float>(cols) * kSpacing;
@@ -43,6 +45,7 @@ void Build(Scene& s, int n) {
     s.innerWidth = 2.0f * blockW + 1.0f;
     const float wallH = 2.0f * blockH + 1.0f;
     ParticleFluid& f = s.fluid;
+    f.settings.threads = threads;
     f.settings.radius = kRadius;
     f.settings.gravity = {0, -10};
     engine::FluidMaterialParams water;
@@ -62,13 +65,14 @@ void Build(Scene& s, int n) {
 
 void DamBreak(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
     std::vector<double> perStep;
     int escaped = 0;
     float maxSpeed = 0, meanSpeed = 0, spread = 0, surfaceSpeed = 0, wallClimb = 0;
     int climbers = 0;
     for (auto _ : state) {
         Scene s;
-        Build(s, n);
+        Build(s, n, threads);
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kSteps; ++i) s.fluid.Step(kDt);
         auto t1 = std::chrono::steady_clock::now();
@@ -134,6 +138,9 @@ void DamBreak(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Arg(2000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Arg(30000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000")->Args({2000, 1})->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000")->Args({10000, 1})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000")->Args({30000, 1})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N2000/T4")->Args({2000, 4})->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N10000/T4")->Args({10000, 4})->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DamBreak)->Name("FluidDamBreak/N30000/T4")->Args({30000, 4})->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,9 @@
 // pushes, touching pairs, every step) as they are. Each scene takes a different path through the
 // step: one liquid with the same user data everywhere; two liquids of different mass and data against
 // rotated and moving shapes; strays far off that cap the grid and crowd its border cells; and user data
-// of -0, which diffusion turns into +0.
+// of -0, which diffusion turns into +0. Every scene runs on one thread and on several: the loops split
+// over workers must give each particle its updates in the one-thread order, so the hashes are the
+// same for every thread count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,15 +93,17 @@ void OneLiquid(ParticleFluid& f, Vec4 userData, float box) {
     AddBox(f, box, box);
 }
 
-std::uint64_t UniformDam() {
+std::uint64_t UniformDam(int threads) {
     ParticleFluid f;
+    f.settings.threads = threads;
     OneLiquid(f, {1, 1, 1, 1}, 4.0f);
     Block(f, 600, 25, {0.05f, 0.55f}, 0);
     return Run(f, 120);
 }
 
-std::uint64_t TwoLiquidsAndMovingShapes() {
+std::uint64_t TwoLiquidsAndMovingShapes(int threads) {
     ParticleFluid f;
+    f.settings.threads = threads;
     FluidMaterialParams water, oil;
     water.userData = {1, 0, 0.25f, 1};
     oil.density = 0.8f;
@@ -122,8 +126,9 @@ std::uint64_t TwoLiquidsAndMovingShapes() {
     return Run(f, 120);
 }
 
-std::uint64_t StraysCapTheGrid() {
+std::uint64_t StraysCapTheGrid(int threads) {
     ParticleFluid f;
+    f.settings.threads = threads;
     OneLiquid(f, {1, 1, 1, 1}, 3.0f);
     Block(f, 300, 20, {0.05f, 0.1f}, 0);
     // A thin line of strays rising far above: the grid is capped and they share its top cells.
@@ -134,8 +139,9 @@ std::uint64_t StraysCapTheGrid() {
     return Run(f, 60);
 }
 
-std::uint64_t NegativeZeroUserData() {
+std::uint64_t NegativeZeroUserData(int threads) {
     ParticleFluid f;
+    f.settings.threads = threads;
     OneLiquid(f, {-0.0f, 1, 1, 1}, 2.0f);
     Block(f, 60, 10, {0.05f, 0.1f}, 0);
     return Run(f, 30);
@@ -144,7 +150,7 @@ std::uint64_t NegativeZeroUserData() {
 TEST(FluidResultsTest, WholeRunsKeepTheirHashes) {
     struct Case {
         const char* name;
-        std::uint64_t (*run)();
+        std::uint64_t (*run)(int threads);
         std::uint64_t hash;
     };
     const Case cases[] = {
@@ -153,7 +159,9 @@ TEST(FluidResultsTest, WholeRunsKeepTheirHashes) {
         {"strays cap the grid", StraysCapTheGrid, 8146140363287710951ull},
         {"user data of -0", NegativeZeroUserData, 17700368571056971359ull},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.run(), c.hash) << c.name;
+    // Four workers split the rows evenly, three leave bands of uneven size.
+    for (const Case& c : cases)
+        for (int threads : {1, 4, 3}) EXPECT_EQ(c.run(threads), c.hash) << c.name << ", " << threads << " threads";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <experimental/simd>
+#include <thread>
 #include <type_traits>
+
+#include <sched.h>
 
 namespace engine {
 
@@ -73,6 +76,38 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
 }
 }  // namespace
 
+namespace {
+// The largest edge separation of p from a convex polygon, and the first edge that has it.
+inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
+    float maxSep = -1e30f;
+    best = 0;
+    for (int i = 0; i < s.count; ++i) {
+        float d = Vec2::Dot(s.normals[i], p - s.vertices[i]);
+        if (d > maxSep) { maxSep = d; best = i; }
+    }
+    return maxSep;
+}
+// The polygon part of FluidShape::Distance, from the separation above.
+float PolygonDistance(const FluidShape& s, Vec2 p, float maxSep, int best, Vec2& normal) {
+    // Inside when every edge separation is negative; then the largest one is the distance.
+    if (maxSep <= 0) {
+        normal = s.normals[best];
+        return maxSep - s.radius;
+    }
+    // Outside: distance to the closest edge.
+    float bestD2 = 1e30f;
+    Vec2 bestQ;
+    for (int i = 0; i < s.count; ++i) {
+        Vec2 q = ClosestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
+        float d2 = (p - q).SqrLength();
+        if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
+    }
+    float len = std::sqrt(bestD2);
+    normal = len > 1e-7f ? (p - bestQ) / len : s.normals[best];
+    return len - s.radius;
+}
+}  // namespace
+
 float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     switch (type) {
     case Type::Circle: {
@@ -96,28 +131,9 @@ float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     }
     case Type::Polygon: {
         if (count < 3) { normal = {0, 1}; return 1e30f; }
-        // Inside when every edge separation is negative; then the largest one is the distance.
-        float maxSep = -1e30f;
         int best = 0;
-        for (int i = 0; i < count; ++i) {
-            float s = Vec2::Dot(normals[i], p - vertices[i]);
-            if (s > maxSep) { maxSep = s; best = i; }
-        }
-        if (maxSep <= 0) {
-            normal = normals[best];
-            return maxSep - radius;
-        }
-        // Outside: distance to the closest edge.
-        float bestD2 = 1e30f;
-        Vec2 bestQ;
-        for (int i = 0; i < count; ++i) {
-            Vec2 q = ClosestOnSegment(p, vertices[i], vertices[(i + 1) % count]);
-            float d2 = (p - q).SqrLength();
-            if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
-        }
-        float len = std::sqrt(bestD2);
-        normal = len > 1e-7f ? (p - bestQ) / len : normals[best];
-        return len - radius;
+        const float maxSep = PolygonSeparation(*this, p, best);
+        return PolygonDistance(*this, p, maxSep, best, normal);
     }
     }
     normal = {0, 1};
@@ -201,6 +217,13 @@ template <class V>
 inline void Fit(V& v, size_t n) {
     if (v.size() < n) v.resize(n);
 }
+// Processors this process may run on (one when pinned to a core), at least 1.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 // A deterministic direction for two particles at the same point, from their solver indices.
 inline Vec2 JitterDirection(int a, int b) {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 0x9E3779B1u ^ (static_cast<std::uint32_t>(b) * 0x85EBCA77u);
@@ -220,16 +243,22 @@ inline float RoughnessOf(int solverIndex) {
     return static_cast<float>(h & 0xFFFF) * (1.0f / 65536.0f);
 }
 
-// True when p is surely at least `limit` from the surface of s (Distance(p) >= limit), found without
-// the full distance: outside a convex polygon the distance is at least the largest edge separation.
-// The margin covers rounding, so a point this passes over is one Distance also puts that far; where
-// it cannot tell (near the limit, circles and segments, whose distance is cheap) it returns false.
-inline bool SurelyBeyond(const FluidShape& s, Vec2 p, float limit) {
-    if (s.type != FluidShape::Type::Polygon || s.count < 3) return false;
-    float maxSep = -1e30f;
-    for (int i = 0; i < s.count; ++i) maxSep = std::max(maxSep, Vec2::Dot(s.normals[i], p - s.vertices[i]));
+// The distance from p to the surface of s, as FluidShape::Distance gives it, unless p is surely at
+// least `limit` from it: then false, found without the full distance (outside a convex polygon the
+// distance is at least the largest edge separation, which the full distance starts from). The margin
+// covers rounding, so a point this passes over is one Distance also puts that far; where it cannot
+// tell (near the limit, circles and segments, whose distance is cheap) it gives the distance.
+inline bool DistanceWithin(const FluidShape& s, Vec2 p, float limit, float& distance, Vec2& normal) {
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) {
+        distance = s.Distance(p, normal);
+        return true;
+    }
+    int best = 0;
+    const float maxSep = PolygonSeparation(s, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
-    return maxSep - s.radius >= limit + slack;
+    if (maxSep - s.radius >= limit + slack) return false;
+    distance = PolygonDistance(s, p, maxSep, best, normal);
+    return true;
 }
 }  // namespace
 
@@ -408,23 +437,25 @@ size_t ParticleFluid::ScanCrowdedRun(const float* px, const float* py, int k, in
     return used;
 }
 
-void ParticleFluid::FindPairs() {
+// Pass 1 of pair finding over grid rows row0 .. row1 - 1, into buf from its start: every candidate
+// of the forward half-neighbourhood is written, and the cursor advances only for those closer than
+// one diameter (NaN distances are kept, as before). The order is cell by cell, particle by particle,
+// the cell and its right neighbour first, then the row above. cellPairs gets each cell's first pair
+// (counted from the start of buf).
+size_t ParticleFluid::FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs) {
     const float diameter = 2.0f * settings.radius;
     const float d2max = diameter * diameter;
-    const float invD = 1.0f / diameter;
     const int* start = cellStart_.data();
     const float* px = wx_.data();
     const float* py = wy_.data();
     const int W = gridW_, H = gridH_;
-
-    // Pass 1: every candidate of the forward half-neighbourhood is written, and the cursor advances
-    // only for those closer than one diameter (NaN distances are kept, as before). The order is
-    // cell by cell, particle by particle, the cell and its right neighbour first, then the row above.
     size_t used = 0;
-    for (int cy = 0; cy < H; ++cy) {
+    for (int cy = row0; cy < row1; ++cy) {
         const int* row = start + static_cast<size_t>(cy) * W;
+        int* rowPairs = cellPairs + static_cast<size_t>(cy) * W;
         const bool up = cy + 1 < H;
         for (int cx = 0; cx < W; ++cx) {
+            rowPairs[cx] = static_cast<int>(used);
             const int s = row[cx], e = row[cx + 1];
             if (s == e) continue;
             // This cell and the one to the right are contiguous in cell order, and so are the three
@@ -438,8 +469,8 @@ void ParticleFluid::FindPairs() {
             }
             // Room for every candidate of this cell, so the inner loops write without checks.
             const size_t room = static_cast<size_t>((e - s) * ((end1 - s) + (e2 - s2)));
-            if (pairs_.size() < used + room) pairs_.resize(std::max(pairs_.size() * 2, used + room));
-            Pair* out = pairs_.data();
+            if (buf.size() < used + room) buf.resize(std::max(buf.size() * 2, used + room));
+            Pair* out = buf.data();
             for (int k = s; k < e; ++k) {
                 const float xk = px[k], yk = py[k];
                 if (end1 - (k + 1) >= kCrowdedRun) {
@@ -467,14 +498,17 @@ void ParticleFluid::FindPairs() {
             }
         }
     }
-    pairCount_ = used;
+    return used;
+}
 
-    // Pass 2: distance, normal and weight of the accepted pairs, and the summed weight per particle
-    // (accumulated in pair order).
-    Pair* out = pairs_.data();
-    float* weight = weight_.data();
-    std::fill(weight, weight + n_, 0.0f);
-    // One pair: its distance, normal and weight, added to both particles' sums in pair order.
+// Pass 2 of pair finding: distance, normal and weight of the accepted pairs, and the summed weight
+// per particle, accumulated in pair order; a pair's second particle gets its share only below
+// `limit` (see FindPairs).
+void ParticleFluid::ShapePairs(Pair* out, size_t used, float* weight, int limit) {
+    const float invD = 1.0f / (2.0f * settings.radius);
+    const float* px = wx_.data();
+    const float* py = wy_.data();
+    // One pair: its distance, normal and weight.
     auto one = [&](Pair& p) {
         const int k = p.a, j = p.b;
         const float dx = px[j] - px[k], dy = py[j] - py[k];
@@ -492,7 +526,7 @@ void ParticleFluid::FindPairs() {
             p.w = 1.0f;
         }
         weight[k] += p.w;
-        weight[j] += p.w;
+        if (j < limit) weight[j] += p.w;
     };
     // A vector of pairs at a time: square root and division are exact in every lane, so each pair
     // gets the bits it gets alone. A vector holding coincident particles, and the last few pairs,
@@ -517,14 +551,107 @@ void ParticleFluid::FindPairs() {
             g[i].nx = nx[i];
             g[i].ny = ny[i];
             g[i].w = w[i];
+        }
+        for (int i = 0; i < kLanes; ++i) {
             weight[g[i].a] += w[i];
-            weight[g[i].b] += w[i];
+            if (g[i].b < limit) weight[g[i].b] += w[i];
         }
     }
     for (; q < used; ++q) one(out[q]);
+}
+
+// body(k0, k1) over the working particles split into one range per worker.
+template <class F>
+void ParticleFluid::ForParticles(F& body) {
+    const int T = workerCount_;
+    if (T <= 1) {
+        body(0, n_);
+        return;
+    }
+    auto work = [&](int w) {
+        // Ranges start on multiples of 16, so no two workers write to one cache line.
+        const int chunk = ((n_ + T - 1) / T + 15) & ~15;
+        const int k0 = std::min(n_, w * chunk), k1 = std::min(n_, k0 + chunk);
+        if (k0 < k1) body(k0, k1);
+    };
+    workers_.Run(T, work);
+}
+
+void ParticleFluid::FindPairs() {
+    const int W = gridW_, H = gridH_;
+    const int T = workerCount_;
+    const size_t cells = static_cast<size_t>(W) * static_cast<size_t>(H);
+    Fit(cellPairStart_, cells + 1);
+    int* cellPairs = cellPairStart_.data();
+    float* weight = weight_.data();
+    const int* start = cellStart_.data();
+
+    // Bands of rows holding about the same number of particles.
+    bandRow_.resize(static_cast<size_t>(T) + 1);
+    bandRow_[0] = 0;
+    for (int b = 1; b < T; ++b) {
+        const int target = static_cast<int>(static_cast<long long>(n_) * b / T);
+        int r = bandRow_[static_cast<size_t>(b) - 1];
+        while (r < H && start[static_cast<size_t>(r) * W] < target) ++r;
+        bandRow_[static_cast<size_t>(b)] = r;
+    }
+    bandRow_[static_cast<size_t>(T)] = H;
+    if (bands_.size() < static_cast<size_t>(T)) bands_.resize(static_cast<size_t>(T));
+
+    // Each band finds and shapes its pairs and sums their weights in pair order, except for the
+    // particles of the row after the band: those get pairs of both bands, and are summed below.
+    auto rowsFirstParticle = [&](int row) { return start[static_cast<size_t>(std::min(row, H)) * W]; };
+    auto find = [&](int b) {
+        const int r0 = bandRow_[static_cast<size_t>(b)], r1 = bandRow_[static_cast<size_t>(b) + 1];
+        const int z0 = rowsFirstParticle(r0), z1 = rowsFirstParticle(r1);
+        std::fill(weight + z0, weight + z1, 0.0f);
+        std::vector<Pair>& buf = b == 0 ? pairs_ : bands_[static_cast<size_t>(b)].pairs;
+        const size_t used = FindPairsInRows(r0, r1, buf, cellPairs);
+        ShapePairs(buf.data(), used, weight, z1);
+        bands_[static_cast<size_t>(b)].count = used;
+    };
+    workers_.Run(T, find);
+    size_t used = bands_[0].count;
+    for (int b = 1; b < T; ++b) {
+        bands_[static_cast<size_t>(b)].offset = used;
+        used += bands_[static_cast<size_t>(b)].count;
+    }
+    pairCount_ = used;
+    cellPairs[cells] = static_cast<int>(used);
+    if (T > 1) {
+        if (pairs_.size() < used) pairs_.resize(used);
+        auto append = [&](int b) {
+            if (b == 0) return;
+            const Band& band = bands_[static_cast<size_t>(b)];
+            if (band.count > 0) std::memcpy(pairs_.data() + band.offset, band.pairs.data(), band.count * sizeof(Pair));
+            const size_t c0 = static_cast<size_t>(bandRow_[static_cast<size_t>(b)]) * W;
+            const size_t c1 = static_cast<size_t>(bandRow_[static_cast<size_t>(b) + 1]) * W;
+            const int off = static_cast<int>(band.offset);
+            for (size_t c = c0; c < c1; ++c) cellPairs[c] += off;
+        };
+        workers_.Run(T, append);
+        // The first row of each band after the first: its particles' sums again from zero, over the
+        // pairs of the row before it and its own, in pair order.
+        const Pair* all = pairs_.data();
+        for (int b = 1; b < T; ++b) {
+            const int r = bandRow_[static_cast<size_t>(b)];
+            if (r >= H || (b > 1 && r == bandRow_[static_cast<size_t>(b) - 1])) continue;
+            const int k0 = rowsFirstParticle(r), k1 = rowsFirstParticle(r + 1);
+            std::fill(weight + k0, weight + k1, 0.0f);
+            const size_t q0 = static_cast<size_t>(cellPairs[static_cast<size_t>(std::max(r - 1, 0)) * W]);
+            const size_t q1 = static_cast<size_t>(cellPairs[static_cast<size_t>(r + 1) * W]);
+            for (size_t q = q0; q < q1; ++q) {
+                const int a = all[q].a, j = all[q].b;
+                if (a >= k0 && a < k1) weight[a] += all[q].w;
+                if (j >= k0 && j < k1) weight[j] += all[q].w;
+            }
+        }
+    }
+
     // Shares of a correction: lighter moves more. With one mass throughout both shares are 1 and the
     // pair loops skip them.
     if (!uniformMass_) {
+        const Pair* out = pairs_.data();
         const float* mass = wmass_.data();
         Fit(pairShares_, used);
         PairShares* shares = pairShares_.data();
@@ -583,9 +710,10 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
-                if (SurelyBeyond(shape, {x, y}, r + margin)) continue;
                 Vec2 n;
-                if (shape.Distance({x, y}, n) - r < margin) candidates_.push_back({k, s});
+                float dist;
+                if (DistanceWithin(shape, {x, y}, r + margin, dist, n) && dist - r < margin)
+                    candidates_.push_back({k, s});
             }
         }
     }
@@ -597,13 +725,15 @@ void ParticleFluid::FindBoundaryCandidates() {
 // exactly zero, so the pass is skipped: its values are finite and none is -0 (which adding zero
 // would turn into +0), so the skip leaves every bit as the pass would.
 void ParticleFluid::DiffuseUserData(float stepDt) {
-    const int n = n_;
     if (UniformUserData()) return;
-    const size_t np = pairCount_;
     const Pair* pairs = pairs_.data();
-    Fit(wuser_, static_cast<size_t>(n));
+    Fit(wuser_, static_cast<size_t>(n_));
     Vec4* user = wuser_.data();
-    for (int k = 0; k < n; ++k) user[k] = user_[order_[k]];
+    auto gather = [&](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) user[k] = user_[order_[k]];
+    };
+    ForParticles(gather);
+    const size_t np = pairCount_;
     for (size_t q = 0; q < np; ++q) {
         const Pair& p = pairs[q];
         float rate = 0.5f * (wdiff_[p.a] + wdiff_[p.b]) * p.w * stepDt;
@@ -616,7 +746,10 @@ void ParticleFluid::DiffuseUserData(float stepDt) {
         ua.x += dx; ua.y += dy; ua.z += dz; ua.w += dw;
         ub.x -= dx; ub.y -= dy; ub.z -= dz; ub.w -= dw;
     }
-    for (int k = 0; k < n; ++k) user_[order_[k]] = user[k];
+    auto scatter = [&](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) user_[order_[k]] = user[k];
+    };
+    ForParticles(scatter);
 }
 
 bool ParticleFluid::UniformUserData() const {
@@ -636,11 +769,9 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     FindPairs();
     FindBoundaryCandidates();
 
-    const int n = n_;
     const float diameter = 2.0f * settings.radius;
     float* vx = wvx_.data();
     float* vy = wvy_.data();
-    const size_t np = pairCount_;
     const Pair* pairs = pairs_.data();
 
     // Gravity, and the settling of particles inside the liquid (the summed weight was accumulated by
@@ -649,11 +780,6 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const float w0 = settings.restWeight;
     const float gx = settings.gravity.x * dt, gy = settings.gravity.y * dt;
     const float keep = std::clamp(1.0f - settings.settleDamping * dt, 0.0f, 1.0f);
-    for (int k = 0; k < n; ++k) {
-        const float s = weight[k] >= w0 ? keep : 1.0f;
-        vx[k] = vx[k] * s + gx * wgrav_[k];
-        vy[k] = vy[k] * s + gy * wgrav_[k];
-    }
 
     // What the pair loop needs of each particle, packed so a neighbour costs one load:
     // - pressure as a velocity per unit weight;
@@ -672,14 +798,23 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const float base = settings.viscosity;
     const float* visc = wvisc_.data();
     PairInput* in = pairInput_.data();
-    for (int k = 0; k < n; ++k) {
-        const float wk = weight[k];
-        float h = strength * (wk - w0);
-        h = h > 0 ? (h < pmax ? h : pmax) : 0.0f;
-        const float crowd = wk * (1.0f / 4.0f);
-        in[k] = {h * velScale, crowd > 1.0f ? 1.0f / (crowd * crowd) : 1.0f,
-                 wk > 1.0f ? 0.5f / (2.0f * wk - 1.0f) : 0.5f, 0.5f * (visc[k] + base)};
-    }
+    const float* grav = wgrav_.data();
+    auto perParticle = [&](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) {
+            const float s = weight[k] >= w0 ? keep : 1.0f;
+            vx[k] = vx[k] * s + gx * grav[k];
+            vy[k] = vy[k] * s + gy * grav[k];
+        }
+        for (int k = k0; k < k1; ++k) {
+            const float wk = weight[k];
+            float h = strength * (wk - w0);
+            h = h > 0 ? (h < pmax ? h : pmax) : 0.0f;
+            const float crowd = wk * (1.0f / 4.0f);
+            in[k] = {h * velScale, crowd > 1.0f ? 1.0f / (crowd * crowd) : 1.0f,
+                     wk > 1.0f ? 0.5f / (2.0f * wk - 1.0f) : 0.5f, 0.5f * (visc[k] + base)};
+        }
+    };
+    ForParticles(perParticle);
 
     // Pressure, damping and viscosity, pair by pair in the fixed pair order. Each exchange conserves
     // momentum: the lighter particle takes the larger share.
@@ -687,6 +822,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     // One flat loop: a's velocity goes through memory from pair to pair (the store is forwarded to
     // the next load), which costs less than a branch at the end of each particle's run of pairs. It is
     // made twice, with and without mass shares, so neither tests for them pair by pair.
+    const size_t np = pairCount_;
     auto pairLoop = [&](auto uniformMass) {
         for (size_t q = 0; q < np; ++q) {
             const Pair& p = pairs[q];
@@ -740,26 +876,29 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     const float vcrowd2 = vcrowd * vcrowd;
     float* px = wx_.data();
     float* py = wy_.data();
-    for (int k = 0; k < n; ++k) {
-        float v2 = vx[k] * vx[k] + vy[k] * vy[k];
-        if (weight[k] > 4.0f && v2 > vcrowd2) {
-            float s = vcrowd / std::sqrt(v2);
-            vx[k] *= s;
-            vy[k] *= s;
-            v2 = vcrowd2;
-        }
-        if (!(v2 <= vmax2)) {  // also catches NaN
-            if (std::isfinite(v2)) {
-                float s = vmax / std::sqrt(v2);
+    auto move = [&](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) {
+            float v2 = vx[k] * vx[k] + vy[k] * vy[k];
+            if (weight[k] > 4.0f && v2 > vcrowd2) {
+                float s = vcrowd / std::sqrt(v2);
                 vx[k] *= s;
                 vy[k] *= s;
-            } else {
-                vx[k] = vy[k] = 0;
+                v2 = vcrowd2;
             }
+            if (!(v2 <= vmax2)) {  // also catches NaN
+                if (std::isfinite(v2)) {
+                    float s = vmax / std::sqrt(v2);
+                    vx[k] *= s;
+                    vy[k] *= s;
+                } else {
+                    vx[k] = vy[k] = 0;
+                }
+            }
+            px[k] += vx[k] * dt;
+            py[k] += vy[k] * dt;
         }
-        px[k] += vx[k] * dt;
-        py[k] += vy[k] * dt;
-    }
+    };
+    ForParticles(move);
 
     // Solid shapes: push penetrating particles out and take away their approach speed relative to
     // the shape. Sensors only report (below).
@@ -771,9 +910,10 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         const FluidShape& s = shapes[c.shape];
         if (!s.solid) continue;
         Vec2 p{px[c.k], py[c.k]};
-        if (SurelyBeyond(s, p, r)) continue;
         Vec2 nrm;
-        float sep = s.Distance(p, nrm) - r;
+        float dist;
+        if (!DistanceWithin(s, p, r, dist, nrm)) continue;
+        float sep = dist - r;
         if (sep >= 0) continue;
         // Out to the surface plus this particle's own bit of roughness (see Settings::wallRoughness).
         sep -= roughness * RoughnessOf(order_[c.k]);
@@ -804,9 +944,9 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
     for (const Candidate& c : candidates_) {
         const FluidShape& s = shapes[c.shape];
         Vec2 p{px[c.k], py[c.k]};
-        if (SurelyBeyond(s, p, 2.0f * r)) continue;
         Vec2 nrm;
-        float d = s.Distance(p, nrm);
+        float d;
+        if (!DistanceWithin(s, p, 2.0f * r, d, nrm)) continue;
         float sep = d - r;
         if (sep >= r) continue;
         contacts_.push_back({order_[c.k], c.shape, sep, p - nrm * d, nrm});
@@ -828,6 +968,10 @@ void ParticleFluid::Step(float dt) {
     lastSubsteps_ = sub;
     Gather();
     if (n_ == 0) return;
+    int threads = settings.threads;
+    if (threads <= 0) threads = 1;
+    threads = std::min(threads, UsableCores());
+    workerCount_ = std::clamp(threads, 1, 64);
     const float h = dt / static_cast<float>(sub);
     for (int i = 0; i < sub; ++i) Substep(h, i == sub - 1, dt);
     Scatter();

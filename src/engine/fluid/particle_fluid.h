@@ -13,14 +13,20 @@
 //   bounded for crowded particles), speed cap, move, solve boundaries; the last substep also
 //   diffuses user data and records the boundary contacts
 //   scatter back.
-// One thread, fixed orders, float math: the same input gives the same result bit for bit. Working
-// buffers keep their capacity, so a step allocates nothing once the particle count has been seen.
+// Fixed orders, float math: the same input gives the same result bit for bit. Pair finding and the
+// per-particle loops can be spread over a few worker threads (Settings::threads), split so that
+// every particle gets its sums in the one-thread order, so the result is the same bit for bit for
+// every thread count. The pair exchanges stay on one thread: each pair reads the velocities the
+// pairs before it left, and keeping that order across threads (row by row, each a few cells behind
+// the one below) cost more in waiting than it saved. Working buffers keep their capacity, so a step
+// allocates nothing once the particle count has been seen.
 //
 // This file knows nothing of game objects or the physics layer: the owner fills the boundary list
 // (FluidShape) before each step and reads the contacts and the per-shape push after it.
 #include <cstdint>
 #include <vector>
 
+#include "engine/fluid/fluid_workers.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -110,6 +116,11 @@ public:
         // lasting for tens of seconds, while drops and thin streams in the air fall freely.
         float settleDamping = 1.0f;
         float maxMoveFraction = 0.75f; // cap of the distance moved per substep, in diameters
+        // Threads for pair finding and the particle loops (the caller's included), at most the
+        // processors the process may use; 0 is one. Every count gives the same result bit for bit.
+        // More than one pays only with processors to spare: the loops hand over work several times a
+        // substep, and a worker that waits for a processor holds up the rest.
+        int threads = 0;
     };
 
     Settings settings;
@@ -193,6 +204,10 @@ private:
     void Scatter();
     void SortIntoCells();
     void FindPairs();
+    size_t FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs);
+    void ShapePairs(Pair* out, size_t used, float* weight, int limit);
+    template <class F>
+    void ForParticles(F& body);
     static size_t ScanCrowdedRun(const float* px, const float* py, int k, int j, int end, float d2max, Pair* out,
                                  size_t used);
     void FindBoundaryCandidates();
@@ -234,6 +249,19 @@ private:
     float originX_ = 0, originY_ = 0, invCell_ = 10;
     int gridW_ = 1, gridH_ = 1;
     int lastSubsteps_ = 0;
+
+    // Threads: the rows of the grid are split into one band per worker for pair finding; bands after
+    // the first write their pairs apart and are appended in band order.
+    struct Band {
+        std::vector<Pair> pairs;
+        size_t count = 0;
+        size_t offset = 0;
+    };
+    int workerCount_ = 1;             // workers of this step
+    std::vector<int> cellPairStart_;  // by cell, its first pair; the last entry is pairCount_
+    std::vector<int> bandRow_;        // by band, its first row; the last entry is gridH_
+    std::vector<Band> bands_;
+    FluidWorkers workers_;
 };
 
 }  // namespace engine

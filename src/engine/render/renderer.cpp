@@ -191,10 +191,13 @@ bool Renderer::OpenWindow(const char* title) {
         CloseWindow();
         return false;
     }
-    // Portrait at the logical size, smaller when the display is not tall enough.
+    // Portrait at the logical size, smaller when the display is not tall enough. The invisible
+    // drivers' display is a made-up size nobody looks at: there the window keeps the frame's size,
+    // so presenting it is a plain copy instead of a scaled one.
+    const bool invisible = name == "offscreen" || name == "dummy";
     int ww = width_, wh = height_;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (!invisible && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         float fit = std::min(usable.w * 0.95f / ww, usable.h * 0.9f / wh);
         if (fit < 1) {
             ww = std::max(1, static_cast<int>(ww * fit));
@@ -208,8 +211,20 @@ bool Renderer::OpenWindow(const char* title) {
         CloseWindow();
         return false;
     }
+    // The software renderer draws into the window's surface. SDL would otherwise keep that surface
+    // as a texture of a GPU renderer (an emulated one where there is no GPU) and draw it each frame;
+    // asked not to (unless the user's environment says otherwise), it hands the pixels to the
+    // display as they are.
+    auto plainWindowSurface = [] {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    };
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driverHint && SDL_strcasecmp(driverHint, "software") == 0) plainWindowSurface();
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl_) {
+        plainWindowSurface();
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!sdl_) {
         Log::Error(std::string("Cannot create the window renderer: ") + SDL_GetError());
         CloseWindow();
@@ -359,11 +374,19 @@ void Renderer::Rasterize() {
         return;
     }
     SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     SDL_FRect dst = Letterbox(width_, height_, std::max(1, ow), std::max(1, oh));
+    // A frame that fills the window exactly needs no black bars, and an opaque one is the same
+    // copied as blended over black: a plain copy, which a software window does without converting
+    // pixel by pixel through blending.
+    const bool fills = dst.x == 0 && dst.y == 0 && dst.w == static_cast<float>(ow) && dst.h == static_cast<float>(oh);
+    const bool opaque = frameCamera_.background.a >= 1.0f;
+    if (!fills) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
+    SDL_SetTextureBlendMode(target_, fills && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(sdl_, target_, nullptr, &dst);
     SDL_RenderPresent(sdl_);
 }

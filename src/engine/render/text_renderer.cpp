@@ -99,7 +99,7 @@ TTF_Font* TextRenderer::Font(int pixels, bool wide) {
         ttfStarted_ = true;
     }
     const std::string& path = wide ? WideFontPath() : FontPath();
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    TTF_Font* font = OpenFont(path, pixels);
     if (!font) {
         Log::Error("Cannot open font " + path + ": " + TTF_GetError());
         if (wide) return Font(pixels, false);
@@ -108,6 +108,27 @@ TTF_Font* TextRenderer::Font(int pixels, bool wide) {
     }
     fonts_[key] = font;
     return font;
+}
+
+TTF_Font* TextRenderer::OpenFont(const std::string& path, int pixels) {
+    constexpr Sint64 kMaxKeptFontBytes = 8 << 20;
+    auto it = fontFiles_.find(path);
+    if (it == fontFiles_.end()) {
+        std::vector<char> bytes;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            const Sint64 size = SDL_RWsize(file);
+            if (size > 0 && size <= kMaxKeptFontBytes) {
+                bytes.resize(static_cast<size_t>(size));
+                if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+            }
+            SDL_RWclose(file);
+        }
+        it = fontFiles_.emplace(path, std::move(bytes)).first;
+    }
+    const std::vector<char>& bytes = it->second;
+    if (bytes.empty()) return TTF_OpenFont(path.c_str(), pixels);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? TTF_OpenFontRW(rw, 1, pixels) : TTF_OpenFont(path.c_str(), pixels);
 }
 
 float TextRenderer::Width(TTF_Font* font, const std::string& s) {

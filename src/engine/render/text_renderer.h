@@ -1,5 +1,5 @@
 #pragma once
-// Text for the renderer: the font (DejaVu Sans) opened once per pixel size, line layout with
+// Text for the renderer: the font (DejaVu Sans) read once and opened once per pixel size, line layout with
 // wrapping, and a texture per rendered line of text, kept while it is drawn and dropped some frames
 // after it was last used.
 #include <cstdint>
@@ -53,6 +53,7 @@ public:
 
 private:
     TTF_Font* Font(int pixels, bool wide = false);
+    TTF_Font* OpenFont(const std::string& path, int pixels);
     float Width(TTF_Font* font, const std::string& s);
 
     struct Entry {
@@ -61,6 +62,9 @@ private:
         uint64_t lastUsed = 0;
     };
     std::map<int, TTF_Font*> fonts_;
+    // Font files read once, by path: every size opens from these bytes instead of reading the file
+    // again in many small reads. A file too large to keep (a big CJK collection) is opened from disk.
+    std::map<std::string, std::vector<char>> fontFiles_;
     std::map<std::pair<int, std::string>, Entry> lines_;
     uint64_t frame_ = 0;
     bool ttfStarted_ = false;
