@@ -20,11 +20,11 @@
 #include "engine/kernel/time.h"
 #include "meta/CastleUpgradeController.h"
 #include "meta/PrincessesDataController.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
+#include "services/ads/AdController.h"
+#include "services/notifications/NotificationController.h"
 #include "services/PurchaseManager.h"
-#include "services/RemoteConfigController.h"
-#include "services/VexilController.h"
+#include "services/config/RemoteConfigController.h"
+#include "services/ads/VexilController.h"
 
 LF_REGISTER_COMPONENT(Core)
 

@@ -19,8 +19,8 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
 #include "meta/RewardManager.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
+#include "services/ads/AdController.h"
+#include "services/notifications/NotificationController.h"
 #include "services/PurchaseManager.h"
 #include "ui/TutorController.h"
 

@@ -21,7 +21,8 @@
 #include "mechanics/LightTunnelActivator.h"
 #include "meta/Princess.h"
 #include "meta/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdCompanions.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"
 #include "ui/UI_Hints.h"
@@ -596,3 +597,5 @@ void UI_GameCanvas::ShowHideUI() {
     for (const auto& o : hideableObject)
         if (engine::GameObject* g = o.get()) g->SetActive(!g->activeSelf());
 }
+
+NoInternetInformPanel* UI_GameCanvas::GetNoInternetInformPanel() const { return noInternetInformPanel.get(); }

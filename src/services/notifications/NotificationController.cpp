@@ -1,4 +1,4 @@
-#include "services/NotificationController.h"
+#include "services/notifications/NotificationController.h"
 
 #include "core/device/SettingsController.h"
 #include "engine/kernel/log.h"
