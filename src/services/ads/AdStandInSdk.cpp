@@ -50,6 +50,7 @@ AdStandInSdk::Settings ReadSettings() {
     number("interstitialSeconds", s.interstitialSeconds);
     number("rewardedSeconds", s.rewardedSeconds);
     flag("fill", s.fill);
+    flag("bannerFill", s.bannerFill);
     flag("adsEnabled", s.adsEnabled);
     flag("initFails", s.initFails);
     return s;
@@ -155,6 +156,7 @@ void AdStandInSdk::requestRewarded(RewardedListener listener) {
 }
 
 void AdStandInSdk::showBanner() {
+    if (!settings.bannerFill) return;
     bannerShown_ = true;
     Screen()->SetBanner(true);
 }

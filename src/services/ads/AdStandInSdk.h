@@ -6,7 +6,7 @@
 // application pause as it appears and the resume as it ends, as the system does around a real
 // advertisement; a rewarded card has a close button that ends it early, without the reward. A
 // rewarded card watched to its end answers "completed" in the frame after the resume. The banner is
-// a drawn strip along the bottom of the screen. Durations and fill come from
+// a drawn strip along the bottom of the screen, when banners fill. Durations and fill come from
 // resources/Services/AdStandIn.json; tests script each request.
 #include <deque>
 #include <functional>
@@ -41,7 +41,8 @@ public:
     struct Settings {
         float interstitialSeconds = 5;
         float rewardedSeconds = 15;
-        bool fill = true;
+        bool fill = true;        // full-screen requests are filled
+        bool bannerFill = true;  // a shown banner is drawn
         bool adsEnabled = true;
         bool initFails = false;
         std::string initFailMessage = "advertisements are not available";
