@@ -172,9 +172,9 @@ void AdController::ShowInterstitial(const std::string& placement, bool debug, st
     UI_GameCanvas* hud = engine::World::FindObjectOfType<UI_GameCanvas>();
     if (a->InterstitialIsReady()) {
         a->ShowInterstitial(interstitialPlacement);
-    } else if (hud && !engine::Reachability::IsReachable() && hud->noInternetInformPanel) {
+    } else if (hud && !engine::Reachability::IsReachable() && hud->GetNoInternetInformPanel()) {
         engine::Ref<AdController> self(this);
-        hud->noInternetInformPanel->OpenPanel([self] {
+        hud->GetNoInternetInformPanel()->OpenPanel([self] {
             if (AdController* c = self.get()) c->InterstitialClosed();
         });
         lastAdWatched = OfflineTimeController::UtcNow();

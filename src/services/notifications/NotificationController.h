@@ -1,45 +1,112 @@
 #pragma once
-// Local notifications on the core rig: its staged start (the notification channel), and the pending
-// notification rewards that travel in the saved game ("nRs").
+// Local notifications on the core rig, and the notification rewards of the saved game ("nRs").
 //
-// This is the start-up contract and the saved part only. The pending rewards are kept exactly as they
-// were read and written back; checking and granting them, and scheduling the time-warp notification
-// on application pause, come with the full service later.
+// Parts of the game register a notification for a future moment; the queue goes to the desktop's
+// notifier when the application is paused (minimised) and is stored under "notifications", and
+// everything is cancelled when it comes back. Push moments are stored in one fixed form,
+// "YYYY-MM-DD HH:MM:SS" (UTC); an entry whose moment cannot be read is dropped (logged).
+//
+// Reward windows open one at a time from the saved payloads. A window closed without its take
+// button keeps its payload for the next start, and the next window follows.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/ICoreSingleton.h"
+#include "engine/clock.h"
 #include "engine/kernel/event.h"
+#include "engine/kernel/sequence.h"
+#include "services/notifications/NotificationReward.h"
 
 class NotificationController : public CoreSingleton<NotificationController>, public ICoreSingleton {
 public:
-    static constexpr const char* kChannelId = "Dorrin_Channel";
+    enum class ENotifyPlatform { Null = 0, Android = 1, Ios = 2 };
+    struct NotificationInfo {
+        std::string title;
+        std::string text;
+        std::string timeToPush;
+        std::string smallIcon;
+        std::string largeIcon;
+        std::string customData;
+        template <class V>
+        void Fields(V& v) {
+            v("title", title);
+            v("text", text);
+            v("timeToPush", timeToPush);
+            v("smallIcon", smallIcon);
+            v("largeIcon", largeIcon);
+            v("customData", customData);
+        }
+    };
+    struct PackingClass {
+        std::vector<std::string> strings;
+        template <class V>
+        void Fields(V& v) {
+            v("strings", strings);
+        }
+    };
+    static constexpr const char* saveName = "notifications";
+    static constexpr const char* channelID = "Dorrin_Channel";
+    static constexpr const char* kChannelId = channelID;
+    static constexpr const char* kWindowTemplate = "UI/NotificationWindow";
+
+    std::optional<std::vector<NotificationInfo>> notifications;
+    ENotifyPlatform notifyPlatform = ENotifyPlatform::Null;
+    engine::Ref<NotificationReward> notificationReward;
+    engine::SequenceHandle rewardRoutine;
 
     void Init() override;
     bool IsInInitialize() override { return isInInitialize; }
     bool IsInitialized() override { return isInitialized; }
     float MaxTimeForInit() override { return 3.0f; }
 
-    // Adds each payload text as a pending notification reward.
+    void RegisterNotify(const std::string& title, const std::string& text, engine::DateTime pushUtc, const std::string& smallIcon,
+                        const std::string& largeIcon, const std::string& customData);
+    void CancelAllNotifications();
+    std::optional<std::string> CheckAppOpenedByNotify() { return std::nullopt; }
+    std::vector<std::string> SaveNotificationRewards() const;
     void LoadNotificationRewards(const std::vector<std::string>& data);
-    // The payload text of every pending reward, in order; empty when there are none.
-    std::vector<std::string> SaveNotificationRewards() const { return pendingRewards_; }
 
-    // Raised when the service has finished or declined its start.
     static inline engine::Event<> OnEndOfInit;
-    // True while a notification-reward window is open.
-    static bool IsOpened() { return St().isOpened; }
-    static void SetOpened(bool open) { St().isOpened = open; }
+    static bool IsOpened() { return St().opened; }
+    static void SetOpened(bool open) { St().opened = open; }
     // The channel registered with the platform ("" before).
     static const std::string& RegisteredChannel() { return St().channel; }
 
-private:
-    std::vector<std::string> pendingRewards_;
+    // The fixed form of push moments, and its reading back.
+    static std::string FormatPush(engine::DateTime utc);
+    static bool ParsePush(const std::string& text, engine::DateTime& out);
 
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void LoadQueue();
+    void DropPassed();
+    void SaveQueue();
+    void Send(const NotificationInfo& info);
+    NotificationReward* Rewards();
+    engine::Sequence RewardWindowsRoutine();
+
+    void OnNotificationsSwitchedOn();
+    engine::Sequence SwitchedOnRoutine();
+    bool hooked_ = false;
+    bool windowsRunning_ = false;
     struct Statics {
-        bool isOpened = false;
+        bool opened = false;
         std::string channel;
     };
     static Statics& St();
 };
+
+// The Android API level; this platform has none and answers 0.
+class AndroidSDKVersion {
+public:
+    static int Get() { return 0; }
+};
+
+// An empty scene controller.
+class ServicesController : public engine::Component {};

@@ -598,4 +598,8 @@ void UI_GameCanvas::ShowHideUI() {
         if (engine::GameObject* g = o.get()) g->SetActive(!g->activeSelf());
 }
 
-NoInternetInformPanel* UI_GameCanvas::GetNoInternetInformPanel() const { return noInternetInformPanel.get(); }
+NoInternetInformPanel* UI_GameCanvas::GetNoInternetInformPanel() {
+    // The HUD's own notice sits in its template; a scene may name another one.
+    if (!noInternetInformPanel) noInternetInformPanel = GetComponentInChildren<NoInternetInformPanel>(true);
+    return noInternetInformPanel.get();
+}

@@ -152,7 +152,7 @@ public:
     void Clone(engine::RectTransform* startPoint);
     void ClonProcess(engine::RectTransform* startPoint, engine::GameObject* toRemove);
     engine::Sequence ClonProcessRoutine(engine::Ref<engine::RectTransform> startPoint, engine::Ref<engine::GameObject> toRemove);
-    NoInternetInformPanel* GetNoInternetInformPanel() const;
+    NoInternetInformPanel* GetNoInternetInformPanel();
 
     // --- debug ---
     void Dev_WinEvent();
