@@ -118,6 +118,13 @@ bool AdStandInSdk::Showing() const {
 
 AdStandInSdk::Script AdStandInSdk::Next(bool rewarded) {
     Script s;
+    // One advertisement covers the screen at a time: a request made meanwhile is not filled.
+    const AdStandInScreen* screen = screen_.get();
+    if (screen && (screen->showing || !screen->requests.empty())) {
+        engine::Log::Info("[AdStandIn] an advertisement is on screen; the request is not filled");
+        s.outcome = Outcome::NoFill;
+        return s;
+    }
     if (!scripts.empty()) {
         s = scripts.front();
         scripts.pop_front();
@@ -239,7 +246,7 @@ void AdStandInScreen::Appear(const Pending& p) {
     Label(note, rewarded ? Term("Ads/rewardNote", "Watch to the end for your reward") : Term("Ads/note", "The game goes on after this break"),
           44, false, "#6b4423");
 
-    engine::GameObject* count = Child(body, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 330}, {760, 100});
+    engine::GameObject* count = Child(body, "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 300}, {760, 100});
     countdown_ = engine::Ref<engine::Component>(Label(count, "", 56, true, "#6b4423"));
 
     if (rewarded) {
@@ -254,7 +261,7 @@ void AdStandInScreen::Appear(const Pending& p) {
         Label(label, Term("Ads/close", "Close"), 52, true, "#f3e3c3");
     }
     UpdateCountdown();
-    engine::Log::Info(std::string("[AdStandIn] ") + (rewarded ? "rewarded" : "interstitial") + " placeholder shown");
+    engine::Log::Info(std::string("[AdStandIn] ") + (rewarded ? "rewarded" : "interstitial") + " placeholder shown; application paused");
     engine::World::SendApplicationPause(true);
 }
 
@@ -276,7 +283,7 @@ void AdStandInScreen::End(bool watchedToEnd) {
     auto done = listener.onCompleted;
     const auto outcome = script.outcome;
     engine::Log::Info(std::string("[AdStandIn] ") + (wasRewarded ? "rewarded" : "interstitial") + " placeholder ended" +
-                      (watchedToEnd ? "" : " early"));
+                      (watchedToEnd ? "" : " early") + "; application resumed");
     if (wasRewarded && watchedToEnd && outcome == AdStandInSdk::Outcome::CompleteWhilePaused && done) done();
     engine::World::SendApplicationPause(false);
     if (wasRewarded && watchedToEnd && outcome != AdStandInSdk::Outcome::CompleteWhilePaused && done)
@@ -296,13 +303,9 @@ void AdStandInScreen::SetBanner(bool shown) {
     banner_ = engine::Ref<engine::GameObject>(root);
     engine::GameObject* strip = Child(root, "Strip", {0, 0}, {1, 0}, {0, kBannerHeight / 2}, {0, kBannerHeight});
     auto* back = strip->AddComponent<engine::Image>();
-    back->color = Hex("#2b2f36");
+    back->sprite = "art/ui/ad_banner.svg";
     back->raycastTarget = true;
     strip->AddComponent<UI_TapSink>();
-    engine::GameObject* edge = Child(strip, "Edge", {0, 1}, {1, 1}, {0, -3}, {0, 6});
-    auto* line = edge->AddComponent<engine::Image>();
-    line->color = Hex("#d9a441");
-    line->raycastTarget = false;
-    engine::GameObject* label = Child(strip, "Label", {0, 0}, {1, 1}, {0, 0}, {-40, 0});
+    engine::GameObject* label = Child(strip, "Label", {0, 0}, {1, 1}, {0, -6}, {-80, -40});
     Label(label, Term("Ads/banner", "Advertisement"), 48, true, "#e8e8e8");
 }
