@@ -13,7 +13,8 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/resources.h"
 #include "neighbours.h"
-#include "services/RemoteConfigController.h"
+#include "services/ads/AdStandInSdk.h"
+#include "services/config/RemoteConfigController.h"
 
 namespace {
 using StoreType = GlobalConfigs::StoreInfo::StoreType;
@@ -148,9 +149,9 @@ TEST_F(GlobalConfigsTest, StoreSwitchesPerStoreType) {
         {StoreType::CHINA, "GooglePlay", false, false},
         {static_cast<StoreType>(7), "GooglePlay", false, false},
     };
-    auto* sdk = neighbours::InstallAdAdapter();
+    AdStandInSdk& sdk = AdStandInSdk::instance();
     for (const StoreCase& c : cases) {
-        sdk->enabled = c.ads;
+        sdk.settings.adsEnabled = c.ads;
         GlobalConfigs::StoreInfo info;
         info.storeType = c.type;
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -159,7 +160,7 @@ TEST_F(GlobalConfigsTest, StoreSwitchesPerStoreType) {
         EXPECT_EQ(info.AdsIsOn(), c.ads);
     }
     // The other stores do not ask the SDK.
-    sdk->enabled = false;
+    sdk.settings.adsEnabled = false;
     GlobalConfigs::StoreInfo ru;
     ru.storeType = StoreType::RU_STORE;
     EXPECT_TRUE(ru.AdsIsOn());
@@ -184,13 +185,13 @@ TEST_F(GlobalConfigsTest, AdvertisementTimingsFollowTheRemoteConfigurationOnceIt
     Boot();
     Step();  // the remote stage starts its fetch
     EXPECT_EQ(ads.SecondsBetweenTwoAds(), 90);
-    EXPECT_EQ(ads.FirstBannerLevel(), 6);
-    EXPECT_EQ(ads.FirstInterLevel(), 8);
+    EXPECT_EQ(ads.FirstBannerLevel(), 0);  // the first levels are remote values only: their defaults
+    EXPECT_EQ(ads.FirstInterLevel(), 0);
 
     remote->Answer(RemoteConfigOrigin::Remote, {{"interDelay", "30"}, {"adBannerStart", "3"}});
     EXPECT_EQ(ads.SecondsBetweenTwoAds(), 30);  // the remote value, even though it is smaller
     EXPECT_EQ(ads.FirstBannerLevel(), 3);
-    EXPECT_EQ(ads.FirstInterLevel(), 8);  // no remote value: the asset's level holds
+    EXPECT_EQ(ads.FirstInterLevel(), 0);  // no remote value: the default, never the asset's level
 }
 
 TEST_F(GlobalConfigsTest, SecretsComeFromTheEnvironmentOrTheSecretsFileAndAreNeverLogged) {

@@ -22,7 +22,7 @@
 #include "engine/kernel/scene.h"
 #include "engine/kernel/time.h"
 #include "neighbours.h"
-#include "services/NotificationController.h"
+#include "services/notifications/NotificationController.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;

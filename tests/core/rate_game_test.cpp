@@ -8,7 +8,7 @@
 
 #include "core/rig/GlobalConfigs.h"
 #include "core/device/RateGameController.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "engine/platform/address_opener.h"
 #include "engine/prefs.h"
 #include "flow_fixture.h"
@@ -35,6 +35,7 @@ class RatePrompt : public flow::FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
+        neighbours::InstallAdAdapter()->ready = true;  // an interstitial request passes the policy's gate
         std::vector<std::pair<std::string, std::string>> scenes = {
             {"Boot", "[]"}, {"Logo", "[]"}, {"Castle", "[]"}, {"Shop", "[]"}, {"Map", "[]"}};
         const std::string level = R"([{"name": "Main Camera", "components": [{"type": "Camera"}]},

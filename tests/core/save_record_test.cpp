@@ -18,7 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/kernel/object.h"
 #include "neighbours.h"
-#include "services/NotificationController.h"
+#include "services/notifications/NotificationController.h"
 #include "ui/TutorController.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/kernel/world.h"
 #include "flow_fixture.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/UIPlayButton.h"
 
 namespace {
@@ -270,9 +270,10 @@ TEST_F(Switching, BackFromTheShopBeforeAnySwitchDoesNothing) {
 }
 
 TEST_F(Switching, ARatsRestartAsksForTheRewardedAdvertisement) {
+    neighbours::InstallAdAdapter()->ready = true;  // online, with no advertisement loaded
     Open("Level_Rats_01");
     Loader()->ReloadSceneWithAD();
-    EXPECT_EQ(CoreSingleton<AdController>::Get()->lastRewardedPlacement, "Rat_Reload_Level");
+    EXPECT_EQ(CoreSingleton<AdController>::Get()->rewPlacement, "Rat_Reload_Level");
     EXPECT_FALSE(Loader()->alreadySwitched);  // none could be shown: dismissed
     AdController::OnGiveReward();            // a watched one reloads the level
     EXPECT_TRUE(Loader()->alreadySwitched);

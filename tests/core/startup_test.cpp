@@ -9,9 +9,9 @@
 #include "engine/prefs.h"
 #include "engine/kernel/time.h"
 #include "neighbours.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
-#include "services/RemoteConfigController.h"
+#include "services/ads/AdController.h"
+#include "services/notifications/NotificationController.h"
+#include "services/config/RemoteConfigController.h"
 
 namespace {
 using neighbours::FakeAdAdapter;

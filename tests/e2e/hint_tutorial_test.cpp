@@ -111,7 +111,7 @@ public:
             stage_ = 3;
             wonAt_ = frame_;
         }
-        if (stage_ == 3 && frame_ - wonAt_ > 400) {
+        if (stage_ == 3 && frame_ - wonAt_ > 700) {  // after the result screen's interstitial
             RewardTaker* result = RewardTaker::Get();
             if (engine::GameObject* next = result ? Find(result->gameObject(), "Next") : nullptr) Tap(Centre(next));
             stage_ = 4;

@@ -1,8 +1,10 @@
 // A replay of the first minutes of play, run as the command line does from the boot scene with the
-// developer tools on: as Level_001 starts the debug win button is pressed, then "Collect" on the
-// result screen and "Next level". The log shows the switch to Level_002, the saved wallet holds the
-// reward, and the last frame shows the HUD of level 2 with the reward times 5 on its coin counter
-// (its top bar matches the same HUD drawn here in the test).
+// developer tools on: as Level_001 starts the debug win button is pressed; the result screen's
+// interstitial placeholder covers the game and ends; then "Collect x2" (the rewarded placeholder
+// runs to its end and the reward is doubled) and "Next level". The log shows each placeholder's
+// pause and resume before the switch to Level_002, the saved wallet holds the doubled reward, and
+// the last frame shows the HUD of level 2 with it times 5 on its coin counter (its top bar matches
+// the same HUD drawn here in the test).
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_image.h>
@@ -25,19 +27,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // The pointer presses of the replay, in logical screen pixels (origin bottom-left): the debug win
-// button (first of the row above the HUD's bottom buttons), "Collect" (the first collect button of
-// the result screen), "Next level" (the right one of the ways out).
+// button (first of the row above the HUD's bottom buttons), "Collect x2" (the second collect button
+// of the result screen), "Next level" (the right one of the ways out).
 const char* kReplay = R"(# Level_001 is the active scene from about frame 1051
 1080 down 51 150
 1081 up 51 150
-# the collect buttons have faded in 2 s after the win
-1230 down 270 465
-1231 up 270 465
-# the coins have flown and been counted; the ways out are shown
-1400 down 372 290
-1401 up 372 290
+# the result screen's interstitial placeholder (3 s) has come and gone
+1530 down 270 388
+1531 up 270 388
+# the rewarded placeholder (5 s) has ended; the coins have flown and been counted
+2060 down 372 290
+2061 up 372 290
 )";
-constexpr int kFrames = 1560;
+constexpr int kFrames = 2420;
+constexpr int kMidInterstitial = 1400;  // the interstitial placeholder covers the result screen
 
 // The coin balance of a saved game: "rC" holds the wallet's text, whose entries are balances' texts.
 int SavedCoins(const std::string& saveGame) {
@@ -135,17 +138,26 @@ TEST_F(Replay, FromTheBootSceneTheDebugWinCollectAndNextLevelLeadToLevelTwo) {
     const auto log = LogLines();
     const long level1 = IndexOf(log, "<color=green> Success while get level data Level_001 </color>");
     const long result = IndexOf(log, "WinPanel - Show", level1);
+    const long interPause = IndexOf(log, "[AdStandIn] interstitial placeholder shown; application paused", result);
+    const long interResume = IndexOf(log, "[AdStandIn] interstitial placeholder ended; application resumed", interPause);
+    const long rewardedPause = IndexOf(log, "[AdStandIn] rewarded placeholder shown; application paused", interResume);
+    const long rewardedResume = IndexOf(log, "[AdStandIn] rewarded placeholder ended; application resumed", rewardedPause);
     const long level2 = IndexOf(log, "<color=green> Success while get level data Level_002 </color>", result);
     ASSERT_GE(level1, 0);
     ASSERT_GT(result, level1);
-    EXPECT_GT(level2, result);
+    EXPECT_GT(interPause, result);
+    EXPECT_GT(interResume, interPause);
+    EXPECT_GT(rewardedPause, interResume);
+    EXPECT_GT(rewardedResume, rewardedPause);
+    EXPECT_GT(level2, rewardedResume) << "the switch comes after both placeholders' resume";
     EXPECT_EQ(IndexOf(log, "SceneLoader:"), -1);
     EXPECT_EQ(IndexOf(log, "is not in the build list"), -1);
 
-    // The reward of Level_001 (10 to 20 coins) is in the saved wallet of the new game.
+    // The doubled reward of Level_001 (twice 10 to 20 coins) is in the saved wallet of the new game.
     const int coins = SavedCoins(testing_support::ReadStoreFile(dir_ + "/data", "saveGame"));
-    EXPECT_GE(coins, 10);
-    EXPECT_LE(coins, 20);
+    EXPECT_GE(coins, 20);
+    EXPECT_LE(coins, 40);
+    EXPECT_EQ(coins % 2, 0);
 
     // Level 2's top bar: "— 2 —" on the plate and the reward times 5 on the counter.
     const std::string expected = Reference(coins, "reference.png");
@@ -156,6 +168,17 @@ TEST_F(Replay, FromTheBootSceneTheDebugWinCollectAndNextLevelLeadToLevelTwo) {
     EXPECT_GT(TopBarDifference(shot, empty, 100), 0.002);  // the counter does not read 0
     fs::create_directories("screenshots");
     fs::copy_file(shot, "screenshots/replay_level_002.png", fs::copy_options::overwrite_existing);
+
+    // The same replay stopped while the interstitial placeholder covers the result screen.
+    const std::string mid = dir_ + "/replay_mid.png";
+    fs::remove_all(dir_ + "/data2");
+    const std::string midCmd = std::string(LORNFIELD_APP) + " --headless --dev --input " + dir_ + "/replay.txt --frames " +
+                               std::to_string(kMidInterstitial) + " --screenshot " + mid + " --data-dir " + dir_ +
+                               "/data2 --log " + dir_ + "/replay_mid.log >/dev/null 2>&1";
+    const int midRc = std::system(midCmd.c_str());
+    ASSERT_TRUE(WIFEXITED(midRc));
+    ASSERT_EQ(WEXITSTATUS(midRc), 0);
+    fs::copy_file(mid, "screenshots/replay_interstitial_midway.png", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

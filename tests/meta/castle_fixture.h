@@ -18,7 +18,7 @@
 #include "meta/castle/PrincessesData.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/RewardManager.h"
-#include "services/NotificationController.h"
+#include "services/notifications/NotificationController.h"
 
 namespace castle_test {
 
@@ -32,11 +32,11 @@ protected:
         ads = neighbours::InstallAdAdapter();
         ads->ready = true;
         ads->rewardedReady = true;
-        NotificationController::registered.clear();
     }
-    void TearDown() override {
-        NotificationController::registered.clear();
-        EconomyTest::TearDown();
+    // The notifications the running rig has queued for the next pause.
+    static std::vector<NotificationController::NotificationInfo> Queued() {
+        NotificationController* n = CoreSingleton<NotificationController>::Get();
+        return n && n->notifications ? *n->notifications : std::vector<NotificationController::NotificationInfo>{};
     }
     void Start() {
         Boot();

@@ -61,7 +61,7 @@ TEST_F(Panels, TheFreeWarpPaysOnceAndThePaidWarpCoolsDownAndNotifies) {
     p->ActivatePanel();
     EXPECT_EQ(Coins() - before, 180);
     EXPECT_FALSE(Rewards()->warpRewardIsCharging()) << "the free warp starts no cooldown";
-    EXPECT_TRUE(NotificationController::registered.empty());
+    EXPECT_TRUE(Queued().empty());
     p->ActivatePanel();
     EXPECT_EQ(Coins() - before, 180) << "a hiding panel takes no taps";
 
@@ -70,12 +70,12 @@ TEST_F(Panels, TheFreeWarpPaysOnceAndThePaidWarpCoolsDownAndNotifies) {
     EXPECT_EQ(ads->lastRewardedPlacement, "Princess_Warp_Reward");
     EXPECT_EQ(Coins() - before, 180 + 900);
     EXPECT_TRUE(Rewards()->warpRewardIsCharging());
-    ASSERT_EQ(NotificationController::registered.size(), 1u);
-    const auto& n = NotificationController::registered[0];
+    ASSERT_EQ(Queued().size(), 1u);
+    const auto& n = Queued()[0];
     EXPECT_EQ(n.title, "Lornfield");
     EXPECT_EQ(n.text, "\xE2\x9A\xA1\xEF\xB8\x8F Your Time Warp is Ready! \xE2\x9A\xA1\xEF\xB8\x8F");
     EXPECT_EQ(n.customData, "Warp Ready");
-    EXPECT_EQ(n.fireTime, Serial(Now().AddHours(8)));
+    EXPECT_EQ(n.timeToPush, NotificationController::FormatPush(Now().AddHours(8)));
     EXPECT_EQ(Prefs::GetString("WarpStartTime"), Serial(Now()));
 }
 

@@ -10,7 +10,7 @@
 #include "map_fixture.h"
 #include "meta/map/MapCamera.h"
 #include "meta/map/UI_MapButtonsManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 
 using namespace engine;
 using map_fixture::MapTest;

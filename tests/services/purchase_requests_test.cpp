@@ -118,7 +118,7 @@ TEST_F(PurchaseRequests, OfflinePurchaseIsRefusedBeforeTheStore) {
     Button coins(Id("500coins"));
     int offline = 0;
     IAPController::OnInternetFailedConnection.Add([&] { ++offline; });
-    engine::Reachability::Set(engine::Reachability::State::NotReachable);
+    engine::Reachability::Set(false);
     Store()->scripted.push_back(Answer::Buy);
     coins.purchaser->Purchase();
     Steps(3);

@@ -3,6 +3,7 @@
 #include "core/rig/CoreSingleton.h"
 #include "core/flow/LevelsManager.h"
 #include "engine/kernel/log.h"
+#include "engine/platform/reachability.h"
 #include "engine/prefs.h"
 #include "engine/kernel/time.h"
 
@@ -16,9 +17,11 @@ FakeRemoteConfig* InstallRemoteConfig() {
 }
 
 FakeAdAdapter* InstallAdAdapter() {
-    auto fake = std::make_unique<FakeAdAdapter>();
-    FakeAdAdapter* raw = fake.get();
-    AdAdapter::Install(std::move(fake));
+    engine::GameObject* host = engine::GameObject::Create("FakeAdAdapter");
+    engine::GameObject::DontDestroyOnLoad(host);
+    FakeAdAdapter* raw = host->AddComponent<FakeAdAdapter>();
+    AdControllerSpecific::Install(raw);
+    engine::Reachability::Set(true);  // the tests' device is online unless a test says otherwise
     return raw;
 }
 

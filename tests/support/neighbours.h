@@ -9,13 +9,14 @@
 
 #include "core/rig/Core.h"
 #include "engine_test.h"
-#include "services/AdAdapter.h"
-#include "services/RemoteConfigService.h"
+#include "services/ads/AdControllerSpecific.h"
+#include "services/config/RemoteConfigService.h"
 
 namespace neighbours {
 
 // A remote configuration that answers only when told to (never, unless told), or inside the fetch
-// itself when `answerAtOnce` is set.
+// itself when `answerAtOnce` is set. Values are given as texts and read as JSON where they are JSON
+// ("30" is the number 30, "true" the boolean), else as the text itself.
 class FakeRemoteConfig : public RemoteConfigService {
 public:
     void Fetch(Done done) override {
@@ -23,10 +24,18 @@ public:
         pending = std::move(done);
         if (answerAtOnce) Answer(RemoteConfigOrigin::Remote, values);
     }
-    void Answer(RemoteConfigOrigin origin, std::map<std::string, std::string> values = {}) {
+    void Answer(RemoteConfigOrigin origin, const std::map<std::string, std::string>& texts = {}) {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, text] : texts) {
+            nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
+            object[key] = v.is_discarded() ? nlohmann::json(text) : v;
+        }
+        AnswerJson(origin, std::move(object));
+    }
+    void AnswerJson(RemoteConfigOrigin origin, nlohmann::json object) {
         Done d = std::move(pending);
         pending = nullptr;
-        if (d) d(RemoteConfigAnswer{origin, std::move(values)});
+        if (d) d(RemoteConfigAnswer{origin, std::move(object)});
     }
     int fetches = 0;
     Done pending;
@@ -35,30 +44,58 @@ public:
 };
 
 // An advertisement adapter whose start finishes when the test says so, with the rewarded and
-// interstitial advertisements and the banner the test sets.
-class FakeAdAdapter : public AdAdapter {
+// interstitial advertisements and the banner the test sets. A shown advertisement reports its whole
+// course at once (start of showing, success, close), or the interstitial's end waits for
+// `pendingClose` when `closeInterstitialAtOnce` is off.
+class FakeAdAdapter : public AdControllerSpecific {
 public:
-    void Start() override { ++starts; }
-    bool IsInitialized() const override { return ready; }
-    bool AdIsEnabled() const override { return enabled; }
-    bool RewardedIsReady() const override { return rewardedReady; }
-    void ShowRewarded(const std::string& placement, std::function<void(RewardedResult)> done) override {
+    enum class RewardedResult { Watched, Dismissed, NotLoaded };
+
+    bool IsInited() override { return ready; }
+    void ShowAdDebug() override { Call(rewardedOnSuccess); }
+    void Init() override { ++starts; }
+    void ShowRewarded(const std::string& placement) override {
+        AdControllerSpecific::ShowRewarded(placement);
         ++rewardedShown;
         lastRewardedPlacement = placement;
-        done(rewardedResult);
+        if (!rewardedReady) return Call(rewardedNotLoaded);
+        switch (rewardedResult) {
+            case RewardedResult::Watched:
+                Call(rewardedOnStartShowing);
+                Call(rewardedOnClose);
+                Call(rewardedOnSuccess);
+                break;
+            case RewardedResult::Dismissed: Call(rewardedDismissed); break;
+            case RewardedResult::NotLoaded: Call(rewardedNotLoaded); break;
+        }
     }
-    bool InterstitialIsReady() const override { return interstitialReady; }
-    void ShowInterstitial(const std::string& placement, std::function<void()> closed) override {
+    bool RewardedIsReady() override { return rewardedReady; }
+    bool InterstitialIsReady() override { return interstitialReady; }
+    void ShowInterstitial(const std::string& placement) override {
+        AdControllerSpecific::ShowInterstitial(placement);
         ++interstitialsShown;
-        if (closeInterstitialAtOnce) closed();
-        else pendingClose = std::move(closed);
+        Call(interstitialOnStartShowing);
+        auto end = [this] {
+            Call(interstitialOnSuccess, AdControllerType::MEDIATOR);
+            Call(interstitialOnClose);
+        };
+        if (closeInterstitialAtOnce) end();
+        else pendingClose = end;
     }
-    bool BannerState() const override { return bannerOpen; }
-    float BannerHeight() const override { return bannerHeight; }
+    void ShowBanner() override {
+        bannerOpen = true;
+        Call(OnBannerShown);
+    }
+    void HideBanner() override {
+        bannerOpen = false;
+        Call(OnBannerHidden);
+    }
+    bool BannerIsOpen() override { return bannerOpen; }
+    float BannerHeight() override { return bannerHeight; }
+    void SetATT() override {}
 
     int starts = 0;
     bool ready = false;
-    bool enabled = true;
     bool rewardedReady = false;
     RewardedResult rewardedResult = RewardedResult::Watched;
     int rewardedShown = 0;

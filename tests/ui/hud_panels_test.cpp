@@ -22,7 +22,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/controls/UITipsPanel.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/lives/LifeUpdater.h"

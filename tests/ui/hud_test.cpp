@@ -20,7 +20,7 @@
 #include "mechanics/Chest.h"
 #include "meta/Princess.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"
 #include "ui/hud/UIAdNotReady.h"
@@ -222,7 +222,7 @@ TEST_F(HudCanvas, WinStreakOfferAfterALossAtTheMaximum) {
         EXPECT_EQ(Active(Hud()->saveWinStreakPanel), c.offerShown);
         EXPECT_EQ(Rewards()->curRewardMultiply, c.multiplierAfter);
         GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
-        ads->enabled = true;
+        AdStandInSdk::instance().settings.adsEnabled = true;
     }
 
     // Keeping it: a watched advertisement sets the maximum and closes the offer; a failed one leaves it.
@@ -232,10 +232,10 @@ TEST_F(HudCanvas, WinStreakOfferAfterALossAtTheMaximum) {
     Run(1.1f);
     ASSERT_TRUE(Active(Hud()->saveWinStreakPanel));
     ads->rewardedReady = true;
-    ads->rewardedResult = AdAdapter::RewardedResult::Dismissed;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
     Tap(Child(Hud()->saveWinStreakPanel->gameObject(), "Keep"));
     EXPECT_TRUE(Active(Hud()->saveWinStreakPanel));
-    ads->rewardedResult = AdAdapter::RewardedResult::Watched;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Watched;
     Rewards()->curRewardMultiply = 1;
     Tap(Child(Hud()->saveWinStreakPanel->gameObject(), "Keep"));
     EXPECT_EQ(ads->lastRewardedPlacement, "Save_Winstreak");

@@ -14,7 +14,7 @@
 #include "engine/prefs.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/UIPlayButton.h"
 #include "ui/controls/UI_Restart.h"
 #include "ui/lives/LifeUpdater.h"
@@ -153,7 +153,7 @@ TEST_F(Lives, OffersChargeWhatTheyShow) {
     // The advertisement offer grants only when the advertisement was watched.
     SetLives(0);
     ads->rewardedReady = true;
-    ads->rewardedResult = AdAdapter::RewardedResult::Dismissed;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
     offer->HealthUpForAdd();
     EXPECT_EQ(LifeController::currentLifeCount, 0);
 }

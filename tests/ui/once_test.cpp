@@ -16,7 +16,7 @@
 #include "engine/input.h"
 #include "engine/widgets/rect_transform.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/result/RewardTaker.h"

@@ -16,7 +16,7 @@
 #include "engine/widgets/layout.h"
 #include "engine/widgets/selectable.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"
@@ -127,8 +127,8 @@ TEST_F(ResultScreen, DoublingByAWatchedAdvertisementCreditsTheRewardTwiceInTotal
     Run(2.1f);
     Tap(Button("CollectX2"));
     EXPECT_EQ(ads->lastRewardedPlacement, "Collect x2");
-    EXPECT_EQ(CoreSingleton<AdController>::Get()->lastRewardedObject, "Extra_Gold_X2");
-    EXPECT_EQ(CoreSingleton<AdController>::Get()->lastRewardedAmount, 20);
+    EXPECT_EQ(CoreSingleton<AdController>::Get()->rewardADObject, "Extra_Gold_X2");
+    EXPECT_EQ(CoreSingleton<AdController>::Get()->rewardADObjectAmount, 20);
     EXPECT_EQ(wallet->GetResource(Coin::COIN), totalBefore + 20);
     EXPECT_EQ(wallet->GetResoruceToShow(Coin::COIN), shownBefore + 20);
     EXPECT_TRUE(r->rewardGot);

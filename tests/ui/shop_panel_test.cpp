@@ -9,7 +9,7 @@
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
 #include "engine/prefs.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "services/shop/ShopHandler.h"
 #include "services/shop/ShopRows.h"

@@ -9,7 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/widgets/scroll_rect.h"
 #include "core/economy/SkipController.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/LocalStore.h"
 #include "services/shop/ShopHandler.h"
 #include "ui/hud/UI_GameCanvas.h"

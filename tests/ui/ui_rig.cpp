@@ -109,7 +109,7 @@ void UiRigTest::Run(float seconds) { Steps(static_cast<int>(std::lround(seconds 
 
 void UiRigTest::AdsOff() {
     GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
-    ads->enabled = false;
+    AdStandInSdk::instance().settings.adsEnabled = false;
 }
 
 std::string UiRigTest::Shot(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "engine/widgets/text.h"
 #include "flow_fixture.h"
 #include "neighbours.h"
+#include "services/ads/AdStandInSdk.h"
 
 class RewardManager;
 class UI_GameCanvas;

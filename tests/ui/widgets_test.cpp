@@ -15,7 +15,7 @@
 #include "engine/widgets/screen.h"
 #include "mechanics/AnimatorSequenceTrigger.h"
 #include "mechanics/Chest.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/widgets/EffectWidgets.h"
 #include "ui/widgets/LayoutWidgets.h"
 #include "ui/widgets/LevelWidgets.h"

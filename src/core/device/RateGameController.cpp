@@ -11,7 +11,7 @@
 #include "engine/prefs.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 
 LF_REGISTER_COMPONENT(RateGameController)
 LF_REGISTER_METHOD(RateGameController, RateGame)

@@ -6,7 +6,7 @@
 #include "engine/random.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
-#include "services/RemoteConfigController.h"
+#include "services/config/RemoteConfigController.h"
 
 LF_REGISTER_COMPONENT(ABTestsController)
 

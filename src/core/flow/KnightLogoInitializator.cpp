@@ -10,7 +10,7 @@
 #include "engine/random.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
-#include "services/NotificationController.h"
+#include "services/notifications/NotificationController.h"
 
 LF_REGISTER_COMPONENT(KnightLogoInitializator)
 LF_REGISTER_METHOD(KnightLogoInitializator, KnightStartGame)

@@ -13,7 +13,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/run_state.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "ui/UIPlayButton.h"
 

@@ -21,11 +21,11 @@
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
+#include "services/ads/AdController.h"
+#include "services/ads/VexilController.h"
+#include "services/config/RemoteConfigController.h"
+#include "services/notifications/NotificationController.h"
 #include "services/shop/PurchaseManager.h"
-#include "services/RemoteConfigController.h"
-#include "services/VexilController.h"
 
 LF_REGISTER_COMPONENT(Core)
 

@@ -5,8 +5,8 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/resources.h"
 #include "engine/kernel/run_state.h"
-#include "services/AdController.h"
-#include "services/RemoteConfigController.h"
+#include "services/ads/AdController.h"
+#include "services/config/RemoteConfigController.h"
 
 LF_REGISTER_ASSET(GlobalConfigs)
 
@@ -55,14 +55,10 @@ const GlobalConfigs::IAPPacks::ResourcesPack* GlobalConfigs::IAPPacks::GetByKey(
 }
 
 // ---------------------------------------------------------------- AdSettings
-// Without a remote value (no answer, or the key unset) the asset's level applies: a remote 0 for a
-// missing key would otherwise allow banners and interstitials from the very first level.
-int32_t GlobalConfigs::AdSettings::FirstBannerLevel() const {
-    return RemoteConfigController::IntValue("adBannerStart").value_or(firstBannerLevel);
-}
-int32_t GlobalConfigs::AdSettings::FirstInterLevel() const {
-    return RemoteConfigController::IntValue("adInterStart").value_or(firstInterLevel);
-}
+// The first levels of the banner and of interstitials are remote values only (their defaults until
+// an answer comes); the asset's fields are not read.
+int32_t GlobalConfigs::AdSettings::FirstBannerLevel() const { return RemoteConfigController::AdBannerStart(); }
+int32_t GlobalConfigs::AdSettings::FirstInterLevel() const { return RemoteConfigController::AdInterStart(); }
 int32_t GlobalConfigs::AdSettings::SecondsBetweenTwoAds() const {
     return RemoteConfigController::IsInited() ? RemoteConfigController::InterDelay() : secondsBetweenTwoAds;
 }

@@ -19,8 +19,8 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
+#include "services/ads/AdController.h"
+#include "services/notifications/NotificationController.h"
 #include "services/shop/PurchaseManager.h"
 #include "ui/TutorController.h"
 

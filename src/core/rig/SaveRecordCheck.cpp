@@ -12,7 +12,7 @@
 #include "core/economy/SkipController.h"
 #include "core/flow/LevelsManager.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "ui/TutorController.h"
 
@@ -247,7 +247,7 @@ std::vector<std::string> RepairRecord(SaveLoad::SaveInfoPS& r) {
     CheckPart<PurchaseManager::PackingRecord>(r.pM, "pM.", {}, faults);
     CheckPart<TutorController::PackingRecord>(r.tC, "tC.", {}, faults);
     CheckCastleEconomy(r.rM, faults);
-    CheckPart<AdController::PackingRecord>(r.aC, "aC.", {{"fSAC", 0, kIntMax}}, faults);
+    CheckPart<AdController::PackingStruct>(r.aC, "aC.", {{"fSAC", 0, kIntMax}}, faults);
     return faults;
 }
 }  // namespace save_check

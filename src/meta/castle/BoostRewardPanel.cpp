@@ -17,8 +17,8 @@
 #include "engine/widgets/text.h"
 #include "meta/castle/CastleController.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
-#include "services/NotificationController.h"
+#include "services/ads/AdController.h"
+#include "services/notifications/NotificationController.h"
 #include "ui/TutorController.h"
 #include "ui/widgets/EffectWidgets.h"
 
@@ -159,8 +159,9 @@ void BoostRewardPanel::PayWarp(bool paid) {
         r->SaveWarpRewardTime();
         const GlobalConfigs* c = GlobalConfigs::Get();
         const double hours = c ? c->hoursForWarpReady : 0;
-        NotificationController::RegisterNotify({"Lornfield", "\xE2\x9A\xA1\xEF\xB8\x8F Your Time Warp is Ready! \xE2\x9A\xA1\xEF\xB8\x8F",
-                                                "", "", engine::Clock::UtcNow().AddHours(hours).ToBinaryString(), "Warp Ready"});
+        if (NotificationController* n = CoreSingleton<NotificationController>::Get())
+            n->RegisterNotify("Lornfield", "\xE2\x9A\xA1\xEF\xB8\x8F Your Time Warp is Ready! \xE2\x9A\xA1\xEF\xB8\x8F",
+                              engine::Clock::UtcNow().AddHours(hours), "", "", "Warp Ready");
     }
     StartHide();
     if (CastleController* castle = CastleController::Get()) castle->ClonProcess(startCoinPos.get(), nullptr);

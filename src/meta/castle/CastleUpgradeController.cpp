@@ -25,7 +25,7 @@
 #include "meta/castle/RoomUnderConstruction.h"
 #include "meta/castle/UI_CastleUpgradeButton.h"
 #include "meta/castle/UI_HallPanel2.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/panels/UI_Panel.h"
 

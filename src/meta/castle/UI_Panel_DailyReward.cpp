@@ -10,7 +10,7 @@
 #include "engine/widgets/text.h"
 #include "meta/castle/CastleController.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 
 using Flag = RewardManager::DailyCastleChestData::Flag;

@@ -8,7 +8,7 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "meta/map/UI_MapCanvas.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 
 LF_REGISTER_COMPONENT(UIEnergyPanel)
 LF_REGISTER_METHOD(UIEnergyPanel, BuyEnergyForCoins)

@@ -42,7 +42,7 @@ std::string IAPController::GetStoreSpecificId(const store::CatalogItem& item, co
 }
 
 bool IAPController::CheckInternet() {
-    if (engine::Reachability::Current() != engine::Reachability::State::NotReachable) return true;
+    if (engine::Reachability::IsReachable()) return true;
     OnInternetFailedConnection.Invoke();
     return false;
 }

@@ -7,7 +7,7 @@
 #include "engine/kernel/resources.h"
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "services/shop/ShopRows.h"
 #include "ui/hud/UIAdNotReady.h"

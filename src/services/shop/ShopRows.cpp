@@ -12,7 +12,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/world.h"
 #include "engine/widgets/layout.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/ShopHandler.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/result/RewardTaker.h"

@@ -38,7 +38,7 @@
 #include "meta/castle/CastleController.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/UICastle.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/shop/ShopHandler.h"
 #include "tools/debug/DebugFields.h"
 #include "tools/debug/DebugGate.h"

@@ -7,7 +7,7 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "services/PartnerSdk.h"
 #include "services/shop/ShopHandler.h"
 

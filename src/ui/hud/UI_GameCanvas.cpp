@@ -21,7 +21,8 @@
 #include "mechanics/LightTunnelActivator.h"
 #include "meta/Princess.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdCompanions.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"
 #include "ui/UI_Hints.h"
@@ -595,4 +596,10 @@ void UI_GameCanvas::Dev_Prev() { DebugLoad(engine::SceneManager::GetActiveScene(
 void UI_GameCanvas::ShowHideUI() {
     for (const auto& o : hideableObject)
         if (engine::GameObject* g = o.get()) g->SetActive(!g->activeSelf());
+}
+
+NoInternetInformPanel* UI_GameCanvas::GetNoInternetInformPanel() {
+    // The HUD's own notice sits in its template; a scene may name another one.
+    if (!noInternetInformPanel) noInternetInformPanel = GetComponentInChildren<NoInternetInformPanel>(true);
+    return noInternetInformPanel.get();
 }

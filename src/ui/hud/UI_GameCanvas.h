@@ -27,6 +27,7 @@
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
 
+class NoInternetInformPanel;
 class BackgroundMusicChecker;
 class LightTunnelActivator;
 class UI_Hints;
@@ -79,7 +80,7 @@ public:
     engine::Ref<engine::Localize> looseBuble;
     engine::Ref<engine::Text> ObjetivePanel_ComplexityText;
     engine::Ref<engine::Text> ObjetivePanel_ObjectiveText;
-    engine::Ref<engine::GameObject> noInternetInformPanel;
+    engine::Ref<NoInternetInformPanel> noInternetInformPanel;
     std::vector<ComplexityColor> ComplexityColors;
     std::vector<WinStruct> winStructs;
     engine::Ref<engine::Image> objective;
@@ -151,7 +152,7 @@ public:
     void Clone(engine::RectTransform* startPoint);
     void ClonProcess(engine::RectTransform* startPoint, engine::GameObject* toRemove);
     engine::Sequence ClonProcessRoutine(engine::Ref<engine::RectTransform> startPoint, engine::Ref<engine::GameObject> toRemove);
-    engine::GameObject* GetNoInternetInformPanel() const { return noInternetInformPanel.get(); }
+    NoInternetInformPanel* GetNoInternetInformPanel();
 
     // --- debug ---
     void Dev_WinEvent();

@@ -6,7 +6,7 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 
 LF_REGISTER_COMPONENT(ADPlacementShown)
 LF_REGISTER_COMPONENT(UILooseTablo)

@@ -11,7 +11,7 @@
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/UIPlayButton.h"
 #include "ui/controls/UI_Restart.h"
 #include "ui/panels/UI_Panel.h"

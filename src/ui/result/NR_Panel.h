@@ -13,7 +13,7 @@
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
-#include "services/NotificationReward.h"
+#include "services/notifications/NotificationReward.h"
 
 class UI_Panel;
 

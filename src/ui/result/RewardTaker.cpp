@@ -21,7 +21,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "mechanics/GoldBag.h"
 #include "meta/castle/RewardManager.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/hud/UI_PublicClone.h"
 #include "ui/result/UI_EnemyIcons.h"

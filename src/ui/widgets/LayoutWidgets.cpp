@@ -6,7 +6,7 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/widgets/screen.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 
 LF_REGISTER_COMPONENT(UI_SafeArea)
 LF_REGISTER_COMPONENT(MoveObjectsWithBanner)

@@ -1,4 +1,4 @@
-#include "services/VexilController.h"
+#include "services/ads/VexilController.h"
 
 #include "engine/kernel/registry.h"
 
