@@ -80,7 +80,6 @@ TEST_F(Floors, AStartIsRefusedWhileRunningAtTheLastLevelAndOutsideTheCastle) {
 TEST_F(Floors, WithAdvertisementsOffAnUpgradeEndsOnTheNextTick) {
     CastleUpgradeController* c = Castle();
     Configs()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
-    ads->enabled = false;
     ASSERT_FALSE(Configs()->storeInfo.AdsIsOn());
     ASSERT_TRUE(c->UpgradeFloor(1));
     EXPECT_EQ(Record(1).upgradeEstimate(), 0.0f);
@@ -149,7 +148,7 @@ TEST_F(Floors, TheFloorBoostEndsARunningUpgradeAndTheFrogTutorialsFirstIsFree) {
 
     // A dismissed advertisement leaves the timer running.
     ASSERT_TRUE(c->UpgradeFloor(2));
-    ads->rewardedResult = AdAdapter::RewardedResult::Dismissed;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
     CastleUpgradeController::WatchAD([c] { c->BoostFloor(2); }, "AD_BoostFloor_CastleFloor");
     EXPECT_GT(Record(2).upgradeEstimate(), 1700.0f);
 }

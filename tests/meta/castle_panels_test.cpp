@@ -41,10 +41,10 @@ TEST_F(Panels, TheFirstDoubleBoostIsFreeTheNextArePaidAndTheSixthIsRefused) {
     EXPECT_FLOAT_EQ(r->princessLevelCompliteX2Timer, 5 * 60);
     EXPECT_EQ(p->CurStatr(), BoostRewardPanel::State::Activate);
     // A dismissed advertisement adds nothing.
-    ads->rewardedResult = AdAdapter::RewardedResult::Dismissed;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
     p->AddTime();
     EXPECT_FLOAT_EQ(r->princessLevelCompliteX2State, 1);
-    ads->rewardedResult = AdAdapter::RewardedResult::Watched;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Watched;
     for (int i = 0; i < 6; ++i) p->AddTime();
     EXPECT_FLOAT_EQ(r->princessLevelCompliteX2State, 5);
     EXPECT_EQ(ads->rewardedShown, 5) << "no advertisement once the cycle's uses are spent";
@@ -85,11 +85,11 @@ TEST_F(Panels, TheDailyPanelPaysOnceFullAndTwiceAfterTheAdvertisement) {
     r->dailyRewardAvailable = true;
     auto* panel = engine::GameObject::Create("Daily")->AddComponent<UI_Panel_DailyReward>();
     const int before = Coins();
-    ads->rewardedResult = AdAdapter::RewardedResult::Dismissed;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
     panel->CollectAD();
     EXPECT_EQ(Coins(), before) << "a dismissed advertisement pays nothing";
     EXPECT_TRUE(r->dailyCastleChestData.GetFlag(Flag::IsCharged));
-    ads->rewardedResult = AdAdapter::RewardedResult::Watched;
+    ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Watched;
     panel->CollectAD();
     EXPECT_EQ(Coins() - before, 40);
     EXPECT_EQ(ads->lastRewardedPlacement, "Daily_RewardX2");

@@ -7,7 +7,7 @@
 
 #include "core/rig/SaveLoad.h"
 #include "engine/kernel/resources.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/ads/AdCompanions.h"
 #include "services/ads/AdController.h"
 #include "services/ads/AdStandInSdk.h"
