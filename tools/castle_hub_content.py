@@ -391,25 +391,16 @@ def castle_scene():
          "allFloorSpawnPositions": [ref(123), ref(121), ref(122)], "princessesParent": ref(210),
          "sentencesTemplate": "Castle/Sentences", "coinsFlyTargetPos": ref(305), "clone": "UI/FlyCoin", "knight": ref(200),
          "delay": 0.08, "count": 6, "dynamicCanvas": ref(301), "wholeUI": ref(302),
-         "coinVar": ref(211), "hintVar": ref(212)}]})
+         "coinVar": ref(211), "hintVar": ref(212), "playFrame": ref(320)}]})
     objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
     objects.append(castle_canvas())
     return {"name": "Castle", "objects": objects}
 
 
 def castle_canvas():
-    play = {"name": "PlayButton", "layer": "UI", "id": 320, "components": [
-        rect((0.5, 0), (0, 170), (420, 160)),
-        {"type": "Image", "raycastTarget": True, "sprite": "art/ui/button_green.svg", "id": 321},
-        {"type": "Button", "id": 322, "transition": 2, "targetGraphic": ref(321),
-         "spriteState": {"pressedSprite": "art/ui/button_green_pressed.svg", "disabledSprite": "art/ui/button_grey.svg"},
-         "onClick": [{"target": ref(330), "method": "PickUpAllCoins", "component": "CastleController"}]},
-        {"type": "UIPlayButton", "playButton": ref(322)}],
-        "children": [
-            {"name": "Label", "layer": "UI", "components": [rect((0.5, 0.5), (0, 22), (380, 70))] + text("PLAY", 60, "#FFFFFF", term="Castle/Play")},
-            {"name": "Level", "layer": "UI", "components": [rect((0.5, 0.5), (0, -38), (380, 50))] + text("", 40, "#FFE07A", ident=325)}]}
+    play = {"name": "PlayFrame", "template": "UI/PlayFrame", "id": 320, "layer": "UI"}
     arrow = {"name": "PlayArrow", "layer": "UI", "id": 326, "components": [
-        rect((0.5, 0), (0, 320), (110, 110)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+        rect((0.5, 0), (0, 400), (110, 110)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
         {"type": "Animator", "controller": "UI/PulseAnimator"}]}
     boosts = []
     for k, (name, icon) in enumerate((("DoubleRewardButton", "art/ui/streak_x2.svg"), ("FasterRewardButton", "art/ui/icon_skip.svg"),

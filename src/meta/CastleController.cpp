@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/selectable.h"
 #include "mechanics/Coin.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleEconomyLinks.h"
@@ -86,6 +87,7 @@ void CastleController::Serialize(engine::Archive& ar) {
     ar("coinVar", coinVar);
     ar("hintVar", hintVar);
     ar("upgradePanelButtons", upgradePanelButtons);
+    ar("playFrame", playFrame);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -103,6 +105,14 @@ void CastleController::Start() {
     if (UI_GameCanvas* canvas = UI_GameCanvas::Get())
         if (engine::GameObject* start = canvas->StartPanel.get()) start->SetActive(false);
     if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
+    if (engine::GameObject* frame = playFrame.get()) {
+        engine::Button* press = frame->GetComponentInChildren<engine::Button>(true);
+        engine::Ref<CastleController> self(this);
+        if (press) press->onClick.AddListener([self] {
+            if (CastleController* c = self.get()) c->PickUpAllCoins();
+        });
+        else engine::Log::Error(gameObject()->name() + ": the play frame has no button; dropped coins stay when playing");
+    }
 }
 
 void CastleController::Update() { DebugKeys(); }
@@ -123,8 +133,13 @@ int CastleController::SlotOfSkin(int skin) {
 }
 
 void CastleController::InitPrincesses() {
-    for (const auto& p : allActivePrincesses)
-        if (Princess* live = p.get()) engine::Object::DestroyImmediate(live->gameObject());
+    // A respawned creature gets a new bubble: the old one goes with its creature.
+    for (const auto& p : allActivePrincesses) {
+        Princess* live = p.get();
+        if (!live) continue;
+        if (UISentences* bubble = live->uiSentencesHolder.get()) engine::Object::DestroyImmediate(bubble->gameObject());
+        engine::Object::DestroyImmediate(live->gameObject());
+    }
     allActivePrincesses.clear();
     SetActive(princessButton, false);
     SetActive(princess2Button, false);

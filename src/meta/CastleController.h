@@ -54,6 +54,8 @@ public:
     std::vector<engine::Ref<Coin>> castleCoins;
     engine::Ref<engine::Animator> upgradePanelButtons;
     bool dailyChestButtonInteractable = true;
+    // The HUD's play frame: a press of its button also picks up the dropped coins and hints.
+    engine::Ref<engine::GameObject> playFrame;
 
     // Ends the rats round's castle event: logs "Sofi saved, event done" and stores
     // "sofiaEventActive" as 0.

@@ -1,0 +1,63 @@
+#pragma once
+// The castle scene opened on seeded princess records, with helpers to find its creatures, tap
+// world points and step frames.
+#include <string>
+#include <vector>
+
+#include "engine/kernel/world.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "flow_fixture.h"
+#include "meta/CastleController.h"
+#include "meta/Princess.h"
+#include "meta/castle/CastleMovementManager.h"
+#include "meta/castle/KnightCastleController.h"
+#include "meta/castle/TapLogicPawn.h"
+
+namespace hub {
+
+struct Record {
+    std::string name;
+    int type;  // Olivia 0, Frog 1, Sofia 2
+    int skin;  // Olivia 0, Sofia 1, Frog 2
+};
+
+inline std::string RecordsJson(const std::vector<Record>& records) {
+    std::string s = "{\"allPrincess\": [";
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        s += (i ? "," : "") + std::string("{\"princessName\": \"") + r.name + "\", \"princessID\": 0, \"coins\": 0, " +
+             "\"minutesToTakeCoin\": 0, \"skinName\": \"\", \"ringIncomeBonus\": 0, \"unlockedSkins\": [], \"princessType\": " +
+             std::to_string(r.type) + ", \"princessSkin\": " + std::to_string(r.skin) + "}";
+    }
+    return s + "], \"lastRewardTimeUpdate\": \"0\"}";
+}
+
+// A new game's order: the frog, then Olivia, then Sofia.
+inline std::vector<Record> NewGameRecords() { return {{"Frog0", 1, 2}, {"Princess1", 0, 0}, {"Princess2", 2, 1}}; }
+
+class CastleTest : public flow::FlowTest {
+protected:
+    void OpenCastle(const std::vector<Record>& records, std::uint64_t seed = 7) {
+        engine::Prefs::SetString("PrincessesData", RecordsJson(records));
+        engine::Random::Global().Seed(seed);
+        Open("Castle");
+        Step();
+        castle = CastleController::Get();
+        ASSERT_NE(castle, nullptr);
+    }
+    Princess* Creature(const std::string& objectName) const {
+        for (const auto& p : castle->allActivePrincesses)
+            if (p && p->gameObject()->name() == objectName) return p.get();
+        return nullptr;
+    }
+    KnightCastleController* Knight() const { return castle->knight.get(); }
+    static CastleMovementManager* Router() { return CastleMovementManager::Get(); }
+    static engine::Vec2 Feet(engine::Component* c) {
+        const engine::Vec3 p = c->transform().position();
+        return {p.x, p.y + 0.4f};
+    }
+    CastleController* castle = nullptr;
+};
+
+}  // namespace hub
