@@ -10,7 +10,7 @@
 #include "engine/kernel/run_state.h"
 #include "engine/prefs.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 LF_REGISTER_COMPONENT(EquipementController)
 LF_REGISTER_METHOD(EquipementController, SetSkinByName)

@@ -18,7 +18,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
 #include "engine/render/sprite_renderer.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 
 LF_REGISTER_COMPONENT(Coin)
 LF_REGISTER_COMPONENT(CoinBurst)

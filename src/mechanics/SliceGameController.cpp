@@ -24,7 +24,7 @@
 #include "mechanics/RatsHole.h"
 #include "mechanics/SlisableBoss.h"
 #include "mechanics/SlisableRat.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 
 LF_REGISTER_COMPONENT(SliceGameController)
 LF_REGISTER_METHOD(SliceGameController, OnBossDie)

@@ -18,6 +18,7 @@
 #include "engine/kernel/event.h"
 #include "engine/kernel/persistent_event.h"
 #include "engine/kernel/sequence.h"
+#include "meta/castle/PrincessData.h"
 
 class UISentences;
 
@@ -27,8 +28,9 @@ public:
     using MoveType = EMoveableCreautureCastleMoveType;
     enum class EPrincessType { Princess = 0, Frog = 1 };
     enum class EPrincessState { None = 0, Walk = 1, Idle = 2, GiveReward = 3 };
-    // Which princess she is (the skin of her record).
-    enum class EPrincessSkin { Olivia = 0, Sofia = 1, Frog = 2 };
+    // Her skin family: which creature a princess-saved win brings to the castle, and whose hall a
+    // castle creature lives in.
+    using EPrincessSkin = PrincessData::EPrincessSkin;
 
     // The princess created last, or none.
     static Princess* get() { return get_.get(); }

@@ -34,6 +34,19 @@ public:
     // The channel registered with the platform ("" before).
     static const std::string& RegisteredChannel() { return St().channel; }
 
+    // A local notification waiting for the next pause to be scheduled.
+    struct Notify {
+        std::string title;
+        std::string text;
+        std::string smallIcon;
+        std::string largeIcon;
+        std::string fireTime;  // the UTC time as the decimal serial
+        std::string customData;
+    };
+    // Queues a notification (scheduling it on pause comes with the full service).
+    static void RegisterNotify(Notify notify) { registered.push_back(std::move(notify)); }
+    static inline std::vector<Notify> registered;
+
 private:
     std::vector<std::string> pendingRewards_;
 

@@ -12,7 +12,8 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/prefs.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/CastleController.h"
+#include "meta/castle/RewardManager.h"
 #include "engine_test.h"
 #include "store_file.h"
 
@@ -39,8 +40,8 @@ protected:
         skel->skeletonDataAsset.SetPath("Skeletons/Knight");
         if (princess) {
             auto* p = g->AddComponent<Princess>();
-            RewardManager::activePrincesses.push_back(p);
-            RewardManager::princessRewardDatas.push_back(PrincessRewardData{});
+            CastleController::GetForce()->allActivePrincesses.push_back(p);
+            RewardManager::rewardDatas.push_back(PrincessRewardData{});
         }
         auto* h = g->AddComponent<EquipementController>();
         h->anim = skel;
@@ -154,7 +155,7 @@ TEST_F(SkinsTest, TheStoredSkinOfACreatureFallsBackToItsDefaultRecord) {
 
 TEST_F(SkinsTest, APrincessCoinMultiplierFollowsHerSkinsBonus) {
     EquipementController* p = Holder("Olivia", "Princess", true, true);
-    PrincessRewardData& reward = RewardManager::princessRewardDatas[0];
+    PrincessRewardData& reward = RewardManager::rewardDatas[0];
     p->SetSkinByName("royal");
     EXPECT_EQ(reward.coinsMultiply, 3);
     EXPECT_TRUE(Logged("Olivia Set coins multiply: 3"));
@@ -165,7 +166,7 @@ TEST_F(SkinsTest, APrincessCoinMultiplierFollowsHerSkinsBonus) {
     EXPECT_EQ(reward.coinsMultiply, 2);
 
     // A princess who is not among the castle's active ones has no record to change.
-    RewardManager::activePrincesses.clear();
+    CastleController::Get()->allActivePrincesses.clear();
     EXPECT_EQ(RewardManager::GetPrincessRewardDataByInstance(p->GetComponent<Princess>()), nullptr);
 }
 

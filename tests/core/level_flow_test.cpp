@@ -19,7 +19,7 @@
 #include "engine/kernel/time.h"
 #include "flow_fixture.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 namespace {
 using Condition = WinLooseCondition::Condition;

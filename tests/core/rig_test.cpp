@@ -14,7 +14,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
 #include "engine/kernel/world.h"
-#include "meta/CastleUpgradeController.h"
+#include "meta/castle/CastleUpgradeController.h"
 #include "neighbours.h"
 #include "services/shop/PurchaseManager.h"
 

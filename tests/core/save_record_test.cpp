@@ -12,6 +12,7 @@
 #include "core/rig/GlobalConfigs.h"
 #include "core/economy/ResourcesController.h"
 #include "core/rig/SaveLoad.h"
+#include "engine/clock.h"
 #include "engine/application.h"
 #include "engine/json_record.h"
 #include "engine/prefs.h"
@@ -52,6 +53,7 @@ protected:
 };
 
 TEST_F(SaveRecord, NewPlayerStartsFromDefaultsAndWritesTheTwentyKeysInOrder) {
+    engine::Clock::SetUtcOverride(engine::DateTime::FromYMDHMS(2026, 3, 10, 12, 0, 0, engine::DateTime::Kind::Utc));
     Boot();
     SaveLoad::SaveInfo* info = SaveLoad::saveInfo();
     ASSERT_NE(info, nullptr);
@@ -73,9 +75,11 @@ TEST_F(SaveRecord, NewPlayerStartsFromDefaultsAndWritesTheTwentyKeysInOrder) {
     EXPECT_EQ(saved["rC"], R"({"r":["{\"t\":1,\"q\":0}"]})");
     EXPECT_EQ(saved["pM"], R"({"nC":[]})");
     EXPECT_EQ(saved["tC"], R"({"bV":0,"kS":0,"fS":0,"oS":0,"dRS":0,"rS":0,"sS":0,"hS":0})");
-    EXPECT_EQ(saved["rM"], R"({"dCCD":"{\"lTU\":\"\",\"f\":0}"})");
+    // A new game's daily chest starts its period now.
+    EXPECT_EQ(saved["rM"], "{\"dCCD\":\"{\\\"lTU\\\":\\\"" + engine::Clock::UtcNow().ToBinaryString() + "\\\",\\\"f\\\":0}\"}");
     EXPECT_EQ(saved["aC"], R"({"fSAC":0})");
     EXPECT_FALSE(Prefs::HasUnsavedChanges()) << "a save flushes the store";
+    engine::Clock::ClearOverride();
 }
 
 // A stored record with every part filled: odd spacing, escapes, raw UTF-8 and fields this version
@@ -102,7 +106,8 @@ std::string RichRecord() {
     record["aTC"] = R"({"cG":2,"lTN":"test_01"})";
     record["pM"] = R"({"nC":["com.pellowen.lornfield.noadspack"],  "x":1})";
     record["tC"] = R"({"bV":9,"kS":3,"fS":0,"oS":1,"dRS":0,"rS":0,"sS":0,"hS":2,"newTutor":5})";
-    record["rM"] = R"({"dCCD":"{\"lTU\":\"5249156144000000000\",\"f\":1}"})";
+    // A chest that is full already: loading brings it up to date without changing it.
+    record["rM"] = R"({"dCCD":"{\"lTU\":\"5249156144000000000\",\"f\":5}"})";
     record["aC"] = R"({ "fSAC": 17 })";
     record["zNewer"] = {{"kept", true}};
     return engine::json::Dump(record);

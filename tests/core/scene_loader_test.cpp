@@ -15,7 +15,7 @@
 #include "engine/kernel/time.h"
 #include "engine/kernel/world.h"
 #include "flow_fixture.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "ui/UIPlayButton.h"
 

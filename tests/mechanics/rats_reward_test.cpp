@@ -1,7 +1,7 @@
 // In rats levels the gold bag's count is the level's reward: the castle economy takes every new count.
 #include "core/flow/GameplayController.h"
 #include "mechanics/GoldBag.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "neighbours.h"
 
 namespace {

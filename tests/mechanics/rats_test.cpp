@@ -26,7 +26,7 @@
 #include "mechanics/SlisableBoss.h"
 #include "engine/anim/animation_reference.h"
 #include "mechanics/SlisableRat.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 
 using engine::GameObject;
 using engine::Vec3;

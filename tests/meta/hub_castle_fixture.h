@@ -1,6 +1,7 @@
 #pragma once
 // The castle scene opened on seeded princess records, with helpers to find its creatures, tap
 // world points and step frames.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "flow_fixture.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
+#include "meta/castle/PrincessesDataController.h"
+#include "meta/castle/RewardManager.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleMovementManager.h"
 #include "meta/castle/KnightCastleController.h"
@@ -20,26 +23,29 @@ struct Record {
     std::string name;
     int type;  // Olivia 0, Frog 1, Sofia 2
     int skin;  // Olivia 0, Sofia 1, Frog 2
+    int coins = 0;
 };
-
-inline std::string RecordsJson(const std::vector<Record>& records) {
-    std::string s = "{\"allPrincess\": [";
-    for (size_t i = 0; i < records.size(); ++i) {
-        const Record& r = records[i];
-        s += (i ? "," : "") + std::string("{\"princessName\": \"") + r.name + "\", \"princessID\": 0, \"coins\": 0, " +
-             "\"minutesToTakeCoin\": 0, \"skinName\": \"\", \"ringIncomeBonus\": 0, \"unlockedSkins\": [], \"princessType\": " +
-             std::to_string(r.type) + ", \"princessSkin\": " + std::to_string(r.skin) + "}";
-    }
-    return s + "], \"lastRewardTimeUpdate\": \"0\"}";
-}
 
 // A new game's order: the frog, then Olivia, then Sofia.
 inline std::vector<Record> NewGameRecords() { return {{"Frog0", 1, 2}, {"Princess1", 0, 0}, {"Princess2", 2, 1}}; }
 
 class CastleTest : public flow::FlowTest {
 protected:
+    // The creature records as the game holds them once loaded, then the castle opened on them.
     void OpenCastle(const std::vector<Record>& records, std::uint64_t seed = 7) {
-        engine::Prefs::SetString("PrincessesData", RecordsJson(records));
+        Boot();
+        auto& live = PrincessesDataController::m_princesses();
+        live.clear();
+        RewardManager::rewardDatas.clear();
+        for (const Record& r : records) {
+            auto data = std::make_shared<PrincessData>();
+            data->princessName = r.name;
+            data->princessType = static_cast<PrincessData::EPrincessType>(r.type);
+            data->princessSkin = static_cast<PrincessData::EPrincessSkin>(r.skin);
+            data->coins = r.coins;
+            live.push_back(data);
+            RewardManager::AddNewPrincessData(data);
+        }
         engine::Random::Global().Seed(seed);
         Open("Castle");
         Step();

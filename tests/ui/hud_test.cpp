@@ -19,7 +19,7 @@
 #include "engine/widgets/canvas.h"
 #include "mechanics/Chest.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"

@@ -15,7 +15,7 @@
 #include "core/flow/SceneLoader.h"
 #include "engine/input.h"
 #include "engine/widgets/rect_transform.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"

@@ -15,7 +15,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/layout.h"
 #include "engine/widgets/selectable.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/hud/UI_GameCanvas.h"

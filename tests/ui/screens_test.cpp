@@ -8,7 +8,7 @@
 #include "core/flow/EventsController.h"
 #include "engine/kernel/resources.h"
 #include "engine/localization/localization_manager.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/result/NR_Panel.h"

@@ -14,7 +14,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/ui_system.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"
 

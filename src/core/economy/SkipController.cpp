@@ -12,7 +12,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/time.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 LF_REGISTER_COMPONENT(SkipController)
 

@@ -16,7 +16,7 @@
 #include "liquids/EdgeToBoxManager.h"
 #include "core/flow/PrincessRunController.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 LF_REGISTER_COMPONENT(GameplayController)
 

@@ -18,8 +18,9 @@
 #include "engine/kernel/resources.h"
 #include "engine/kernel/run_state.h"
 #include "engine/kernel/time.h"
-#include "meta/CastleUpgradeController.h"
-#include "meta/PrincessesDataController.h"
+#include "meta/castle/CastleUpgradeController.h"
+#include "meta/castle/PrincessesDataController.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/NotificationController.h"
 #include "services/shop/PurchaseManager.h"
@@ -205,6 +206,7 @@ void Core::Update() {
         isInit = true;
     }
     CastleUpgradeController::UpdateLogic(0);
+    if (RewardManager* rewards = CoreSingleton<RewardManager>::Get()) rewards->FrameStep();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         AdController* ads = adController.get();
         if (!(ads && ads->rewardIsPreparing) && OnBackButton) OnBackButton();

@@ -18,7 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/NotificationController.h"
 #include "services/shop/PurchaseManager.h"

@@ -11,7 +11,7 @@
 #include "core/economy/ResourcesController.h"
 #include "core/economy/SkipController.h"
 #include "core/flow/LevelsManager.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "ui/TutorController.h"
@@ -152,13 +152,13 @@ void CheckWallet(std::string& text, std::vector<std::string>& faults) {
 }
 
 void CheckCastleEconomy(std::string& text, std::vector<std::string>& faults) {
-    CheckPart<RewardManager::PackingRecord>(text, "rM.", {}, faults);
+    CheckPart<RewardManager::PackingStruct>(text, "rM.", {}, faults);
     OrderedJson part;
     if (!ParseObject(text, part)) return;
     auto it = part.find("dCCD");
     if (it == part.end() || !it->is_string()) return;
     std::string chest = it->get<std::string>();
-    if (CheckPart<RewardManager::DailyCastleChestData>(chest, "rM.dCCD.", {}, faults)) {
+    if (CheckPart<RewardManager::DailyCastleChestData::PackingStruct>(chest, "rM.dCCD.", {}, faults)) {
         *it = chest;
         text = engine::json::Dump(part);
     }

@@ -14,7 +14,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 #include "meta/castle/KnightCastleController.h"
 #include "meta/Princess.h"
 #include "meta/castle/TapLogicPawn.h"

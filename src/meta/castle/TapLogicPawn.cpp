@@ -8,7 +8,7 @@
 #include "engine/kernel/resources.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 #include "meta/castle/KnightCastleController.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleEconomyLinks.h"

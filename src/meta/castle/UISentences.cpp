@@ -18,7 +18,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 #include "meta/castle/CastleEconomyLinks.h"
 #include "meta/Princess.h"
 #include "services/AdController.h"

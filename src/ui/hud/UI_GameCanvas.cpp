@@ -20,7 +20,7 @@
 #include "mechanics/Chest.h"
 #include "mechanics/LightTunnelActivator.h"
 #include "meta/Princess.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "meta/castle/UISentences.h"
 #include "services/AdController.h"
 #include "ui/TutorController.h"

@@ -3,7 +3,7 @@
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 
 LF_REGISTER_COMPONENT(RewardMultiplyer)
 

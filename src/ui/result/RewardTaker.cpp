@@ -20,7 +20,7 @@
 #include "engine/kernel/time.h"
 #include "engine/widgets/rect_transform.h"
 #include "mechanics/GoldBag.h"
-#include "meta/RewardManager.h"
+#include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/hud/UI_PublicClone.h"

@@ -1,4 +1,4 @@
-#include "meta/CastleController.h"
+#include "meta/castle/CastleController.h"
 
 #include <algorithm>
 
@@ -23,6 +23,7 @@
 #include "meta/Princess.h"
 #include "meta/castle/CastleEconomyLinks.h"
 #include "meta/castle/CastleMovementManager.h"
+#include "meta/castle/RewardManager.h"
 #include "meta/castle/KnightCastleController.h"
 #include "meta/castle/PatroledObject.h"
 #include "meta/castle/UISentences.h"
@@ -115,7 +116,43 @@ void CastleController::Start() {
     }
 }
 
-void CastleController::Update() { DebugKeys(); }
+void CastleController::Update() {
+    DebugKeys();
+    FeedCountdowns();
+}
+
+void CastleController::FeedCountdowns() {
+    for (const auto& ref : allActivePrincesses) {
+        Princess* p = ref.get();
+        UISentences* bubble = p ? p->uiSentencesHolder.get() : nullptr;
+        if (!bubble) continue;
+        for (const PrincessRewardData& r : RewardManager::rewardDatas) {
+            if (!r.princessData || r.princessData->princessName != p->princessName) continue;
+            const int own = r.princessData->minutesToTakeCoin;
+            const float period = (own >= 1 ? static_cast<float>(own) : RewardManager::minutesToAddCoin) * 60.0f;
+            if (period <= 0) break;
+            bubble->SetTimeText(RewardManager::UpdateTimer(std::max(0.0f, period - r.coinsTimer)));
+            bubble->SetProgressValue(std::clamp(r.coinsTimer / period, 0.0f, 1.0f));
+            break;
+        }
+    }
+}
+
+void CastleController::RefreshRewardStates() {
+    for (const auto& ref : allActivePrincesses) {
+        Princess* p = ref.get();
+        if (!p) continue;
+        const int coins = RewardManager::CheckCoinReward(p->princessName);
+        if (UISentences* bubble = p->uiSentencesHolder.get()) bubble->UpdateCoinsReward(coins);
+        if (coins > 0) {
+            p->princessState = Princess::EPrincessState::GiveReward;
+            p->ChangeRewardState(true);
+        } else {
+            p->ChangeState(Princess::EPrincessState::Walk);
+            p->ChangeRewardState(false);
+        }
+    }
+}
 
 void CastleController::CoinsArrive() {
     engine::Log::Info("ЗВУК ВЛЕТАНИЯ МОНЕТ");
@@ -146,6 +183,7 @@ void CastleController::InitPrincesses() {
     SetActive(sofiaEventButton, false);
     SetActive(frogButton, false);
 
+    spawning_ = true;
     for (const castle_economy::CreatureRecord& record : castle_economy::Records()) {
         const std::string label = record.princessName + "[" + RecordTypeName(record.princessType) + "]";
         const engine::TemplateRef tmpl = castle_economy::TemplateFor(record.princessType);
@@ -183,6 +221,7 @@ void CastleController::InitPrincesses() {
         engine::Log::Info("<color=magenta> Spawn Princess Skin " + record.princessName + " --- " + SkinName(record.princessSkin) + "</color>");
         InitPrincessesUIHolder();
     }
+    spawning_ = false;
     SetActive(princessButton, engine::Prefs::GetInt("PrincessTutorState") > 0);
     SetActive(frogButton, engine::Prefs::GetInt("FrogTutorState") > 0);
     castle_economy::ActivateUpgradesButtons();
@@ -191,6 +230,8 @@ void CastleController::InitPrincesses() {
 void CastleController::InitPrincessesUIHolder() {
     for (const auto& ref : allActivePrincesses)
         if (Princess* p = ref.get(); p && !p->uiSentencesHolder) CreateUiSentenceHolder(p);
+    // Called by the income service at the castle's start and whenever a creature earns coins here.
+    if (!spawning_) RefreshRewardStates();
 }
 
 void CastleController::CreateUiSentenceHolder(Princess* p) {

@@ -72,6 +72,9 @@ public:
     void PickUpAllCoins();
     void DisablePrincessRewardPanel(bool hide);
     void SetAllUIActive(bool on);
+    // The income refresh: each bubble shows its creature's store, and a creature holding coins
+    // offers them (GiveReward), one holding none walks on.
+    void RefreshRewardStates();
     // A picked coin leaves the list.
     void ForgetCoin(Coin* coin);
 
@@ -91,6 +94,8 @@ private:
     Coin* Drop(engine::GameObject* original, engine::Transform* target, bool hint);
     void CoinsArrive();
     void DebugKeys();
+    void FeedCountdowns();
+    bool spawning_ = false;
 };
 
 // Moves the castle knight's tutorial from not shown (0) to due (1) once, when the castle opens.

@@ -1,0 +1,104 @@
+#pragma once
+// The castle's floors: the four floor records made once at start-up, the upgrade timers that the
+// rig ticks on every frame of every scene, and the castle scene's side of them (starting and
+// showing upgrades, the time spent away, the hall timer, the floors' buttons and covers).
+//
+// An upgrade runs 1800 s of game time with advertisements on and ends on the next tick with them
+// off; a rewarded advertisement ends a running one at once. An upgrade that ends outside the castle
+// is only recorded; the castle shows the new level at its next refresh.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/rig/Singleton.h"
+#include "engine/kernel/event.h"
+#include "meta/castle/FloorData.h"
+
+class RoomUnderConstruction;
+class UI_HallPanel2;
+namespace engine {
+class Animator;
+}
+
+struct CastleFloor {
+    enum class EFloorState { NotInited = 0, InUpgrade = 1, Idle = 2 };
+
+    std::string descriptionForDevelopers;
+    bool debug_skipConfigure = false;
+    std::vector<engine::Ref<engine::GameObject>> floorObjects;
+    std::vector<int> upgradeCost;
+    engine::Ref<engine::Animator> floorStateAnimator;
+    engine::Ref<UI_HallPanel2> hallPanel;
+    FloorData floorData;
+    bool hasFloorData = false;
+    engine::Ref<RoomUnderConstruction> underConstructionObject;
+    EFloorState floorState = EFloorState::NotInited;
+
+    int upgradeIndex() const { return hasFloorData ? floorData.upgradeIndex() : -1; }
+    int floorIndex() const { return hasFloorData ? floorData.floorIndex : -1; }
+    bool isFullUpgrade() const;
+    float upgradeProgress() const;
+    RoomUnderConstruction* UnderConstructionObject() const;
+    void ChangeState(EFloorState state);
+    // The cost shown for the floor's next level; -999 past the end of upgradeCost.
+    int UpgradeCost() const;
+
+    void Serialize(engine::Archive& ar);
+};
+
+class CastleUpgradeController : public Singleton<CastleUpgradeController> {
+public:
+    static inline std::vector<FloorData> floordsData;
+    static inline float upgrMultiply = 1;
+    static inline bool frogTutorialUsed = false;
+    static inline engine::Event<> UpgradeFloorEvent;
+    static inline engine::Event<> UpgradeFloorDoneEvent;
+    static inline engine::Event<> DungeonDoorPressedEvent;
+
+    std::vector<CastleFloor> floors;
+    float upgradeMultiply = 1;
+    std::vector<FloorData> debugFloorsData;
+    std::string upgradeTimer;
+    std::vector<engine::Ref<engine::GameObject>> configuredBtns;
+    std::vector<engine::Ref<engine::GameObject>> configuredShopBtn;
+
+    // Appends the four floor records, floor indices 0 to 3.
+    static void Init();
+    // The per-frame tick (0: the frame's scaled delta time).
+    static void UpdateLogic(float deltaTime);
+    static void UnlockNextFloor();
+    // Plays the rewarded advertisement adName and runs onGiveReward when it pays (the frog
+    // tutorial's first use is free).
+    static void WatchAD(std::function<void()> onGiveReward, const std::string& adName);
+    static const std::vector<FloorData>& Floors() { return floordsData; }
+
+    // Starts the upgrade of floor i; false when it was refused (running, at the last level, no
+    // such floor), so a purchase charges only for a started upgrade.
+    bool UpgradeFloor(int i);
+    void UpgradeFloorPressed(int i) { UpgradeFloor(i); }
+    void UpgradeFloorDone(int i);
+    void OfflineTime(float seconds);
+    void ActivateUpgradesButtons();
+    void UpdateHallTimer();
+    void UpdatePrincessIncomeDataUI();
+    int GetFloorUpgradeIndex(int floorNumber) const;
+    int GetFloorUpgradeCost(int i) const;
+    int GetFloorUpgradesCount(int i) const;
+    // Rebuilds the castle's floors from the store: binds the records, the floors' states, their
+    // level objects, covers and buttons.
+    void RefreshCastle();
+    // The floor boost's reward: the running upgrade of floor i ends on the next tick.
+    void BoostFloor(int i);
+
+    void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool ValidFloor(int i) const;
+    void WireButtons(int i);
+    bool offlineSubscribed_ = false;
+};
