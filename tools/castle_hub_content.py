@@ -189,7 +189,8 @@ def text(value, size, color="#6B4423", term=None, ident=None):
 
 
 def side_button(name, ident, pos, text_id, anim_id):
-    return {"name": name, "layer": "UI", "id": ident, "components": [
+    # Hidden until the bubble offers the doubling.
+    return {"name": name, "layer": "UI", "id": ident, "active": False, "components": [
         rect((0.5, 0.5), pos, (96, 96)),
         {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_blue.svg", "id": ident + 1},
         {"type": "Button", "transition": 2, "targetGraphic": ref(ident + 1),
@@ -282,7 +283,7 @@ def main():
         {"name": "Idle"}, {"name": "Move", "duration": 0.5, "next": "Idle", "events": [{"time": 0.5, "function": "EndMove"}]}]})
 
     write("resources/Castle/Princess.json", creature("Princess", "Skeletons/Princess", "Princess", 0, 0, 11, 0.55, ["twirl", "curtsy", "talk"]))
-    write("resources/Castle/Sofia.json", creature("Sofia", "Skeletons/Sofia", "Sofia", 0, 1, 12, 0.55, ["bounce", "sway", "talk"]))
+    write("resources/Castle/Sofia.json", creature("Sofia", "Skeletons/Sofia", "Sofia", 0, 1, 12, 1.1, ["bounce", "sway", "talk"]))
     frog = creature("Frog", "Skeletons/Frog", "Frog", 1, 2, 10, 1.0, ["jump", "salto"])
     frog["root"]["components"][1]["size"] = [0.5, 0.6]
     frog["root"]["components"][1]["offset"] = [0, 0.3]
@@ -300,8 +301,8 @@ def main():
 
 # ---------------------------------------------------------------- the scene
 HALL_W = 4.6
-FLOORS = [-3.3, -1.6, 0.1, 1.8]  # the top of each hall's floor, hall 0 (the knight's) lowest
-HALL_H = 1.7
+FLOORS = [-3.3, -1.65, 0.0, 1.65]  # the top of each hall's floor, hall 0 (the knight's) lowest
+HALL_H = 1.6
 
 
 def sprite(image, size, order, color=None):
