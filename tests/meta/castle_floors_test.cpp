@@ -2,6 +2,7 @@
 // the hall timer, unlocking, decorations and the floor boost.
 #include <cstdio>
 
+#include "services/ads/AdStandInSdk.h"
 #include "castle_fixture.h"
 #include "meta/castle/Decoration.h"
 #include "meta/castle/UI_HallPanel2.h"
@@ -80,6 +81,7 @@ TEST_F(Floors, AStartIsRefusedWhileRunningAtTheLastLevelAndOutsideTheCastle) {
 TEST_F(Floors, WithAdvertisementsOffAnUpgradeEndsOnTheNextTick) {
     CastleUpgradeController* c = Castle();
     Configs()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
+    AdStandInSdk::instance().settings.adsEnabled = false;
     ASSERT_FALSE(Configs()->storeInfo.AdsIsOn());
     ASSERT_TRUE(c->UpgradeFloor(1));
     EXPECT_EQ(Record(1).upgradeEstimate(), 0.0f);

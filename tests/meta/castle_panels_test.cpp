@@ -42,10 +42,15 @@ TEST_F(Panels, TheFirstDoubleBoostIsFreeTheNextArePaidAndTheSixthIsRefused) {
     EXPECT_EQ(p->CurStatr(), BoostRewardPanel::State::Activate);
     // A dismissed advertisement adds nothing.
     ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Dismissed;
+    Steps(70);
     p->AddTime();
     EXPECT_FLOAT_EQ(r->princessLevelCompliteX2State, 1);
     ads->rewardedResult = neighbours::FakeAdAdapter::RewardedResult::Watched;
-    for (int i = 0; i < 6; ++i) p->AddTime();
+    // Rewarded advertisements are at least a second apart.
+    for (int i = 0; i < 6; ++i) {
+        Steps(70);
+        p->AddTime();
+    }
     EXPECT_FLOAT_EQ(r->princessLevelCompliteX2State, 5);
     EXPECT_EQ(ads->rewardedShown, 5) << "no advertisement once the cycle's uses are spent";
     EXPECT_EQ(ads->lastRewardedPlacement, "Princess_Speed_X2Reward");
@@ -70,8 +75,9 @@ TEST_F(Panels, TheFreeWarpPaysOnceAndThePaidWarpCoolsDownAndNotifies) {
     EXPECT_EQ(ads->lastRewardedPlacement, "Princess_Warp_Reward");
     EXPECT_EQ(Coins() - before, 180 + 900);
     EXPECT_TRUE(Rewards()->warpRewardIsCharging());
-    ASSERT_EQ(Queued().size(), 1u);
-    const auto& n = Queued()[0];
+    const auto queued = Queued();
+    ASSERT_EQ(queued.size(), 1u);
+    const auto& n = queued[0];
     EXPECT_EQ(n.title, "Lornfield");
     EXPECT_EQ(n.text, "\xE2\x9A\xA1\xEF\xB8\x8F Your Time Warp is Ready! \xE2\x9A\xA1\xEF\xB8\x8F");
     EXPECT_EQ(n.customData, "Warp Ready");

@@ -105,9 +105,12 @@ TEST_F(CastleYard, FloorOneUpgradesAndThePanelsAndTheChestAreDrawn) {
     Steps(40);
     EXPECT_TRUE(CoreSingleton<RewardManager>::Get()->princessDoubleBoost());
     Shot("castle_yard_boosts_running.png");
+    // Rewarded advertisements are at least a second apart.
     for (int i = 0; i < 4; ++i) {
         dbl->AddTime();
+        Steps(70);
         time->AddTime();
+        Steps(70);
     }
     Steps(40);
     EXPECT_EQ(dbl->CurStatr(), BoostRewardPanel::State::Charged);

@@ -7,7 +7,7 @@
 #include "engine/widgets/text.h"
 #include "hub_castle_fixture.h"
 #include "meta/castle/UISentences.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/panels/UI_Panel.h"
 
 using namespace engine;

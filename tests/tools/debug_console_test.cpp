@@ -30,6 +30,7 @@
 #include "engine/widgets/text.h"
 #include "liquids/FluidInteraction.h"
 #include "liquids/Optimaizor.h"
+#include "services/shop/ShopHandler.h"
 #include "tools/debug/DebugScene.h"
 #include "ui/hud/UI_GameCanvas.h"
 
@@ -148,7 +149,10 @@ TEST_F(DebugConsolePress, EachLabelReachesItsNeighbour) {
         {"GO TO CASTLE", nullptr, [&] {
              EXPECT_TRUE(StepUntil([] { return ActiveName() == "Castle"; }, 900)) << ActiveName();
          }},
-        {"GO TO SHOP", nullptr, notBuilt("ShopHandler::OpenShop")},
+        {"GO TO SHOP", nullptr, [&] {
+             Steps(2);
+             EXPECT_NE(ShopHandler::Shop(), nullptr);
+         }},
         {"ADD 99999 COINS", [&] { coins = Coins(); }, [&] { EXPECT_EQ(Coins(), coins + 99999); }},
         {"RESET GOLD AND TIPS ", [&] {
              ResourcesController::Get()->AddResource(Coin::COIN, 120 - Coins());
@@ -165,11 +169,11 @@ TEST_F(DebugConsolePress, EachLabelReachesItsNeighbour) {
          }, [&] {
              EXPECT_NE(engine::World::FindObjectOfType<UI_GameCanvas>()->hideableObject[0]->activeSelf(), uiShown);
          }},
-        {"SHOW BANNER", nullptr, notBuilt("AdController::ToggleBannerState")},
+        {"SHOW BANNER", nullptr, [&] { EXPECT_FALSE(Logged("ToggleBannerState is a developer operation")); }},
         {"TOGGLE SOFI EVENT", nullptr, notBuilt("CastleController::SetSofiaRatsEventActive")},
-        {"Create New princess", nullptr, notBuilt("PrincessesDataController::DebugPrincessInit")},
-        {"SHOW INTERSTITIONAL", nullptr, notBuilt("AdController::DebugShowInterstitial")},
-        {"SHOW AD DEBUG", nullptr, notBuilt("AdController::ShowAdDebuger")},
+        {"Create New princess", nullptr, [&] { EXPECT_TRUE(Logged("Princess unlocked, princess count: 1 ")); }},
+        {"SHOW INTERSTITIONAL", nullptr, [&] { EXPECT_FALSE(Logged("DebugShowInterstitial is a developer operation")); }},
+        {"SHOW AD DEBUG", nullptr, [&] { EXPECT_FALSE(Logged("ShowAdDebuger is a developer operation")); }},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(p.label);

@@ -65,6 +65,7 @@ void CastleController::SofiaEventDone() {
 }
 
 void CastleController::Serialize(engine::Archive& ar) {
+    ar("allActivePrincesses", allActivePrincesses);
     ar("allFloorPatrolPoints", allFloorPatrolPoints);
     ar("allFloorSpawnPositions", allFloorSpawnPositions);
     ar("princessesParent", princessesParent);
@@ -94,7 +95,9 @@ void CastleController::Serialize(engine::Archive& ar) {
 // ---------------------------------------------------------------- lifecycle
 void CastleController::Awake() {
     if (Core::AlreadyDestroyed()) return;
-    InitPrincesses();
+    // A scene that places its creatures itself (a fixture without halls to spawn into) keeps them.
+    placedByScene_ = !allActivePrincesses.empty() && allFloorSpawnPositions.empty();
+    if (!placedByScene_) InitPrincesses();
     dailyChestButtonInteractable = true;
 }
 
@@ -235,6 +238,7 @@ void CastleController::InitPrincessesUIHolder() {
 }
 
 void CastleController::CreateUiSentenceHolder(Princess* p) {
+    if (placedByScene_) return;  // no halls, no bubbles
     engine::Canvas* canvas = dynamicCanvas.get();
     if (!canvas || sentencesTemplate.empty()) {
         engine::Log::Error("Castle: no bubble template or canvas; " + p->gameObject()->name() + " has no coin bubble");

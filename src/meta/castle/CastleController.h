@@ -98,6 +98,7 @@ private:
     void DebugKeys();
     void FeedCountdowns();
     bool spawning_ = false;
+    bool placedByScene_ = false;
 };
 
 // Moves the castle knight's tutorial from not shown (0) to due (1) once, when the castle opens.

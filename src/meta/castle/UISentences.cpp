@@ -21,7 +21,7 @@
 #include "meta/castle/CastleController.h"
 #include "meta/castle/CastleEconomyLinks.h"
 #include "meta/Princess.h"
-#include "services/AdController.h"
+#include "services/ads/AdController.h"
 #include "ui/hud/UI_GameCanvas.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/widgets/UIRewardedCoin.h"

@@ -3,6 +3,7 @@
 #include "core/device/SettingsController.h"
 #include "core/rig/Core.h"
 #include "core/rig/GlobalConfigs.h"
+#include "engine/kernel/world.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
@@ -63,6 +64,9 @@ void StarterPackTimer::Awake() {
     if (packLogic == EPackLogic::Castle) {
         SetActive(starterPack, false);
         SetActive(noAdsPack, false);
+        // The castle carries the level canvas too: its level offers give way to the castle's.
+        for (StarterPackTimer* other : engine::World::FindObjectsOfType<StarterPackTimer>())
+            if (other != this && other->packLogic == EPackLogic::Default) other->gameObject()->SetActive(false);
     }
     PurchaseManager* p = Purchases();
     if (p && p->noADS) {
