@@ -395,6 +395,10 @@ def castle_scene():
          "coinVar": ref(211), "hintVar": ref(212), "playFrame": ref(320)}]})
     objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
     objects.append(castle_canvas())
+    # The shop's castle offers and store listener, and the services' update and no-internet panels.
+    objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
+                    "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
+    objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
     return {"name": "Castle", "objects": objects}
 
 
