@@ -8,6 +8,7 @@
 #include "engine/prefs.h"
 #include "core/flow/EventsController.h"
 #include "engine/kernel/world.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "services/shop/ShopHandler.h"
 #include "services/shop/StarterPackTimer.h"
@@ -34,7 +35,7 @@ TEST_F(ShopOffers, FirstShowingStartsTheSaleClockOnce) {
     EXPECT_FALSE(offers->packsObject->activeSelf());  // never shown, not declined
     int shows = 0;
     StarterPackTimer::onStarterPackShow.Add([&] { ++shows; });
-    offers->ShowStarterPack();
+    AdController::ShowStarterPack.Invoke();  // the advertisement policy's offer reaches the widget
     Run(0.5f);
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(PM()->starterPackTimerBegin);

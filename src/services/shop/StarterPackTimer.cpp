@@ -1,5 +1,7 @@
 #include "services/shop/StarterPackTimer.h"
 
+#include "services/ads/AdController.h"
+
 #include "core/device/SettingsController.h"
 #include "core/rig/Core.h"
 #include "core/rig/GlobalConfigs.h"
@@ -8,6 +10,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"
 #include "engine/prefs.h"
+#include "services/ads/AdController.h"
 #include "services/shop/PurchaseManager.h"
 #include "services/shop/ShopRows.h"
 #include "ui/panels/UI_Panel.h"
@@ -99,6 +102,8 @@ void StarterPackTimer::OnEnable() {
     PurchaseManager::OnNoAdsBought.Add(this, &StarterPackTimer::DisablePacks);
     PurchaseManager::OnStarterPackLastChance.Add(this, &StarterPackTimer::EnableLastChance);
     PurchaseManager::OnDisableStarterPack.Add(this, &StarterPackTimer::DisableStarterPack);
+    AdController::ShowNoAdsPack.Add(this, &StarterPackTimer::ShowNoAdsPack);
+    AdController::ShowStarterPack.Add(this, &StarterPackTimer::ShowStarterPack);
     SetActive(hintsObject, HintsActive());
 }
 
@@ -106,6 +111,8 @@ void StarterPackTimer::OnDisable() {
     PurchaseManager::OnNoAdsBought.Remove(this, &StarterPackTimer::DisablePacks);
     PurchaseManager::OnStarterPackLastChance.Remove(this, &StarterPackTimer::EnableLastChance);
     PurchaseManager::OnDisableStarterPack.Remove(this, &StarterPackTimer::DisableStarterPack);
+    AdController::ShowNoAdsPack.Remove(this, &StarterPackTimer::ShowNoAdsPack);
+    AdController::ShowStarterPack.Remove(this, &StarterPackTimer::ShowStarterPack);
 }
 
 void StarterPackTimer::Start() {
