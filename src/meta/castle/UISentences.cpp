@@ -338,16 +338,7 @@ void UISentences::StartAddCoins() {
     adPanelShowed = false;
     StartAddCoinsEvent.Invoke();
     ShowAdPanel(false);
-    const int amount = castle_economy::TakeCoins(p);
-    if (ResourcesController* wallet = CoreSingleton<ResourcesController>::Get())
-        wallet->AddResource(ResourcesController::ResourceType::COIN, amount, true, "Princess_Coin_" + p->princessName, "");
-    castle_economy::SavePrincesses();
-    if (c) c->PlayRotate();
-    if (engine::Text* t = rewardText.get()) t->gameObject()->SetActive(false);
-    p->CompleteReward();
-    p->doubleReward = false;
-    maxCoins = false;
-    EnableCoinBtn(false);
+    PayStore(p, c, 1, "Princess_Coin_");
 }
 
 void UISentences::StartAddCoinsForAD() {
@@ -371,16 +362,20 @@ void UISentences::OnDoubled() {
     if (UIRewardedCoin* own = getRewardButton.get())
         if (engine::Button* b = own->GetComponent<engine::Button>()) b->interactable = false;
     UIRewardedCoin* c = MakeCoinCopy();
+    adPanelShowed = false;
+    PayStore(p, c, 2, "AD_Princess_Coin_");
+}
+
+void UISentences::PayStore(Princess* p, UIRewardedCoin* flying, int factor, const std::string& detail) {
     const int amount = castle_economy::TakeCoins(p);
     if (ResourcesController* wallet = CoreSingleton<ResourcesController>::Get())
-        wallet->AddResource(ResourcesController::ResourceType::COIN, 2 * amount, true, "AD_Princess_Coin_" + p->princessName, "");
+        wallet->AddResource(ResourcesController::ResourceType::COIN, factor * amount, true, detail + p->princessName, "");
     castle_economy::SavePrincesses();
-    if (c) c->PlayRotate();
+    if (flying) flying->PlayRotate();
     if (engine::Text* t = rewardText.get()) t->gameObject()->SetActive(false);
     p->CompleteReward();
     p->doubleReward = false;
     maxCoins = false;
-    adPanelShowed = false;
     EnableCoinBtn(false);
 }
 

@@ -99,6 +99,9 @@ private:
     // A copy of the bubble's coin at the collect button, parented to the coin panel; it spins and
     // its landing reaches AddCoins.
     UIRewardedCoin* MakeCoinCopy();
+    // Pays the creature's store times `factor` to the wallet (reported with `detail` and her name),
+    // saves the records and ends her reward.
+    void PayStore(Princess* p, UIRewardedCoin* flying, int factor, const std::string& detail);
     void OnDoubled();
     void Subscribe(bool on);
 };
