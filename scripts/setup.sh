@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
-  libbenchmark-dev fonts-dejavu-core fonts-droid-fallback sqlite3)
+  libbenchmark-dev fonts-dejavu-core fonts-droid-fallback sqlite3 librecast-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -51,7 +51,7 @@ struct Switches {
 };
 
 struct ScriptEvent {
-    enum class Type { Down, Move, Up, KeyDown, KeyUp, Quit };
+    enum class Type { Down, Move, Up, KeyDown, KeyUp, Quit, Down2, Move2, Up2 };
     int frame = 0;
     Type type = Type::Quit;
     Vec2 position;
@@ -62,6 +62,8 @@ struct State {
     std::array<Switches, kKeyCount> keys{};
     std::array<Switches, kButtonCount> buttons{};
     Vec2 position, frameStartPosition, scroll;
+    Switches second;  // a second finger (pinch), touch index 1 while the pointer is held
+    Vec2 secondPosition, secondFrameStart;
     bool quit = false;
     bool hasScript = false;
     std::vector<ScriptEvent> script;
@@ -234,13 +236,16 @@ std::string ParseLine(std::string_view line, std::vector<ScriptEvent>& out) {
                    std::to_string(t.size() - 2);
         return {};
     };
-    if (verb == "down" || verb == "move" || verb == "up") {
+    if (verb == "down" || verb == "move" || verb == "up" || verb == "down2" || verb == "move2" || verb == "up2") {
         if (auto err = expect(4); !err.empty()) return err;
         if (!ParseFloat(t[2], e.position.x) || !ParseFloat(t[3], e.position.y))
             return "bad coordinates " + Quote(std::string(t[2]) + " " + std::string(t[3]));
-        e.type = verb == "down"   ? ScriptEvent::Type::Down
-                 : verb == "move" ? ScriptEvent::Type::Move
-                                  : ScriptEvent::Type::Up;
+        e.type = verb == "down"    ? ScriptEvent::Type::Down
+                 : verb == "move"  ? ScriptEvent::Type::Move
+                 : verb == "up"    ? ScriptEvent::Type::Up
+                 : verb == "down2" ? ScriptEvent::Type::Down2
+                 : verb == "move2" ? ScriptEvent::Type::Move2
+                                   : ScriptEvent::Type::Up2;
         out.push_back(e);
         return {};
     }
@@ -292,7 +297,9 @@ void Input::BeginFrame() {
     State& s = S();
     for (auto& k : s.keys) k.Roll();
     for (auto& b : s.buttons) b.Roll();
+    s.second.Roll();
     s.frameStartPosition = s.position;
+    s.secondFrameStart = s.secondPosition;
     s.scroll = {};
 }
 
@@ -352,11 +359,26 @@ Vec2 Input::MouseScrollDelta() { return S().scroll; }
 
 int Input::TouchCount() {
     const Switches& p = S().buttons[0];
-    return p.held || p.down || p.up ? 1 : 0;
+    const Switches& q = S().second;
+    return (p.held || p.down || p.up ? 1 : 0) + (q.held || q.down || q.up ? 1 : 0);
 }
 
 Touch Input::GetTouch(int index) {
-    if (index != 0 || TouchCount() == 0) {
+    const Switches& q = S().second;
+    const bool first = S().buttons[0].held || S().buttons[0].down || S().buttons[0].up;
+    // The second finger is index 1 beside the pointer, index 0 when it is down alone.
+    if ((index == 1 && first) || (index == 0 && !first)) {
+        if (q.held || q.down || q.up) {
+            Touch t;
+            t.position = S().secondPosition;
+            t.deltaPosition = q.down ? Vec2{} : S().secondPosition - S().secondFrameStart;
+            t.phase = q.up     ? TouchPhase::Ended
+                      : q.down ? TouchPhase::Began
+                               : (t.deltaPosition == Vec2{} ? TouchPhase::Stationary : TouchPhase::Moved);
+            return t;
+        }
+    }
+    if (index != 0 || !first) {
         Log::Error("Input.GetTouch: no touch at index " + std::to_string(index));
         return Touch{};
     }
@@ -424,6 +446,15 @@ void Input::InjectPointerMove(Vec2 p) { S().position = p; }
 void Input::InjectPointerUp(Vec2 p) {
     S().position = p;
     SetButton(0, false);
+}
+void Input::InjectSecondTouchDown(Vec2 p) {
+    S().secondPosition = p;
+    S().second.Set(true);
+}
+void Input::InjectSecondTouchMove(Vec2 p) { S().secondPosition = p; }
+void Input::InjectSecondTouchUp(Vec2 p) {
+    S().secondPosition = p;
+    S().second.Set(false);
 }
 void Input::InjectKeyDown(KeyCode k) { SetKey(k, true); }
 void Input::InjectKeyUp(KeyCode k) { SetKey(k, false); }
@@ -518,6 +549,15 @@ void Input::ApplyScript(int frame) {
                 break;
             case ScriptEvent::Type::Up:
                 InjectPointerUp(e.position);
+                break;
+            case ScriptEvent::Type::Down2:
+                InjectSecondTouchDown(e.position);
+                break;
+            case ScriptEvent::Type::Move2:
+                InjectSecondTouchMove(e.position);
+                break;
+            case ScriptEvent::Type::Up2:
+                InjectSecondTouchUp(e.position);
                 break;
             case ScriptEvent::Type::KeyDown:
                 InjectKeyDown(e.key);

@@ -94,6 +94,10 @@ public:
     static void InjectPointerDown(Vec2 screen);
     static void InjectPointerMove(Vec2 screen);
     static void InjectPointerUp(Vec2 screen);
+    // A second finger beside the pointer (touch index 1; index 0 when it is down alone), for pinches.
+    static void InjectSecondTouchDown(Vec2 screen);
+    static void InjectSecondTouchMove(Vec2 screen);
+    static void InjectSecondTouchUp(Vec2 screen);
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
     static void Reset();  // everything released, no quit request, no script

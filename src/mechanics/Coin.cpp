@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/random.h"
 #include "engine/render/sprite_renderer.h"
+#include "meta/castle/CastleController.h"
 
 LF_REGISTER_COMPONENT(Coin)
 LF_REGISTER_COMPONENT(CoinBurst)
@@ -172,7 +173,9 @@ void Coin::InitGem() {
 }
 
 void Coin::PickCoin() {
-    if (!castleMode) return;
+    // A coin pays once: it stays on screen for its sparkle after the pick.
+    if (!castleMode || isTaken) return;
+    isTaken = true;
     std::string sparkle;
     if (isHint) {
         if (HintController* hints = HintController::Get()) hints->AddHintCount(coinCount, false, "Tap_frog_castle");
@@ -186,7 +189,7 @@ void Coin::PickCoin() {
     ShowSparkle(sparkle);
     if (engine::Component* a = animator.get()) a->SetEnabled(true);
     if (engine::CircleCollider2D* c = myCollider.get()) c->SetEnabled(false);
-    // The castle's own list of its coins is left to the castle, which removes gone coins itself.
+    if (CastleController* castle = CastleController::Get()) castle->ForgetCoin(this);
     Destroy(gameObject(), 5.0f);
 }
 

@@ -16,7 +16,7 @@
 #include "engine/kernel/world.h"
 #include "meta/castle/CastleUpgradeController.h"
 #include "neighbours.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 
 namespace {
 

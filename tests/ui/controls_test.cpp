@@ -27,7 +27,7 @@
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentSlider.h"
 #include "services/PartnerSdk.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "ui/UI_GetPanelContainer.h"
 #include "ui/UI_Hints.h"
 #include "ui/controls/LevelNavigation.h"

@@ -14,7 +14,7 @@
 #include "engine/kernel/resources.h"
 #include "engine/kernel/run_state.h"
 #include "services/AdController.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "ui/UIPlayButton.h"
 
 LF_REGISTER_COMPONENT(SceneLoader)

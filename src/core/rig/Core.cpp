@@ -23,7 +23,7 @@
 #include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/NotificationController.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "services/RemoteConfigController.h"
 #include "services/VexilController.h"
 

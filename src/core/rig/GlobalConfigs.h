@@ -14,8 +14,8 @@
 #include "core/economy/ResourcesController.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/asset.h"
-#include "services/PurchaseManager.h"
-#include "services/PurchasePack.h"
+#include "services/shop/PurchaseManager.h"
+#include "services/shop/PurchasePack.h"
 
 class GlobalConfigs : public engine::Asset {
 public:

@@ -21,7 +21,7 @@
 #include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
 #include "services/NotificationController.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "ui/TutorController.h"
 
 LF_REGISTER_COMPONENT(SaveLoad)

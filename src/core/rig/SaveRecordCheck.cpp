@@ -13,7 +13,7 @@
 #include "core/flow/LevelsManager.h"
 #include "meta/castle/RewardManager.h"
 #include "services/AdController.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "ui/TutorController.h"
 
 using engine::json::OrderedJson;

@@ -44,6 +44,14 @@ Vec2 Camera2D::ScreenToWorld(Vec2 screen) const {
     return (screen - half) / PixelsPerUnit() + position;
 }
 
+Vec2 Camera2D::Project(Vec3 w) const { return viewPlane == ViewPlane::XZ ? Vec2{w.x, w.z} : Vec2{w.x, w.y}; }
+
+float Camera2D::Depth(Vec3 w) const { return viewPlane == ViewPlane::XZ ? -w.y : w.z; }
+
+Vec3 Camera2D::Unproject(Vec2 v, float height) const {
+    return viewPlane == ViewPlane::XZ ? Vec3{v.x, height, v.y} : Vec3{v.x, v.y, 0};
+}
+
 Rect Camera2D::WorldView() const {
     float halfH = orthographicSize, halfW = orthographicSize * Aspect();
     return Rect{position.x - halfW, position.y - halfH, 2 * halfW, 2 * halfH};

@@ -27,8 +27,13 @@ struct SDL_Texture;
 
 namespace engine {
 
+// Which world plane the camera looks at. XY: the side view of the levels (z is depth). XZ: from
+// above, as on the world map: x and z on screen, the height y as depth (higher draws nearer).
+enum class ViewPlane { XY = 0, XZ = 1 };
+
 struct Camera2D {
-    Vec2 position{0, 0};
+    Vec2 position{0, 0};  // in view coordinates (x, y for XY; x, z for XZ)
+    ViewPlane viewPlane = ViewPlane::XY;
     float orthographicSize = 5;  // half the view height in world units
     Color background{0.2f, 0.25f, 0.3f, 1};
     int pixelWidth = 540, pixelHeight = 960;  // logical screen size
@@ -38,6 +43,13 @@ struct Camera2D {
     Vec2 WorldToScreen(Vec2 world) const;  // screen pixels, origin bottom-left, y up
     Vec2 ScreenToWorld(Vec2 screen) const;
     Rect WorldView() const;  // the world rectangle the camera sees
+
+    // A world point in view coordinates (what the 2D drawing works in), its depth for draw order
+    // (larger is farther), and back: a view point on the plane through `height` (XZ: y = height).
+    Vec2 Project(Vec3 world) const;
+    float Depth(Vec3 world) const;
+    Vec3 Unproject(Vec2 view, float height = 0) const;
+    Vec2 WorldPointToScreen(Vec3 world) const { return WorldToScreen(Project(world)); }
 };
 
 // A decoded image. The pixels stay in memory; the renderer makes a texture from them on first draw

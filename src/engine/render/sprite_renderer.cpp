@@ -74,7 +74,8 @@ void SpriteRenderer::OnDisable() {
 bool SpriteRenderer::SeenBy(const Rect& view) const {
     if (!visible || color.a <= 0) return false;
     const Bounds b = bounds();
-    const Rect r{b.center.x - b.extents.x, b.center.y - b.extents.y, 2 * b.extents.x, 2 * b.extents.y};
+    const Vec2 c = Renderer::Get().MainCamera().Project(b.center);
+    const Rect r{c.x - b.extents.x, c.y - b.extents.y, 2 * b.extents.x, 2 * b.extents.y};
     return view.Overlaps(r);
 }
 
@@ -115,15 +116,16 @@ void SpriteRenderer::Draw() {
     Transform& t = transform();
     Vec3 p = t.position();
     Vec3 s = t.lossyScale();
+    const Camera2D& cam = Renderer::Get().MainCamera();
     DrawCommand cmd;
     cmd.space = DrawSpace::World;
     cmd.color = color;
-    cmd.center = p.xy();
+    cmd.center = cam.Project(p);
     cmd.size = {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
     cmd.rotationDeg = t.eulerAngles().z;
     cmd.sortingLayer = sortingLayer;
     cmd.sortingOrder = sortingOrder;
-    cmd.z = p.z;
+    cmd.z = cam.Depth(p);
     cmd.owner = gameObject()->name();
     cmd.ownerObject = gameObject()->GetInstanceID();
     bool fx = flipX != (s.x < 0);
@@ -205,8 +207,9 @@ void TextMesh::Draw() {
     cmd.fontSize = fontSize * transform().lossyScale().y;
     cmd.color = color;
     cmd.align = align;
-    cmd.center = transform().position().xy();
-    cmd.z = transform().position().z;
+    const Camera2D& cam = Renderer::Get().MainCamera();
+    cmd.center = cam.Project(transform().position());
+    cmd.z = cam.Depth(transform().position());
     cmd.sortingLayer = sortingLayer;
     cmd.sortingOrder = sortingOrder;
     cmd.owner = gameObject()->name();
@@ -220,6 +223,7 @@ void Camera::Serialize(Archive& ar) {
     ar("backgroundColor", backgroundColor);
     ar("orthographic", orthographic);
     ar("fieldOfView", fieldOfView);
+    ar("viewPlane", viewPlane);
 }
 Vec2 Camera::screenSize() const {
     const Camera2D& cam = Renderer::Get().MainCamera();
@@ -238,29 +242,31 @@ Camera* Camera::main() {
 }
 void Camera::Render() {
     if (targetWidth <= 0 || targetHeight <= 0) return;
-    Camera2D cam = Renderer::Get().MainCamera();
-    cam.position = transform().position().xy();
-    cam.orthographicSize = orthographicSize;
+    Camera2D cam = View();
     cam.background = Color{0, 0, 0, 0};
     targetTexture = Renderer::Get().RenderToImage(cam, cullingMask, targetWidth, targetHeight);
 }
+Camera2D Camera::View() const {
+    Camera2D cam = Renderer::Get().MainCamera();
+    cam.viewPlane = viewPlane;
+    cam.position = cam.Project(transform().position());
+    cam.orthographicSize = orthographicSize;
+    return cam;
+}
 void Camera::Apply() {
     Camera2D& cam = Renderer::Get().MainCamera();
-    cam.position = transform().position().xy();
-    cam.orthographicSize = orthographicSize;
+    cam = View();
     cam.background = backgroundColor;
 }
+// XY: the point on the plane z = 0; XZ: the point on the ground (height 0) under the screen point.
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    Camera2D cam = Renderer::Get().MainCamera();
-    cam.position = transform().position().xy();
-    cam.orthographicSize = orthographicSize;
-    return Vec3(cam.ScreenToWorld(screen.xy()), 0);
+    const Camera2D cam = View();
+    return cam.Unproject(cam.ScreenToWorld(screen.xy()), 0);
 }
+// The screen point and, as z, the distance from the camera along its view.
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    Camera2D cam = Renderer::Get().MainCamera();
-    cam.position = transform().position().xy();
-    cam.orthographicSize = orthographicSize;
-    return Vec3(cam.WorldToScreen(world.xy()), world.z - transform().position().z);
+    const Camera2D cam = View();
+    return Vec3(cam.WorldPointToScreen(world), cam.Depth(world) - cam.Depth(transform().position()));
 }
 
 LF_REGISTER_COMPONENT(SpriteRenderer)

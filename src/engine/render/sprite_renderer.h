@@ -73,6 +73,7 @@ public:
     // code that measures a perspective view; nothing is drawn in perspective.
     bool orthographic = true;
     float fieldOfView = 60;
+    ViewPlane viewPlane = ViewPlane::XY;
     // Rendering into an image instead of the screen: a camera with a target size is never the main
     // camera; Render draws the last frame's objects on the culling mask's layers into
     // `targetTexture`, once per call.
@@ -90,6 +91,8 @@ public:
     void OnDisable() override;
     void LateUpdate() override { Apply(); }
     void Apply();
+    // The renderer's camera as this camera sets it (position projected into its view plane).
+    Camera2D View() const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
 };

@@ -143,12 +143,12 @@ void RectTransform::SetRootRect(Vec2 s) {
 
 Vec2 RectTransformUtility::WorldToScreenPoint(const Camera2D* cam, Vec3 world) {
     const Camera2D& c = cam ? *cam : Renderer::Get().MainCamera();
-    return c.WorldToScreen(world.xy());
+    return c.WorldPointToScreen(world);
 }
 
 Vec3 RectTransformUtility::ScreenToWorldPoint(const Camera2D* cam, Vec2 screen) {
     const Camera2D& c = cam ? *cam : Renderer::Get().MainCamera();
-    return Vec3(c.ScreenToWorld(screen), 0);
+    return c.Unproject(c.ScreenToWorld(screen), 0);
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rt, Vec2 screen, Vec2& local) {

@@ -1,5 +1,7 @@
 #include "engine/widgets/ui_system.h"
 
+#include "engine/render/click_area.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -348,8 +350,14 @@ RaycastResult UISystem::RaycastAt(Vec2 screen) {
         r.isUi = true;
         return r;
     }
-    Vec2 world = Renderer::Get().MainCamera().ScreenToWorld(screen);
+    const Camera2D& cam = Renderer::Get().MainCamera();
+    Vec2 world = cam.ScreenToWorld(screen);
     GameObject* picked = nullptr;
+    if (ClickArea* area = ClickArea::Pick(screen)) {
+        r.gameObject = area->gameObject();
+        r.worldPosition = cam.Unproject(world, area->transform().position().y);
+        return r;
+    }
     if (EventSystem::physicsPick) {
         picked = EventSystem::physicsPick(world, EventSystem::PhysicsPickMask());
     } else if (Collider2D* c = Physics2D::OverlapPoint(world, QueryFilter2D(EventSystem::PhysicsPickMask()))) {

@@ -1,33 +1,108 @@
 #pragma once
-// The castle scene's controller of its creatures, as far as the castle economy and the levels reach
-// it: the creatures spawned in this scene in record order, the coin bubbles, the coin flight of the
-// castle panels and whether the daily chest takes taps. The rescue of the rats round's princess
-// ends her castle event.
+// The castle hub's scene controller. When the castle opens it spawns one creature per princess
+// record, in record order, each on its slot's spawn point with its slot's patrol route and its coin
+// bubble; it hides the level start panel, starts the castle's income and pairs the halls with their
+// walkers. It also gives the other castle pieces their shared effects: coins flying to the coin
+// counter, coins and hints dropped by tapped creatures, and hiding the reward interface.
+//
+// A creature's slot is its skin's (the frog 0, Olivia 1, Sofia 2), so a record order other than a
+// new game's (Olivia won in a level before the frog) still puts each in her own hall.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/rig/Singleton.h"
+#include "engine/kernel/asset.h"
 #include "engine/kernel/object.h"
+#include "engine/kernel/sequence.h"
 
-class Princess;
 namespace engine {
+class Animator;
+class Canvas;
 class RectTransform;
-}
+}  // namespace engine
+class Coin;
+class KnightCastleController;
+class PatroledObject;
+class PlaySound;
+class Princess;
+class RandomPlaySound;
+class UISentences;
 
 class CastleController : public Singleton<CastleController> {
 public:
-    // The creatures spawned in this scene, in the order of the creature records.
+    // --- fields, in declaration order ---
+    std::vector<engine::Ref<PatroledObject>> allFloorPatrolPoints;
+    std::vector<engine::Ref<engine::GameObject>> allFloorSpawnPositions;
+    engine::Ref<engine::GameObject> princessesParent;
     std::vector<engine::Ref<Princess>> allActivePrincesses;
-    // False while the castle's reward interface is hidden; the daily chest ignores taps then.
+    engine::TemplateRef sentencesTemplate;
+    engine::Ref<engine::RectTransform> coinsFlyTargetPos;
+    engine::TemplateRef clone;
+    engine::Ref<RandomPlaySound> startCoinsSound, endCoinsSound;
+    engine::Ref<KnightCastleController> knight;
+    std::vector<engine::Ref<UISentences>> allActiveUiSentencesPanels;
+    float delay = 0.1f;
+    std::int32_t count = 5;
+    engine::Ref<engine::Canvas> dynamicCanvas;
+    engine::Ref<engine::GameObject> wholeUI;
+    engine::Ref<PlaySound> playSound;
+    engine::Ref<engine::GameObject> princessButton, princess2Button, frogButton;
+    engine::Ref<engine::GameObject> sofiaEventButton;
+    engine::Ref<engine::GameObject> oliviaBlockObject, sofiaBlockObject;
+    engine::Ref<engine::GameObject> coinVar, hintVar;
+    std::vector<engine::Ref<Coin>> castleCoins;
+    engine::Ref<engine::Animator> upgradePanelButtons;
     bool dailyChestButtonInteractable = true;
+    // The HUD's play frame: a press of its button also picks up the dropped coins and hints.
+    engine::Ref<engine::GameObject> playFrame;
 
-    // Gives every spawned creature without a coin bubble a new one.
-    void InitPrincessesUIHolder();
-    // The coin flight from a point of the interface to the coin counter; shows coins only, the
-    // caller credits them. `deleteParent` (if any) is destroyed at its end.
-    void ClonProcess(engine::RectTransform* start, engine::GameObject* deleteParent);
-
-    // Logs "Sofi saved, event done" and stores "sofiaEventActive" as 0.
+    // Ends the rats round's castle event: logs "Sofi saved, event done" and stores
+    // "sofiaEventActive" as 0.
     static void SofiaEventDone();
 
+    void InitPrincesses();
+    void InitPrincessesUIHolder();
+    void CreateUIHolderPanel(engine::GameObject* target);
+    void ClonProcess(engine::RectTransform* start, engine::GameObject* toDelete);
+    engine::Sequence ClonProcessRoutine(engine::Ref<engine::RectTransform> start, engine::Ref<engine::GameObject> toDelete);
+    void Clone(engine::RectTransform* start);
+    void SpawnCoin(engine::Transform* target);
+    void SpawnHint(engine::Transform* target);
+    void PickUpAllCoins();
+    void DisablePrincessRewardPanel(bool hide);
+    void SetAllUIActive(bool on);
+    // The income refresh: each bubble shows its creature's store, and a creature holding coins
+    // offers them (GiveReward), one holding none walks on.
+    void RefreshRewardStates();
+    // A picked coin leaves the list.
+    void ForgetCoin(Coin* coin);
+
+    // The slot (spawn point and patrol route) of a creature's skin: the frog 0, Olivia 1, Sofia 2;
+    // -1 for another value.
+    static int SlotOfSkin(int skin);
+
     void Serialize(engine::Archive& ar) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void CreateUiSentenceHolder(Princess* p);
+    Coin* Drop(engine::GameObject* original, engine::Transform* target, bool hint);
+    void CoinsArrive();
+    void DebugKeys();
+    void FeedCountdowns();
+    bool spawning_ = false;
 };
+
+// Moves the castle knight's tutorial from not shown (0) to due (1) once, when the castle opens.
+class KnightTutorialUnlock : public engine::Component {
+public:
+    void Awake() override;
+};
+
+// Placed beside the knight's chest tutorial target; it sets nothing.
+class KnightChestTutorialUnlock : public engine::Component {};

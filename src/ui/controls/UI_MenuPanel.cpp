@@ -10,7 +10,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/prefs.h"
 #include "services/PartnerSdk.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 #include "ui/panels/UI_Panel.h"
 
 LF_REGISTER_COMPONENT(UI_MenuPanel)

@@ -21,6 +21,7 @@
 #include "mechanics/LightTunnelActivator.h"
 #include "meta/Princess.h"
 #include "meta/castle/RewardManager.h"
+#include "meta/castle/UISentences.h"
 #include "services/AdController.h"
 #include "ui/TutorController.h"
 #include "ui/UI_GetPanelContainer.h"
@@ -538,6 +539,21 @@ void UI_GameCanvas::Clone(engine::RectTransform* startPoint) {
     fly->SetTargetPos(coinsFlyTargetPos.get());
     coin->SetActive(true);
     fly->FlyToTarget();
+}
+
+void UI_GameCanvas::CreateUIHolderPanel(engine::GameObject* target) {
+    if (!target || uiHolderTemplate.empty()) return;
+    engine::GameObject* g = engine::Instantiate(uiHolderTemplate, &transform());
+    UISentences* bubble = g ? g->GetComponent<UISentences>() : nullptr;
+    if (!bubble) {
+        engine::Log::Error(gameObject()->name() + ": the coin bubble template (uiHolderTemplate) carries no UISentences");
+        if (g) engine::Object::Destroy(g);
+        return;
+    }
+    bubble->targetCanvas = GetComponent<engine::RectTransform>();
+    bubble->sofiaPositionCorrection.y = 90;
+    bubble->SetTarget(target, true);
+    bubble->AddCoinsAction(true);
 }
 
 void UI_GameCanvas::ClonProcess(engine::RectTransform* startPoint, engine::GameObject* toRemove) {

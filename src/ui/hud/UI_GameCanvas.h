@@ -145,9 +145,8 @@ public:
     void ShowRestartPanel();
     void HideSettings();
     void DisableAllPanels();
-    // The coin bubble over a killed enemy; it comes with the castle's speech bubbles, so for now a
-    // dying enemy's coins are credited without a bubble.
-    void CreateUIHolderPanel(engine::GameObject* target) {}
+    // The coin bubble over a killed enemy (display only: the enemy already paid its coins).
+    void CreateUIHolderPanel(engine::GameObject* target);
     void Clone(engine::RectTransform* startPoint);
     void ClonProcess(engine::RectTransform* startPoint, engine::GameObject* toRemove);
     engine::Sequence ClonProcessRoutine(engine::Ref<engine::RectTransform> startPoint, engine::Ref<engine::GameObject> toRemove);

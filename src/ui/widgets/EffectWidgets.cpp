@@ -8,7 +8,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/time.h"
 #include "engine/random.h"
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 
 LF_REGISTER_COMPONENT(ProgressBar)
 LF_REGISTER_COMPONENT(ScaleGlow)

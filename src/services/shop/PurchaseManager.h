@@ -62,6 +62,8 @@ public:
     bool starterPackLastChanceFailed = false;
     static inline engine::Event<> OnNoAdsBought;
     static inline engine::Event<> StarterPackDisabled;
+    // Raised when the level unlocker purchase is granted (the play frame refreshes on it).
+    static inline engine::Event<> OnUnlockerBought;
 
     // Raises StarterPackDisabled and stores "StarterPackLastChance" = "true".
     void DisableStarterPack();

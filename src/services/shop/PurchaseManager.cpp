@@ -1,4 +1,4 @@
-#include "services/PurchaseManager.h"
+#include "services/shop/PurchaseManager.h"
 
 #include "engine/kernel/registry.h"
 #include "engine/kernel/run_state.h"

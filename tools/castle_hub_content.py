@@ -1,0 +1,427 @@
+#!/usr/bin/env python3
+"""Writes the castle hub's content: the castle creatures' extra animations and their references,
+the castle templates (creatures, pick-ups, hearts, the coin bubble) and the scene Castle.json.
+
+Run from the repository root: python3 tools/castle_hub_content.py
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+RES = os.path.join(ROOT, "resources")
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def load(path):
+    with open(os.path.join(ROOT, path)) as f:
+        return json.load(f)
+
+
+def ref(i):
+    return {"ref": i}
+
+
+# ---------------------------------------------------------------- animations
+def rot(*keys):
+    return {"rotate": [list(k) for k in keys]}
+
+
+def tr(*keys):
+    return {"translate": [list(k) for k in keys]}
+
+
+PRINCESS_ANIMS = {
+    "idle_b": {"duration": 2.0, "bones": {"head_": rot((0, 0), (0.6, 10), (1.4, 10), (2.0, 0)),
+                                          "upperArm_L": rot((0, -8), (1.0, -20), (2.0, -8))}},
+    "trade": {"duration": 1.6, "bones": {"upperArm_R": rot((0, 8), (0.3, 80), (1.3, 84), (1.6, 80)),
+                                         "foreArm_R": rot((0, 0), (0.3, 20), (1.6, 20)),
+                                         "head_": rot((0, 0), (0.8, -6), (1.6, 0))}},
+    "angry": {"duration": 1.2, "bones": {"hip": tr((0, 0, 0), (0.15, 0, -0.06), (0.3, 0, 0), (0.45, 0, -0.06), (0.6, 0, 0), (1.2, 0, 0)),
+                                         "upperArm_R": rot((0, 8), (0.2, 60), (1.0, 60), (1.2, 8)),
+                                         "upperArm_L": rot((0, -8), (0.2, -60), (1.0, -60), (1.2, -8)),
+                                         "head_": rot((0, 0), (0.2, 12), (0.4, -12), (0.6, 12), (0.8, -12), (1.2, 0))}},
+    "sing_a": {"duration": 2.0, "bones": {"upperArm_R": rot((0, 8), (0.4, 120), (1.6, 120), (2.0, 8)),
+                                          "upperArm_L": rot((0, -8), (0.4, -120), (1.6, -120), (2.0, -8)),
+                                          "head_": rot((0, 0), (0.5, -10), (1.0, 8), (1.5, -10), (2.0, 0))}},
+    "talk": {"duration": 1.2, "bones": {"head_": rot((0, 0), (0.3, -8), (0.6, 4), (0.9, -8), (1.2, 0)),
+                                        "upperArm_R": rot((0, 8), (0.4, 40), (0.8, 30), (1.2, 8))}},
+    "happy": {"duration": 1.0, "bones": {"hip": tr((0, 0, 0), (0.25, 0, 0.15), (0.5, 0, 0), (0.75, 0, 0.1), (1.0, 0, 0)),
+                                         "upperArm_R": rot((0, 8), (0.25, 150), (0.8, 150), (1.0, 8)),
+                                         "upperArm_L": rot((0, -8), (0.25, -150), (0.8, -150), (1.0, -8))}},
+    "twirl": {"duration": 1.0, "bones": {"torso": rot((0, 0), (0.25, 10), (0.5, -10), (0.75, 10), (1.0, 0)),
+                                         "upperArm_R": rot((0, 8), (0.5, 100), (1.0, 8)),
+                                         "upperArm_L": rot((0, -8), (0.5, -100), (1.0, -8))}},
+    "curtsy": {"duration": 1.2, "bones": {"hip": tr((0, 0, 0), (0.4, 0, -0.12), (0.8, 0, -0.12), (1.2, 0, 0)),
+                                          "head_": rot((0, 0), (0.4, -14), (0.8, -14), (1.2, 0))}},
+}
+
+SOFIA_ANIMS = {
+    "idle_b": {"duration": 2.0, "bones": {"body": rot((0, 0), (1.0, 4), (2.0, 0))}},
+    "trade": {"duration": 1.6, "bones": {"arm": rot((0, 0), (0.3, 70), (1.3, 74), (1.6, 70))}},
+    "angry": {"duration": 1.2, "bones": {"body": rot((0, 0), (0.2, 8), (0.4, -8), (0.6, 8), (0.8, -8), (1.2, 0)),
+                                         "arm": rot((0, 0), (0.2, 60), (1.0, 60), (1.2, 0))}},
+    "talk": {"duration": 1.2, "bones": {"body": rot((0, 0), (0.3, -4), (0.6, 3), (0.9, -4), (1.2, 0))}},
+    "happy": {"duration": 1.0, "bones": {"body": tr((0, 0, 0), (0.25, 0, 0.25), (0.5, 0, 0), (0.75, 0, 0.2), (1.0, 0, 0)),
+                                         "arm": rot((0, 0), (0.25, 160), (0.8, 160), (1.0, 0))}},
+    "bounce": {"duration": 0.8, "bones": {"body": tr((0, 0, 0), (0.2, 0, 0.12), (0.4, 0, 0), (0.6, 0, 0.12), (0.8, 0, 0))}},
+    "sway": {"duration": 1.6, "bones": {"body": rot((0, 0), (0.4, 8), (1.2, -8), (1.6, 0))}},
+}
+
+FROG_ANIMS = {
+    "angry": {"duration": 1.0, "bones": {"head": rot((0, 0), (0.15, 14), (0.3, -14), (0.45, 14), (0.6, -14), (1.0, 0)),
+                                         "body": {"scale": [[0, 1, 1], [0.3, 1.1, 0.9], [1.0, 1, 1]]}}},
+    "happy": {"duration": 0.7, "bones": {"root": tr((0, 0, 0), (0.35, 0, 0.5), (0.7, 0, 0)),
+                                         "legB": rot((0, 0), (0.35, -40), (0.7, 0)), "legF": rot((0, 0), (0.35, 40), (0.7, 0))}},
+    "talk": {"duration": 1.0, "bones": {"head": rot((0, 0), (0.25, 8), (0.5, -4), (0.75, 8), (1.0, 0))}},
+    "sing_a": {"duration": 1.6, "bones": {"head": rot((0, 0), (0.4, 16), (0.8, -10), (1.2, 16), (1.6, 0)),
+                                          "body": {"scale": [[0, 1, 1], [0.4, 1.08, 1.08], [0.8, 1, 1], [1.2, 1.08, 1.08], [1.6, 1, 1]]}}},
+}
+
+
+def frog_skeleton():
+    """The castle frog: the logo frog's bones and animations, drawn with our frog parts."""
+    s = copy.deepcopy(load("resources/Logo/Frog.json"))
+    parts = {
+        "legB": ("frog_leg", [0.28, 0.14], [0, 0]), "legF": ("frog_leg", [0.28, 0.14], [0.06, 0]),
+        "body": ("frog_body", [0.5, 0.5], [0, 0]), "head": ("frog_head", [0.36, 0.34], [0, 0]),
+        "eye": ("frog_eye", [0.15, 0.15], [0, 0]),
+    }
+    skin = {}
+    for slot, (image, size, offset) in parts.items():
+        skin[slot] = {slot: {"shape": "image", "image": "art/castle/%s.svg" % image, "size": size, "offset": offset}}
+    s["skins"] = {"default": skin}
+    s["slots"] = [sl for sl in s["slots"] if sl["name"] in parts]
+    s["animations"].update(FROG_ANIMS)
+    return s
+
+
+def add_animations(skeleton_path, anims, copies):
+    """Adds the animations the skeleton lacks, one line each at the top of its animation table, so the
+    rest of the file stays as it is."""
+    full = os.path.join(ROOT, skeleton_path)
+    with open(full) as f:
+        body = f.read()
+    existing = json.loads(body)["animations"]
+    entries = dict(anims)
+    for name, source in copies.items():
+        entries[name] = existing[source]
+    lines = "".join('\n  "%s": %s,' % (n, json.dumps(a)) for n, a in entries.items() if n not in existing)
+    if not lines:
+        return
+    marker = '"animations": {'
+    at = body.index(marker) + len(marker)
+    with open(full, "w") as f:
+        f.write(body[:at] + lines + body[at:])
+
+
+def references(folder, skeleton, names):
+    for n in names:
+        write("resources/Animations/%s/%s.json" % (folder, n),
+              {"type": "AnimationReference", "skeletonData": skeleton, "animationName": n})
+
+
+def anim(folder, n):
+    return "Animations/%s/%s" % (folder, n)
+
+
+# ---------------------------------------------------------------- templates
+def creature(name, skeleton, folder, ptype, skin, pawn_id, scale, random, sing="sing_a", layer="Princess"):
+    animator = {"type": "CreatureSkeletonAnimator", "id": 5, "skeletonAnimation": ref(4),
+                "idle": anim(folder, "idle"), "run": anim(folder, "run") if folder == "Princess" else anim(folder, "idle"),
+                "happy": anim(folder, "happy")}
+    princess = {"type": "Princess", "id": 3, "m_rigidbody": ref(1), "m_capsuleCollider": ref(2), "m_creatureAnimator": ref(5),
+                "creatureType": 4, "motionSpeed": 1.2, "distThreshold": 0.15, "inputDistThreshold": 0.12,
+                "princessType": ptype, "princessSkin": skin,
+                "idle_a": anim(folder, "idle_a"), "idle_b": anim(folder, "idle_b"), "trade": anim(folder, "trade"),
+                "angry": anim(folder, "angry"), "sing_a": anim(folder, sing), "talk": anim(folder, "talk"),
+                "randomAnimations": [anim(folder, r) for r in random]}
+    return {"root": {"name": name, "layer": layer, "components": [
+        {"type": "Rigidbody2D", "id": 1, "fixedRotation": True, "gravityScale": 0, "sleepingAllowed": False},
+        {"type": "CapsuleCollider2D", "id": 2, "size": [0.5, 1.0], "offset": [0, 0.5], "friction": 1.0},
+        princess,
+        {"type": "TapLogicPawn", "pawnType": 0, "id": pawn_id, "tapHeart": "Castle/Heart"},
+        {"type": "PublicVibration"}],
+        "children": [{"name": "Visual", "layer": layer, "scale": scale, "components": [
+            {"type": "SkeletonAnimation", "id": 4, "skeletonData": skeleton, "sortingOrder": 8}, animator]}]}}
+
+
+def pickup(name, sprite, hint):
+    coin = {"type": "Coin", "m_rigidbody": ref(1), "mySprite": ref(4), "myCollider": ref(3), "pickRandomSprite": False,
+            "castleMode": True, "isHint": hint,
+            "coins": [{"sprite": sprite, "radius": 0.18, "probabilityShare": 1, "particleSprite": "art/props/sparkle.svg"}]}
+    if not hint:
+        coin["gems"] = ["art/castle/gem.svg"]
+    return {"root": {"name": name, "layer": "Gold", "tag": "CastlePick", "components": [
+        {"type": "Rigidbody2D", "id": 1, "bodyType": 1, "gravityScale": 1},
+        {"type": "CircleCollider2D", "id": 3, "radius": 0.2},
+        {"type": "SpriteRenderer", "id": 4, "shape": 2, "sprite": sprite, "size": [0.4, 0.4], "sortingOrder": 12},
+        coin]}}
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def panel_parts(ident):
+    return [{"type": "UI_Panel", "id": ident}, {"type": "Animator", "controller": "UI/PanelAnimator"},
+            {"type": "AnimatorPose", "poses": [{"state": "Show", "fromScale": 0.6, "toScale": 1},
+                                               {"state": "Hide", "fromScale": 1, "toScale": 0.6}]}]
+
+
+def text(value, size, color="#6B4423", term=None, ident=None):
+    t = {"type": "Text", "text": value, "fontSize": size, "fontStyle": 1, "alignment": 4, "color": color,
+         "raycastTarget": False, "horizontalOverflow": 1}
+    if ident:
+        t["id"] = ident
+    out = [t]
+    if term:
+        out.append({"type": "Localize", "term": term})
+    return out
+
+
+def side_button(name, ident, pos, text_id, anim_id):
+    # Hidden until the bubble offers the doubling.
+    return {"name": name, "layer": "UI", "id": ident, "active": False, "components": [
+        rect((0.5, 0.5), pos, (96, 96)),
+        {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_blue.svg", "id": ident + 1},
+        {"type": "Button", "transition": 2, "targetGraphic": ref(ident + 1),
+         "spriteState": {"pressedSprite": "art/ui/round_blue_pressed.svg", "disabledSprite": "art/ui/round_grey.svg"},
+         "onClick": [{"target": ref(900), "method": "StartAddCoinsForAD", "component": "UISentences"}]},
+        {"type": "UI_Panel", "id": ident + 2}, {"type": "Animator", "id": anim_id, "controller": "UI/PanelAnimator"},
+        {"type": "AnimatorPose", "poses": [{"state": "Show", "fromScale": 0.6, "toScale": 1},
+                                           {"state": "Hide", "fromScale": 1, "toScale": 0.6}]}],
+        "children": [
+            {"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 10), (52, 52)),
+                                                           {"type": "Image", "raycastTarget": False, "sprite": "art/ui/icon_video.svg"}]},
+            {"name": "Doubled", "layer": "UI", "components": [rect((0.5, 0.5), (0, -30), (120, 40))] + text("0", 30, "#FFE07A", ident=text_id)}]}
+
+
+def sentences():
+    """The coin bubble: coin panel (coin, amount, countdown or MAX, progress), speech panel, side buttons."""
+    coin = {"name": "Coin", "layer": "UI", "id": 910, "components": [
+        rect((0.5, 0.5), (-58, 18), (64, 64)),
+        {"type": "UIRewardedCoin", "id": 911, "skeletonData": "Skeletons/UICoin", "animationName": "idle", "loop": True},
+        {"type": "Animator", "controller": "UI/RewardCoinAnimator"}]}
+    collect = {"name": "Collect", "layer": "UI", "id": 920, "components": [
+        rect((0.5, 0.5), (0, 0), (200, 110)),
+        {"type": "Image", "raycastTarget": True, "sprite": "art/castle/bubble.svg", "color": "#FFFFFF00", "id": 921},
+        {"type": "Button", "id": 922, "transition": 0, "targetGraphic": ref(921),
+         "onClick": [{"target": ref(900), "method": "StartAddCoins", "component": "UISentences"}]}]}
+    reward = {"name": "RewardPanel", "layer": "UI", "id": 902, "components": [rect((0.5, 0.5), (0, 0), (200, 110))], "children": [
+        coin,
+        {"name": "Amount", "layer": "UI", "id": 903, "components": [rect((0.5, 0.5), (26, 20), (120, 56))] + text("0", 44, ident=904)},
+        {"name": "Timer", "layer": "UI", "id": 905, "components": [rect((0.5, 0.5), (0, -26), (170, 30))], "children": [
+            {"name": "Countdown", "layer": "UI", "id": 906, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("", 26, ident=907)},
+            {"name": "Max", "layer": "UI", "id": 908, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("MAX", 26, "#D9534F", term="Castle/Max")}]},
+        {"name": "Bar", "layer": "UI", "components": [rect((0.5, 0.5), (0, -48), (170, 16)),
+                                                      {"type": "Image", "raycastTarget": False, "sprite": "art/castle/bar_back.svg"}],
+         "children": [{"name": "Fill", "layer": "UI", "components": [rect((0, 0.5), (4, 0), (0, 10), pivot=(0, 0.5)),
+                                                                      {"type": "Image", "id": 909, "raycastTarget": False, "sprite": "art/castle/bar_fill.svg"}]}]},
+        collect]}
+    speech = {"name": "SentencesPanel", "layer": "UI", "id": 930, "components": [rect((0.5, 0.5), (0, 0), (200, 110))], "children": [
+        {"name": "Line", "layer": "UI", "components": [rect((0.5, 0.5), (0, 10), (180, 60))] + text("", 30, ident=931)}]}
+    holder = {"name": "Holder", "layer": "UI", "id": 901, "components": [rect((0, 0), (0, 0), (220, 130))], "children": [
+        {"name": "Body", "layer": "UI", "components": [rect((0.5, 0.5), (0, 0), (220, 130)),
+                                                       {"type": "Image", "raycastTarget": False, "sprite": "art/castle/bubble.svg"}]},
+        reward, speech,
+        {"name": "LeftPanel", "layer": "UI", "id": 940, "components": [rect((0.5, 0.5), (-165, 10), (100, 100))],
+         "children": [side_button("LeftAd", 941, (0, 0), 945, 946)]},
+        {"name": "RightPanel", "layer": "UI", "id": 950, "components": [rect((0.5, 0.5), (165, 10), (100, 100))],
+         "children": [side_button("RightAd", 951, (0, 0), 955, 956)]},
+        side_button("TopAd", 961, (0, 120), 965, 966)]}
+    bubble = {"type": "UISentences", "id": 900,
+              "sentencesPanel": ref(930), "sentencesText": ref(931), "rewardPanel": ref(902), "rewardText": ref(904),
+              "getRewardButton": ref(911), "timeProgress": ref(907), "maxText": ref(908), "progressImage": ref(909),
+              "sofiaPositionCorrection": [0, 250], "oliviaPositionCorrection": [0, 250], "frogPositionCorrection": [0, 170],
+              "sofiaRightPositionCorrection": [165, 10], "sofiaLeftPositionCorrection": [-165, 10],
+              "oliviaRightPositionCorrection": [165, 10], "oliviaLeftPositionCorrection": [-165, 10],
+              "moveSpeed": 8, "holder": ref(901),
+              "leftAdRewardButton": ref(943), "rightAdRewardButton": ref(953), "topAdRewardButton": ref(963),
+              "leftAdButtonAnimator": ref(946), "rightAdButtonAnimator": ref(956), "topAdButtonAnimator": ref(966),
+              "leftAdRewardPanel": ref(940), "rightAdRewardPanel": ref(950), "addCoinsBtn": ref(922),
+              "canvasGroup": ref(899), "timer": ref(905),
+              "doubleRewardLeft": ref(945), "doubleRewardTop": ref(965), "doubleRewardRight": ref(955)}
+    return {"root": {"name": "Sentences", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"type": "CanvasGroup", "id": 899}, bubble],
+        "children": [holder]}}
+
+
+def ui_coin_skeleton():
+    return {"type": "SkeletonData", "defaultMix": 0.1,
+            "bones": [{"name": "root"}, {"name": "coin", "parent": "root"}],
+            "slots": [{"name": "coin", "bone": "coin", "attachment": "coin"}],
+            "skins": {"default": {"coin": {"coin": {"shape": "image", "image": "art/castle/ui_coin.svg", "size": [1, 1], "offset": [0, 0]}}}},
+            "animations": {
+                "idle": {"duration": 1.6, "bones": {"coin": {"translate": [[0, 0, 0], [0.8, 0, 0.04], [1.6, 0, 0]]}}},
+                "rotate": {"duration": 0.5, "bones": {"coin": {"scale": [[0, 1, 1], [0.25, 0.1, 1], [0.5, 1, 1]]}}},
+                "impact": {"duration": 0.3, "bones": {"coin": {"scale": [[0, 1, 1], [0.15, 1.3, 1.3], [0.3, 1, 1]]}}},
+                "rotateWithSize": {"duration": 0.5, "bones": {"coin": {"scale": [[0, 1.2, 1.2], [0.25, 0.1, 1.2], [0.5, 1.2, 1.2]]}}},
+                "staticSize": {"duration": 0.1, "bones": {"coin": {"scale": [[0, 1, 1], [0.1, 1, 1]]}}}}}
+
+
+def main():
+    add_animations("resources/Skeletons/Princess.json", PRINCESS_ANIMS, {"idle_a": "idle"})
+    references("Princess", "Skeletons/Princess", ["idle_a", "idle_b", "trade", "angry", "sing_a", "talk", "happy", "twirl", "curtsy"])
+    add_animations("resources/Skeletons/Sofia.json", SOFIA_ANIMS, {"idle_a": "idle", "sing_a": "playMusic"})
+    references("Sofia", "Skeletons/Sofia", ["idle", "idle_a", "idle_b", "trade", "angry", "sing_a", "talk", "happy", "bounce", "sway"])
+    write("resources/Skeletons/Frog.json", frog_skeleton())
+    references("Frog", "Skeletons/Frog", ["idle", "idle2", "jump", "salto", "angry", "happy", "talk", "sing_a"])
+    for alias, source in {"idle_a": "idle", "idle_b": "idle2"}.items():
+        write("resources/Animations/Frog/%s.json" % alias,
+              {"type": "AnimationReference", "skeletonData": "Skeletons/Frog", "animationName": source})
+    write("resources/Skeletons/UICoin.json", ui_coin_skeleton())
+    write("resources/UI/RewardCoinAnimator.json", {"type": "AnimatorController", "defaultState": "Idle", "states": [
+        {"name": "Idle"}, {"name": "Move", "duration": 0.5, "next": "Idle", "events": [{"time": 0.5, "function": "EndMove"}]}]})
+
+    write("resources/Castle/Princess.json", creature("Princess", "Skeletons/Princess", "Princess", 0, 0, 11, 0.55, ["twirl", "curtsy", "talk"]))
+    write("resources/Castle/Sofia.json", creature("Sofia", "Skeletons/Sofia", "Sofia", 0, 1, 12, 1.1, ["bounce", "sway", "talk"]))
+    frog = creature("Frog", "Skeletons/Frog", "Frog", 1, 2, 10, 1.0, ["jump", "salto"])
+    frog["root"]["components"][1]["size"] = [0.5, 0.6]
+    frog["root"]["components"][1]["offset"] = [0, 0.3]
+    write("resources/Castle/Frog.json", frog)
+    write("resources/Castle/Coin.json", pickup("CastleCoin", "art/props/gold_coin.svg", False))
+    write("resources/Castle/Hint.json", pickup("CastleHint", "art/ui/hint.svg", True))
+    write("resources/Castle/Heart.json", {"root": {"name": "Heart", "components": [
+        {"type": "TapHeartLogic", "heart": "Castle/HeartBurst"}]}})
+    write("resources/Castle/HeartBurst.json", {"root": {"name": "HeartBurst", "components": [
+        {"type": "SpriteRenderer", "shape": 2, "sprite": "art/ui/heart.svg", "size": [0.4, 0.36], "sortingOrder": 14},
+        {"type": "Animator", "controller": "UI/PulseAnimator"}]}})
+    write("resources/Castle/Sentences.json", sentences())
+    write("scenes/Castle.json", castle_scene())
+
+
+# ---------------------------------------------------------------- the scene
+HALL_W = 4.6
+FLOORS = [-3.3, -1.65, 0.0, 1.65]  # the top of each hall's floor, hall 0 (the knight's) lowest
+HALL_H = 1.6
+
+
+def sprite(image, size, order, color=None):
+    s = {"type": "SpriteRenderer", "shape": 2, "sprite": image, "size": list(size), "sortingOrder": order}
+    if color:
+        s["color"] = color
+    return s
+
+
+def hall(i, dungeon_ids):
+    y = FLOORS[i]
+    zone_id, patrol_id, spawn_id = 100 + i, 110 + i, 120 + i
+    furniture = [
+        {"name": "Wall", "position": [0, y + HALL_H / 2, 2], "components": [sprite("art/castle/hall_wall.svg", (HALL_W, HALL_H), -4)]},
+        {"name": "Hearth", "position": [-1.6 if i % 2 else 1.6, y + 0.42, 1], "components": [sprite("art/castle/hearth.svg", (0.8, 0.74), -2)]},
+        {"name": "Banner", "position": [0.6 if i % 2 else -0.6, y + 1.15, 1], "components": [sprite("art/castle/banner.svg", (0.34, 0.62), -2)]},
+        {"name": "Cobweb", "id": dungeon_ids[i], "position": [-2.05, y + HALL_H - 0.3, 1], "active": False,
+         "components": [sprite("art/castle/cobweb.svg", (0.6, 0.6), -1)]},
+    ]
+    floor = {"name": "Floor", "layer": "Floor", "position": [0, y - 0.1, 0], "components": [
+        {"type": "BoxCollider2D", "size": [HALL_W, 0.2], "friction": 1.0},
+        sprite("art/castle/hall_floor.svg", (HALL_W, 0.22), 1)]}
+    zone = {"name": "TapZone", "position": [0, y + HALL_H / 2 - 0.1, 0], "components": [
+        {"type": "BoxCollider2D", "id": zone_id, "size": [HALL_W, HALL_H], "isTrigger": True}]}
+    patrol = {"name": "Patrol", "position": [0, y, 0], "components": [{"type": "PatroledObject", "id": patrol_id}],
+              "children": [{"name": "P%d" % k, "id": 130 + i * 4 + k, "position": [x, 0, 0]} for k, x in enumerate((-1.7, -0.4, 0.9, 1.8))]}
+    spawn = {"name": "Spawn", "id": spawn_id, "position": [0.2, y + 0.05, 0]}
+    return {"name": "Hall%d" % i, "children": furniture + [floor, zone, patrol, spawn]}
+
+
+def castle_scene():
+    dungeon_ids = [150, 151, 152, 153]
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#7FB2D9"}]},
+        {"name": "Castle", "components": [
+            {"type": "GameplayController"},
+            {"type": "CastleBackgroundMusicChecker", "backgroundMusicManager": "BackgroundMusicManager"},
+            {"type": "KnightTutorialUnlock"}]},
+        {"name": "Back", "position": [0, 0, 10], "components": [
+            {"type": "SpriteRenderer", "id": 160, "shape": 2, "sprite": "art/castle/castle_back.svg", "size": [5.7, 10.2], "sortingOrder": -30}]},
+        {"name": "Clouds", "components": [{"type": "CastleCloudsContainer", "clouds": [ref(171), ref(172), ref(173)],
+                                           "castleColor": "#FFFFFFFF", "dungeonColor": "#6E7686C0"}],
+         "children": [{"name": "Cloud%d" % k, "position": [x, y, 9], "components": [dict(sprite("art/castle/cloud.svg", (1.6, 0.72), -25), id=171 + k)]}
+                      for k, (x, y) in enumerate(((-1.8, 4.3), (1.6, 4.0), (0.2, 4.6)))]},
+        {"name": "Front", "position": [0, -0.1, -1], "components": [
+            {"type": "SpriteRenderer", "id": 161, "shape": 2, "sprite": "art/castle/castle_front.svg", "size": [5.4, 7.9], "sortingOrder": 3}]},
+        {"name": "Backdrop", "components": [{"type": "CastleBackgroundContainer", "back": ref(160), "castleBack": "art/castle/castle_back.svg",
+                                             "dungeonBack": "art/castle/dungeon_back.svg", "front": ref(161),
+                                             "castleFront": "art/castle/castle_front.svg", "dungeonFront": "art/castle/dungeon_front.svg",
+                                             "castleFrontY": -0.1, "dungeonFrontY": -0.15, "dungeon": ref(162)},
+                                            {"type": "CastleLeafsContainer", "leafs": ref(163)}],
+         "children": [
+             {"name": "DungeonDecoration", "id": 162, "active": False, "children": [
+                 {"name": "Cobweb%d" % k, "position": [x, y, 0], "components": [sprite("art/castle/cobweb.svg", (0.6, 0.6), 4)]}
+                 for k, (x, y) in enumerate(((-2.1, 3.4), (2.1, 3.4)))]},
+             {"name": "Leaves", "id": 163, "active": False, "children": [
+                 {"name": "Ivy%d" % k, "position": [x, y, 0], "components": [sprite("art/castle/leaves.svg", (0.6, 0.9), 4)]}
+                 for k, (x, y) in enumerate(((-2.55, 2.6), (2.55, 1.2), (-2.55, -0.8)))]}]},
+    ]
+    objects += [hall(i, dungeon_ids) for i in range(4)]
+    knight = {"name": "Knight", "layer": "Player", "position": [-0.8, FLOORS[0] + 0.05, 0], "components": [
+        {"type": "Rigidbody2D", "id": 201, "fixedRotation": True, "gravityScale": 0, "sleepingAllowed": False},
+        {"type": "CapsuleCollider2D", "id": 202, "size": [0.5, 1.0], "offset": [0, 0.5], "friction": 1.0},
+        {"type": "KnightCastleController", "id": 200, "m_rigidbody": ref(201), "m_capsuleCollider": ref(202), "m_creatureAnimator": ref(205),
+         "creatureType": 0, "motionSpeed": 1.4, "distThreshold": 0.15, "inputDistThreshold": 0.12,
+         "patrolPoints": [ref(130), ref(131), ref(132), ref(133)],
+         "idle_a": "Animations/Knight/idle", "idle_b": "Animations/Knight/idleLookAround",
+         "randomAnimations": ["Animations/Knight/idleLookAround", "Animations/Knight/idleStretch", "Animations/Knight/bow"]},
+        {"type": "TapLogicPawn", "pawnType": 1, "id": 1, "tapHeart": "Castle/Heart"},
+        {"type": "PublicVibration"}],
+        "children": [{"name": "Visual", "layer": "Player", "scale": 0.55, "components": [
+            {"type": "SkeletonAnimation", "id": 204, "skeletonData": "Skeletons/Knight", "sortingOrder": 8},
+            {"type": "CreatureSkeletonAnimator", "id": 205, "skeletonAnimation": ref(204), "idle": "Animations/Knight/idle",
+             "run": "Animations/Knight/run", "happy": "Animations/Knight/winCheer"}]}]}
+    objects.append(knight)
+    objects.append({"name": "Princesses", "id": 210})
+    objects.append({"name": "CoinVar", "template": "Castle/Coin", "id": 211, "active": False, "position": [0, -20, 0]})
+    objects.append({"name": "HintVar", "template": "Castle/Hint", "id": 212, "active": False, "position": [0, -20, 0]})
+    # The walkers' halls: zone 0 the knight's, 1 Olivia's, 2 Sofia's, 3 the frog's. The creature
+    # slots: 0 the frog (hall 3), 1 Olivia (hall 1), 2 Sofia (hall 2).
+    mask = (1 << 0) | (1 << 11) | (1 << 12) | (1 << 16)
+    objects.append({"name": "CastleMovementManager", "components": [
+        {"type": "CastleMovementManager", "layerMask": mask, "floorZones": [ref(100), ref(101), ref(102), ref(103)]}]})
+    objects.append({"name": "CastleController", "components": [
+        {"type": "CastleController", "id": 330, "allFloorPatrolPoints": [ref(113), ref(111), ref(112)],
+         "allFloorSpawnPositions": [ref(123), ref(121), ref(122)], "princessesParent": ref(210),
+         "sentencesTemplate": "Castle/Sentences", "coinsFlyTargetPos": ref(305), "clone": "UI/FlyCoin", "knight": ref(200),
+         "delay": 0.08, "count": 6, "dynamicCanvas": ref(301), "wholeUI": ref(302),
+         "coinVar": ref(211), "hintVar": ref(212), "playFrame": ref(320)}]})
+    objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
+    objects.append(castle_canvas())
+    return {"name": "Castle", "objects": objects}
+
+
+def castle_canvas():
+    play = {"name": "PlayFrame", "template": "UI/PlayFrame", "id": 320, "layer": "UI"}
+    arrow = {"name": "PlayArrow", "layer": "UI", "id": 326, "components": [
+        rect((0.5, 0), (0, 400), (110, 110)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+        {"type": "Animator", "controller": "UI/PulseAnimator"}]}
+    boosts = []
+    for k, (name, icon) in enumerate((("DoubleRewardButton", "art/ui/streak_x2.svg"), ("FasterRewardButton", "art/ui/icon_skip.svg"),
+                                      ("WarpButton", "art/ui/loading.svg"))):
+        boosts.append({"name": name, "layer": "UI", "id": 340 + k, "components": [
+            rect((1, 0), (-90, 420 + 150 * k), (130, 130)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg"}],
+            "children": [{"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (80, 80)),
+                                                                        {"type": "Image", "raycastTarget": False, "sprite": icon}]}]})
+    hud = {"name": "HUD", "layer": "UI", "id": 302, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                                                   {"type": "UICastle", "DoubleRewardButton": ref(340), "FasterRewardButton": ref(341),
+                                                                    "WarpButton": ref(342), "playArrow": ref(326),
+                                                                    "hideableObjects": [ref(320), ref(340), ref(341), ref(342)]}],
+           "children": [play, arrow] + boosts + [
+               {"name": "CoinTarget", "layer": "UI", "id": 305, "components": [rect((1, 1), (-165, -105), (96, 96))]}]}
+    bubbles = {"name": "Bubbles", "layer": "UI", "id": 303, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}
+    return {"name": "CastleCanvas", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "id": 301, "sortingOrder": 5},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [bubbles, hud]}
+
+
+if __name__ == "__main__":
+    main()
