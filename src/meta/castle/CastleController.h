@@ -61,6 +61,12 @@ public:
     // "sofiaEventActive" as 0.
     static void SofiaEventDone();
 
+    // The knight's crystal armour is bought: "DiamondArmorBought" holds 1.
+    static bool diamondArmorBought();
+    static void SetDiamondArmorBought(bool bought);
+    // A skin not yet bought is unlocked for the creature key, then worn (holder id 0).
+    static void BuySkin(const std::string& skinName, const std::string& creatureKeyName, int creatureId);
+
     void InitPrincesses();
     void InitPrincessesUIHolder();
     void CreateUIHolderPanel(engine::GameObject* target);
