@@ -202,9 +202,10 @@ void UI_HallPanel2::Awake() {
 }
 
 void UI_HallPanel2::OnEnable() {
-    if (floorLevels.empty() || floorLevels.front().floorItems.empty()) {
+    // A panel without levels shows only its floor's figures; a first level without items is bad data.
+    if (!floorLevels.empty() && floorLevels.front().floorItems.empty()) {
         Log::Error("UI_HallPanel2 " + gameObject()->name() + ": the first level holds no item");
-    } else {
+    } else if (!floorLevels.empty()) {
         FirstItem();
         CheckKnightArmor();
         UpdateCurrentItemDescription();
