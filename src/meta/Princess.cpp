@@ -151,20 +151,12 @@ void Princess::Steering() {
 }
 
 void Princess::PatrolWalk() {
-    engine::GameObject* target = targetPoint.get();
-    if (stopMotion || !target) return;
-    const engine::Vec3 me = transform().position(), goal = target->transform().position();
-    SetMotionVector(castle_walk::Toward(me.x, goal.x), nullptr);
-    if (castle_walk::PlaneDistance(me, goal) < distThreshold) ChangeTargetPointRandom();
+    if (stopMotion) return;
+    if (castle_walk::PatrolStep(*this, targetPoint.get(), distThreshold)) ChangeTargetPointRandom();
 }
 
 void Princess::WalkToTappedPoint() {
-    if (stopMotion || !castle_walk::HasPoint(movePosition)) return;
-    const float x = transform().position().x;
-    SetMotionVector(castle_walk::Toward(x, movePosition.x), nullptr);
-    if (std::fabs(x - movePosition.x) >= inputDistThreshold) return;
-    movePosition = {};
-    Halt();
+    if (stopMotion || !castle_walk::TappedPointStep(*this, inputDistThreshold)) return;
     ChooseStandingAnimation();
     idleToPatroll.Stop();
     idleToPatroll = StartCoroutine(EIdleStateToPatroll());

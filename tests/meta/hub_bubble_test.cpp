@@ -29,7 +29,6 @@ protected:
             if (r.princessData->princessName == name) r.coinsCount = coins;
     }
     static int Wallet() { return CoreSingleton<ResourcesController>::Get()->coins.quantity; }
-    Princess* olivia = nullptr;
     UISentences* bubble = nullptr;
 };
 

@@ -52,6 +52,12 @@ protected:
         castle = CastleController::Get();
         ASSERT_NE(castle, nullptr);
     }
+    // A new game's castle, with Olivia at hand.
+    void OpenNewGame() {
+        OpenCastle(NewGameRecords());
+        olivia = Creature("Princess1[Olivia]");
+        ASSERT_NE(olivia, nullptr);
+    }
     Princess* Creature(const std::string& objectName) const {
         for (const auto& p : castle->allActivePrincesses)
             if (p && p->gameObject()->name() == objectName) return p.get();
@@ -64,6 +70,7 @@ protected:
         return {p.x, p.y + 0.4f};
     }
     CastleController* castle = nullptr;
+    Princess* olivia = nullptr;
 };
 
 }  // namespace hub

@@ -16,9 +16,7 @@ class PrincessTest : public hub::CastleTest {
 protected:
     void SetUp() override {
         CastleTest::SetUp();
-        OpenCastle(hub::NewGameRecords());
-        olivia = Creature("Princess1[Olivia]");
-        ASSERT_NE(olivia, nullptr);
+        OpenNewGame();
     }
     // Marker objects at the given distances to the right of her.
     std::vector<Ref<GameObject>> PointsAt(std::initializer_list<float> distances) {
@@ -31,7 +29,6 @@ protected:
         }
         return out;
     }
-    Princess* olivia = nullptr;
 };
 
 TEST_F(PrincessTest, WalksFiveToNineteenSecondsThenPausesSeven) {

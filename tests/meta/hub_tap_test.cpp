@@ -14,9 +14,7 @@ class TapTest : public hub::CastleTest {
 protected:
     void SetUp() override {
         CastleTest::SetUp();
-        OpenCastle(hub::NewGameRecords());
-        olivia = Creature("Princess1[Olivia]");
-        ASSERT_NE(olivia, nullptr);
+        OpenNewGame();
         pawn = olivia->GetComponent<TapLogicPawn>();
         ASSERT_NE(pawn, nullptr);
     }
@@ -26,7 +24,6 @@ protected:
         pawn->Tap(Feet(olivia));
         StepUntil([&] { return !olivia->stopMotion; }, 400);
     }
-    Princess* olivia = nullptr;
     TapLogicPawn* pawn = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/kernel/object.h"
 #include "engine/math.h"
 
+class MovableCreature;
+
 namespace castle_walk {
 
 // The horizontal unit vector from x toward targetX (zero when equal).
@@ -25,5 +27,12 @@ inline bool HasPoint(engine::Vec2 p) { return p.SqrLength() >= 1e-10f; }
 
 // A uniformly chosen point (its marker object) of the list; none when the list is empty.
 engine::GameObject* RandomPoint(const std::vector<engine::Ref<engine::GameObject>>& points);
+
+// One frame of a patrol walk toward `target`: true when the walker is within `threshold` of it
+// (distance in the plane), so a new target is due. Nothing without a target.
+bool PatrolStep(MovableCreature& walker, engine::GameObject* target, float threshold);
+// One frame of the walk to the walker's tapped point: on arrival (horizontal distance below
+// `threshold`) the point is cleared, the walker stopped and true returned.
+bool TappedPointStep(MovableCreature& walker, float threshold);
 
 }  // namespace castle_walk

@@ -83,20 +83,12 @@ void KnightCastleController::Steering() {
 }
 
 void KnightCastleController::PatrolWalk() {
-    engine::GameObject* target = targetPoint.get();
-    if (stopMotion || !target) return;
-    const engine::Vec3 me = transform().position(), goal = target->transform().position();
-    SetMotionVector(castle_walk::Toward(me.x, goal.x), nullptr);
-    if (castle_walk::PlaneDistance(me, goal) < distThreshold) ChangeTargetPointRandom();
+    if (stopMotion) return;
+    if (castle_walk::PatrolStep(*this, targetPoint.get(), distThreshold)) ChangeTargetPointRandom();
 }
 
 void KnightCastleController::WalkToTappedPoint() {
-    if (stopMotion || !castle_walk::HasPoint(movePosition)) return;
-    const float x = transform().position().x;
-    SetMotionVector(castle_walk::Toward(x, movePosition.x), nullptr);
-    if (std::fabs(x - movePosition.x) >= inputDistThreshold) return;
-    movePosition = {};
-    Halt();
+    if (stopMotion || !castle_walk::TappedPointStep(*this, inputDistThreshold)) return;
     if (CreatureSkeletonAnimator* a = GetAnimator(); a && idle_a && idle_b)
         a->idle = engine::Random::Global().Value() > 0.2f ? idle_a : idle_b;
     idleToPatroll.Stop();

@@ -288,21 +288,17 @@ void UISentences::RefreshAdPanel(bool v) {
     UI_Panel* left = leftAdRewardButton.get();
     UI_Panel* right = rightAdRewardButton.get();
     UI_Panel* top = topAdRewardButton.get();
+    // Left or right: the wanted side shows as v, the other side the opposite.
+    auto sides = [&](UI_Panel* own, UI_Panel* other) {
+        if (adPanelShowed) {
+            if (own) own->gameObject()->SetActive(v);
+            if (other) other->gameObject()->SetActive(!v);
+        }
+        SetInteractable(own, true);
+    };
     switch (adPanelSide) {
-        case RewardPanelSide::Right:
-            if (adPanelShowed) {
-                if (right) right->gameObject()->SetActive(v);
-                if (left) left->gameObject()->SetActive(!v);
-            }
-            SetInteractable(right, true);
-            break;
-        case RewardPanelSide::Left:
-            if (adPanelShowed) {
-                if (left) left->gameObject()->SetActive(v);
-                if (right) right->gameObject()->SetActive(!v);
-            }
-            SetInteractable(left, true);
-            break;
+        case RewardPanelSide::Right: sides(right, left); break;
+        case RewardPanelSide::Left: sides(left, right); break;
         case RewardPanelSide::Top:
             if (top && !top->gameObject()->activeSelf() && adPanelShowed) top->Show();
             SetInteractable(top, true);

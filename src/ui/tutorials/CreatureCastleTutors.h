@@ -1,0 +1,62 @@
+#pragma once
+// The castle tutorials of the creatures: the frog's (it joins the castle, its coins are collected,
+// a hall upgrade is started and its hall panel closed), Olivia's (her coins, her hall panel) and
+// Sofia's (its slot only).
+#include <string>
+
+#include "engine/kernel/event.h"
+#include "engine/kernel/object.h"
+
+class Princess;
+class UI_FocusOnSceneObject;
+class UI_Panel;
+
+class UI_FrogCastleTutor : public engine::Component {
+public:
+    engine::Ref<UI_Panel> FrogSayPanel1, FrogSayPanel_2, UpgradeFocus3Panel, UpgradeFocus4Panel, ClosePanel, FrogSayPanel_3, FrogFocusPanel;
+    engine::Ref<UI_FocusOnSceneObject> focusOnSceneObject;
+    engine::Ref<Princess> frog;
+    bool FrogSayPanel_3_Showed = false;
+
+    void EnableCoinButton();
+    void Show_UpgradeFocus4Panel_or_ClosePanel();
+    void FrogHallPanel_Hided();
+
+    void Serialize(engine::Archive& ar) override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void Start() override;
+
+private:
+    void RewardCompleted(Princess* p);
+    void UpgradeStarted();
+    void UpgradeDone();
+    void PanelClosed(std::string message);
+    bool subscribed_ = false;
+};
+
+class UI_PrincessCastleTutor : public engine::Component {
+public:
+    engine::Ref<UI_Panel> PrincessPanel1, DressFocusPanel, PrincessPanel3, PrincessFocusPanel;
+    engine::Ref<UI_FocusOnSceneObject> focusOnSceneObject;
+    engine::Ref<Princess> princess;
+    bool PrincessPanel3_Showed = false;
+
+    void EnableCoinButton();
+
+    void Serialize(engine::Archive& ar) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    void RewardCompleted(Princess* p);
+    void PanelOpened(std::string message);
+    void PanelClosed(std::string message);
+};
+
+class UI_Princess2CastleTutor : public engine::Component {
+public:
+    engine::Ref<Princess> princess;  // not used
+    void Start() override;
+};
