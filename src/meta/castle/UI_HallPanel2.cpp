@@ -15,6 +15,7 @@
 #include "engine/kernel/world.h"
 #include "engine/localization/localize.h"
 #include "engine/widgets/graphic.h"
+#include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
@@ -61,6 +62,9 @@ void SetSprite(const engine::Ref<engine::Image>& i, const std::string& sprite) {
 }
 void SetTerm(const engine::Ref<engine::Localize>& l, const std::string& term) {
     if (engine::Localize* p = l.get()) p->SetTerm(term);
+}
+void Rebuild(const engine::Ref<engine::RectTransform>& layout) {
+    if (engine::RectTransform* rt = layout.get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 void Play(const engine::Ref<RandomPlaySound>& s) {
     if (RandomPlaySound* p = s.get()) p->RandomPlay();
@@ -490,6 +494,7 @@ void UI_HallPanel2::UpdateCurrentItemDescription() {
             Show(UI_TimeDescription, false);
             SetTerm(buyButtonLocalize, "Menu/buy");
             SetText(coinCountText, shownPrice);
+            Rebuild(buyButtonTextContainer);
             break;
         case ItemBuyType::Time:
             if (buttons) {
@@ -497,6 +502,8 @@ void UI_HallPanel2::UpdateCurrentItemDescription() {
                 SetTerm(buyButtonLocalize, "Castle/upgrade");
                 SetText(coinCountText, shownPrice);
                 Show(UI_TimeDescription, false);
+                ShowOf(UI_ItemIcon, false);
+                Rebuild(buyButtonTextContainer);
             }
             ShowOf(UI_ItemIcon, false);
             break;
@@ -507,6 +514,7 @@ void UI_HallPanel2::UpdateCurrentItemDescription() {
             SetText(coinCountText, "");
             Show(coinImg, false);
             SetTerm(buyButtonLocalize, "Castle/learnMore");
+            Rebuild(buyButtonTextContainer);
             break;
         case ItemBuyType::Unavailable:
             Show(DescriptionContainer, true);
@@ -516,6 +524,7 @@ void UI_HallPanel2::UpdateCurrentItemDescription() {
             Show(RequiredDescriptionContainer, false);
             break;
     }
+    Rebuild(itemDescription);
 }
 
 // ---------------------------------------------------------------- floor figures
