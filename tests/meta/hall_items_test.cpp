@@ -330,3 +330,23 @@ TEST_F(Hall, AClearedFlagHidesItsObjectAndBadgesFollowTheCoins) {
 
 }  // namespace
 }  // namespace castle_test
+
+namespace castle_test {
+namespace {
+
+TEST_F(Hall, ABoughtOutfitIsUnlockedAndWornAndOpensTheNext) {
+    KnightHolder();
+    CastleUpgradeController* c = Castle({{{kDefaultOutfit, kLevel1}, {{"gold", Type::Dress}, {"dark", Type::Dress}}}});
+    SetCoins(1000);
+    ASSERT_EQ(States(c, 0), (std::vector<State>{State::Unlocked, State::Unlocked, State::Available, State::Locked}));
+    Buy(c, 0, 2);
+    EXPECT_TRUE(Logged("Upgrade dress Knight -index- 0"));
+    EXPECT_TRUE(EquipementController::Skin_IsUnlocked("Knight", "gold"));
+    EXPECT_EQ(EquipementController::GetSkynByName("Knight", 0), "gold");
+    EXPECT_EQ(States(c, 0), (std::vector<State>{State::Unlocked, State::Unlocked, State::Unlocked, State::Available}));
+    EXPECT_TRUE(Logged("Check prev item gold for dark, and state: Unlocked"));
+    EXPECT_EQ(Coins(), 750);
+}
+
+}  // namespace
+}  // namespace castle_test
