@@ -63,6 +63,12 @@ public:
     // Starts or ends the Sofia rats event (not built yet: logs so).
     static void SetSofiaRatsEventActive(bool active);
 
+    // The knight's crystal armour is bought: "DiamondArmorBought" holds 1.
+    static bool diamondArmorBought();
+    static void SetDiamondArmorBought(bool bought);
+    // A skin not yet bought is unlocked for the creature key, then worn (holder id 0).
+    static void BuySkin(const std::string& skinName, const std::string& creatureKeyName, int creatureId);
+
     void InitPrincesses();
     void InitPrincessesUIHolder();
     void CreateUIHolderPanel(engine::GameObject* target);

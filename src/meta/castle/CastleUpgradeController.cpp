@@ -8,6 +8,7 @@
 #include "actors/EquipementController.h"
 #include "core/audio/PlaySound.h"
 #include "core/economy/OfflineTimeController.h"
+#include "core/economy/ResourcesController.h"
 #include "engine/anim/animator.h"
 #include "engine/application.h"
 #include "engine/input.h"
@@ -21,6 +22,7 @@
 #include "meta/Princess.h"
 #include "meta/castle/BoostUpButton.h"
 #include "meta/castle/CastleController.h"
+#include "meta/castle/KnightCastleController.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/RoomUnderConstruction.h"
 #include "meta/castle/UI_CastleUpgradeButton.h"
@@ -160,10 +162,12 @@ void CastleUpgradeController::WatchAD(std::function<void()> onGiveReward, const 
 void CastleUpgradeController::Serialize(engine::Archive& ar) {
     ar("floors", floors);
     ar("upgradeMultiply", upgradeMultiply);
+    HallSerialize(ar);
 }
 
 void CastleUpgradeController::Awake() {
     Live() = this;
+    if (KnightCastleController* k = knightController.get()) startKnightLocalScale = k->transform().localScale();
     OfflineTimeController* offline = OfflineTimeController::Get();  // brings up the rig and its floor records
     RefreshCastle();
     if (offline) {
@@ -174,10 +178,15 @@ void CastleUpgradeController::Awake() {
 }
 
 void CastleUpgradeController::OnEnable() {
+    ResourcesController::OnCoinsAdded.Add(this, &CastleUpgradeController::CoinsChanged);
     // A scene entered during an upgrade shows the cover closed, without the closing animation.
     for (const CastleFloor& f : floors)
         if (f.hasFloorData && f.floorData.isUpgradeProcess())
             if (RoomUnderConstruction* cover = f.UnderConstructionObject()) cover->Close(true);
+}
+
+void CastleUpgradeController::OnDisable() {
+    ResourcesController::OnCoinsAdded.Remove(this, &CastleUpgradeController::CoinsChanged);
 }
 
 void CastleUpgradeController::Start() {
@@ -419,6 +428,7 @@ void CastleUpgradeController::RefreshCastle() {
             f.hasFloorData = true;
         }
         if (f.debug_skipConfigure) continue;
+        RefreshHallItems(i);
         if (engine::Animator* a = f.floorStateAnimator.get()) a->SetBool("Lock", false);
         const int level = f.upgradeIndex();
         for (size_t k = 0; k < f.floorObjects.size(); ++k)
@@ -432,4 +442,5 @@ void CastleUpgradeController::RefreshCastle() {
         WireButtons(static_cast<int>(i));
     }
     UpdatePrincessIncomeDataUI();
+    CheckItemCanBuy();
 }

@@ -12,10 +12,15 @@
 
 #include "core/rig/Singleton.h"
 #include "engine/kernel/event.h"
+#include "engine/anim/animation_reference.h"
+#include "engine/math.h"
 #include "meta/castle/FloorData.h"
+#include "meta/castle/UI_HallPanel2.h"
 
+class CreatureSkeletonAnimator;
+class KnightCastleController;
 class RoomUnderConstruction;
-class UI_HallPanel2;
+class UI_MarragePanel;
 namespace engine {
 class Animator;
 }
@@ -90,9 +95,51 @@ public:
     // The floor boost's reward: the running upgrade of floor i ends on the next tick.
     void BoostFloor(int i);
 
+    // --- hall items and their purchase ---
+    using Item = UI_HallPanel2::Item;
+    using ItemState = UI_HallPanel2::ItemState;
+    static inline engine::Event<> OnChestBought;
+    static inline engine::Event<> OnADChestBought;
+
+    // The worn wedding ring's item; none until a ring is found or bought.
+    Item* currentRing = nullptr;
+    std::vector<engine::Ref<engine::GameObject>> decorationItems;
+    engine::Ref<UI_MarragePanel> marragePanel;
+    std::vector<engine::Ref<UI_HallPanel2>> halls;
+    engine::Ref<CreatureSkeletonAnimator> knightInstance;
+    engine::Ref<KnightCastleController> knightController;
+    engine::Ref<engine::GameObject> knightSleepPosition;
+    engine::AssetRef<engine::AnimationReference> sleepChairAnimation, dringChairAnimation;
+    engine::Vec3 startKnightLocalScale{1, 1, 1};
+    bool knightVineAwailable = false;
+    // Purchases skip the coin check and the payment (set by UpgradeAll for the scene's life).
+    bool force = false;
+    // The purchase badges of the four halls.
+    engine::Ref<engine::GameObject> UpgradeKnight_Notif, UpgradeOlivia_Notif, UpgradeSophie_Notif, UpgradeFrogt_Notif;
+
+    UI_HallPanel2* GetHallPanelByItem(const Item& item) const;
+    ItemState GetDressItemState(const Item& item) const;
+    ItemState GetDecorationItemState(const Item& item) const;
+    ItemState GetFloorItemState(const Item& item) const;
+    void UpgradeCurrentSelectedItem(UI_HallPanel2* panel);
+    void BuyRing(UI_HallPanel2* panel);
+    void BuyWendingRing(UI_HallPanel2* panel, int floorPosition);
+    void CheckCurrentRing(Item* item);
+    static void KnightAdditionalStatsByItem(const std::string& id);
+    void SetKnightToChair(bool vineAwailable);
+    void CheckDiamondShopBought();
+    void UpgradeCurrentItemInFloorByIndex(int floorPosition);
+    // Buys every item of every hall for nothing; only from the debug button of a --dev run.
+    void UpgradeAll(bool max);
+    // Shows the badge of each hall that has an affordable item.
+    void CheckItemCanBuy();
+    // The floor position that owns a hall panel (its override when set); -1 when none does.
+    int FloorPositionOf(const UI_HallPanel2* panel) const;
+
     void Serialize(engine::Archive& ar) override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -100,5 +147,9 @@ public:
 private:
     bool ValidFloor(int i) const;
     void WireButtons(int i);
+    // The items, knight's seat, rack and visible objects of floor i's hall.
+    void RefreshHallItems(size_t i);
+    void HallSerialize(engine::Archive& ar);
+    void CoinsChanged() { CheckItemCanBuy(); }
     bool offlineSubscribed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/kernel/archive.h"
+#include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/widgets/selectable.h"
 #include "engine/widgets/text.h"
@@ -16,7 +17,18 @@ void UI_CastleUpgradeButton::Serialize(engine::Archive& ar) {
 }
 
 void UI_CastleUpgradeButton::BoostUpButton(bool on) {
+    boostUp = on;
+    engine::Animator* a = animator.get();
+    if (a && a->isActiveAndEnabled()) a->SetBool("BoostUp", on);
     // Reporting the placement "AD_BoostFloor_CastleFloor" as shown goes to the analytics, which
     // record nothing here.
-    if (engine::Animator* a = animator.get()) a->SetBool("BoostUp", on);
+}
+
+void UI_CastleUpgradeButton::OnEnable() {
+    if (engine::Animator* a = animator.get()) a->SetBool("BoostUp", boostUp);
+}
+
+void UI_CastleUpgradeButton::OnPointerClick(engine::PointerEventData&) {
+    if (onClickAction) onClickAction();
+    engine::Log::Info("On click");
 }
