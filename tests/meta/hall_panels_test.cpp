@@ -1,5 +1,6 @@
 // Hall panels: the description and buy button of the selected item, the cells' state, the
 // knight's armour view, the floor figures, the older hall panel and the marriage panel.
+#include "services/ads/AdStandInSdk.h"
 #include "castle_fixture.h"
 #include "core/economy/ResourcesController.h"
 #include "core/flow/EventsController.h"
@@ -112,7 +113,7 @@ TEST_F(HallPanel, TheBuyButtonTellsTheBuyTypeAndThePriceTimesFive) {
 
 TEST_F(HallPanel, WithAdvertisementsOffAnUpgradingLevelIsDrawnBoughtEvenOnAFrozenPanel) {
     Configs()->storeInfo.storeType = Store::CHINA;
-    ads->enabled = false;
+    AdStandInSdk::instance().settings.adsEnabled = false;
     ASSERT_FALSE(Configs()->storeInfo.AdsIsOn());
     UI_HallPanel2* p = Panel({Make("Level 2", Type::Floor, Buy::Time, State::Available)});
     p->disableUpdatePanel = true;
