@@ -82,10 +82,11 @@ TEST_F(VillageTest, RisingCitizensAnnounceTheNewLevel) {
 
 TEST_F(VillageTest, SecondControllerRemovesItself) {
     auto* first = Controller();
-    auto* second = GameObject::Create("Village2")->AddComponent<VillageController>();
+    engine::Ref<VillageController> second(GameObject::Create("Village2")->AddComponent<VillageController>());
     Step();
     EXPECT_EQ(VillageController::get.get(), first);
-    EXPECT_TRUE(second->IsDestroyPending() || !second->gameObject() || second->gameObject()->IsDestroyPending());
+    VillageController* left = second.get();
+    EXPECT_TRUE(!left || left->IsDestroyPending() || left->gameObject()->IsDestroyPending());
 }
 
 TEST_F(VillageTest, PickupIsTakenOnce) {
@@ -100,11 +101,11 @@ TEST_F(VillageTest, PickupIsTakenOnce) {
     EXPECT_EQ(Stock(EResourceType::Wood), 5);
     Step();
     // The next visit: the key says it was taken and the new copy removes itself.
-    auto* again = GameObject::Create("WoodPile");
+    engine::Ref<GameObject> again(GameObject::Create("WoodPile"));
     again->transform().SetPosition({1.5f, 0, 2.25f});
     again->AddComponent<ResourceItem>();
     Step();
-    EXPECT_TRUE(again->IsDestroyPending() || World::FindObjectOfType<ResourceItem>() == nullptr);
+    EXPECT_TRUE(!again.get() || again->IsDestroyPending() || World::FindObjectOfType<ResourceItem>() == nullptr);
     EXPECT_EQ(Stock(EResourceType::Wood), 5);
 }
 
