@@ -33,13 +33,6 @@ protected:
         Start();
         Configs()->storeInfo.storeType = Store::GOOGLE_PLAY;
     }
-    template <class T>
-    static T* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* g = engine::GameObject::Create(name);
-        g->transform().SetParent(&parent->transform());
-        g->AddComponent<engine::RectTransform>();
-        return g->AddComponent<T>();
-    }
     // The castle with its forge of `parts` (the five by default) and the seat-keeping hall
     // controller with the knight; the first frame loads the stored armour.
     void OpenCastle(int parts = 5) {
@@ -55,19 +48,17 @@ protected:
             p.animator2 = engine::Ref<engine::Animator>(engine::GameObject::Create(p.armorName + "2")->AddComponent<engine::Animator>());
             castle->diamondArmor.push_back(p);
         }
-        engine::GameObject* g = engine::GameObject::Create("Forge");
-        g->SetActive(false);
-        g->AddComponent<engine::RectTransform>();
+        engine::GameObject* g = Root("Forge");
         ui = g->AddComponent<UI_Panel>();
         forge = g->AddComponent<UI_CrystalArmorPanel>();
-        forge->adFiller = engine::Ref<engine::Image>(Child<engine::Image>(g, "Fill"));
+        forge->adFiller = Widget<engine::Image>(g, "Fill");
         forge->adFiller->fillAmount = 0;
-        forge->percentText = engine::Ref<engine::Text>(Child<engine::Text>(g, "Percent"));
-        forge->priceText = engine::Ref<engine::Text>(Child<engine::Text>(g, "Price"));
-        forge->timer = engine::Ref<engine::Text>(Child<engine::Text>(g, "Timer"));
-        forge->upgradeRemainLocalize = engine::Ref<engine::LocalizationParams>(Child<engine::LocalizationParams>(g, "StepsLeft"));
-        forge->adRemainLocalize = engine::Ref<engine::LocalizationParams>(Child<engine::LocalizationParams>(g, "AdsLeft"));
-        forge->viewADButton = engine::Ref<engine::Button>(Child<engine::Button>(g, "Scroll"));
+        forge->percentText = Widget<engine::Text>(g, "Percent");
+        forge->priceText = Widget<engine::Text>(g, "Price");
+        forge->timer = Widget<engine::Text>(g, "Timer");
+        forge->upgradeRemainLocalize = Widget<engine::LocalizationParams>(g, "StepsLeft");
+        forge->adRemainLocalize = Widget<engine::LocalizationParams>(g, "AdsLeft");
+        forge->viewADButton = Widget<engine::Button>(g, "Scroll");
         forge->changeSpeed = 4;
         castle->crystalArmorPanel = engine::Ref<UI_CrystalArmorPanel>(forge);
         Step();

@@ -26,31 +26,20 @@ protected:
         Start();
         Configs()->storeInfo.storeType = Store::GOOGLE_PLAY;
     }
-    template <class T>
-    static T* Child(engine::GameObject* parent, const std::string& name) {
-        engine::GameObject* g = engine::GameObject::Create(name);
-        g->transform().SetParent(&parent->transform());
-        g->AddComponent<engine::RectTransform>();
-        return g->AddComponent<T>();
-    }
     // The frame and its panel (closed, as the scene holds it until the frame's button opens it).
     void Build() {
-        engine::GameObject* p = engine::GameObject::Create("StrangeChestPanel");
-        p->SetActive(false);
-        p->AddComponent<engine::RectTransform>();
+        engine::GameObject* p = Root("StrangeChestPanel");
         panel = p->AddComponent<UI_StrangeChestPanel>();
-        panel->coinsText = engine::Ref<engine::Text>(Child<engine::Text>(p, "Coins"));
-        panel->watchButton = engine::Ref<engine::Button>(Child<engine::Button>(p, "Watch"));
-        panel->T_button = engine::Ref<engine::Localize>(Child<engine::Localize>(p, "WatchLabel"));
+        panel->coinsText = Widget<engine::Text>(p, "Coins");
+        panel->watchButton = Widget<engine::Button>(p, "Watch");
+        panel->T_button = Widget<engine::Localize>(p, "WatchLabel");
         panel->T_button->term = "Castle/watch";
-        panel->collectGoldButtonAnimator = engine::Ref<engine::Animator>(Child<engine::Animator>(p, "Gold"));
-        engine::GameObject* f = engine::GameObject::Create("StrangeChestFrame");
-        f->SetActive(false);
-        f->AddComponent<engine::RectTransform>();
+        panel->collectGoldButtonAnimator = Widget<engine::Animator>(p, "Gold");
+        engine::GameObject* f = Root("StrangeChestFrame");
         frame = f->AddComponent<UI_Frame_StrangeChest>();
-        frame->button = engine::Ref<engine::Button>(Child<engine::Button>(f, "Button"));
-        frame->free = engine::Ref<engine::Text>(Child<engine::Text>(f, "Free"));
-        frame->timer = engine::Ref<engine::Text>(Child<engine::Text>(f, "Timer"));
+        frame->button = Widget<engine::Button>(f, "Button");
+        frame->free = Widget<engine::Text>(f, "Free");
+        frame->timer = Widget<engine::Text>(f, "Timer");
         frame->uI_StrangeChestPanel = engine::Ref<UI_StrangeChestPanel>(panel);
         f->SetActive(true);
         Step();
