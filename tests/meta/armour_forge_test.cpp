@@ -1,5 +1,6 @@
 // The crystal armour forge: coin and advertisement steps, the daily advertisement window, the
 // finished armour, the stored record and what a bad record leaves.
+#include "services/ads/AdStandInSdk.h"
 #include "castle_fixture.h"
 #include "actors/EquipementController.h"
 #include "core/economy/LifeController.h"
@@ -60,6 +61,9 @@ protected:
         forge->adRemainLocalize = Widget<engine::LocalizationParams>(g, "AdsLeft");
         forge->viewADButton = Widget<engine::Button>(g, "Scroll");
         forge->changeSpeed = 4;
+        forge->magicRing = engine::Ref<engine::GameObject>(engine::GameObject::Create("MagicRing"));
+        forge->magicRing->SetActive(false);
+        forge->aDObjects.emplace_back(engine::GameObject::Create("ScrollBox"));
         castle->crystalArmorPanel = engine::Ref<UI_CrystalArmorPanel>(forge);
         Step();
         g->SetActive(true);
@@ -125,9 +129,11 @@ TEST_F(Forge, TheHammerForgesOneStepForItsCostAndStoresTheRecordInFieldOrder) {
     EXPECT_EQ(forge->globalProgress, 0);
 
     SetCoins(1500);
+    EXPECT_FALSE(forge->magicRing->activeSelf());
     forge->UseHammer();
     Steps(30);
     EXPECT_EQ(Coins(), 900);
+    EXPECT_TRUE(forge->magicRing->activeSelf()) << "a part half forged lights the ring";
     EXPECT_EQ(stores, 1);
     EXPECT_EQ(castle->diamondArmor[0].progress, 50);
     EXPECT_EQ(castle->diamondArmor[0].animator1->GetInteger("Progress"), 50);
@@ -335,6 +341,14 @@ TEST_F(Forge, AForgeWithoutPartsDoesNothing) {
     EXPECT_EQ(Coins(), 1000);
     EXPECT_EQ(ads->rewardedShown, 0);
     EXPECT_FALSE(Prefs::HasKey("DiamondArmorData"));
+}
+
+TEST_F(Forge, WithoutAdvertisementsTheScrollIsNotShown) {
+    Configs()->storeInfo.storeType = Store::CHINA;
+    AdStandInSdk::instance().settings.adsEnabled = false;
+    ASSERT_FALSE(Configs()->storeInfo.AdsIsOn());
+    OpenCastle();
+    EXPECT_FALSE(forge->aDObjects[0]->activeSelf());
 }
 
 TEST_F(Forge, KeyBSavesTheRecordOnlyInDeveloperMode) {
