@@ -12,6 +12,7 @@
 #include "core/rig/SaveLoad.h"
 #include "economy_fixture.h"
 #include "engine/prefs.h"
+#include "engine/widgets/rect_transform.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleController.h"
 #include "meta/castle/CastleUpgradeController.h"
@@ -81,6 +82,21 @@ protected:
         for (auto& [k, v] : f) Prefs::SetFloat(k, v);
         for (auto& [k, v] : n) Prefs::SetInt(k, v);
         Start();
+    }
+
+    // A screen object: an inactive root, or a child widget of one.
+    static engine::GameObject* Root(const std::string& name) {
+        engine::GameObject* g = engine::GameObject::Create(name);
+        g->SetActive(false);
+        g->AddComponent<engine::RectTransform>();
+        return g;
+    }
+    template <class T>
+    static engine::Ref<T> Widget(engine::GameObject* parent, const std::string& name) {
+        engine::GameObject* g = engine::GameObject::Create(name);
+        g->transform().SetParent(&parent->transform());
+        g->AddComponent<engine::RectTransform>();
+        return engine::Ref<T>(g->AddComponent<T>());
     }
 
     neighbours::FakeAdAdapter* ads = nullptr;

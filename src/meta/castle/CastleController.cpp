@@ -90,6 +90,8 @@ void CastleController::Serialize(engine::Archive& ar) {
     ar("hintVar", hintVar);
     ar("upgradePanelButtons", upgradePanelButtons);
     ar("playFrame", playFrame);
+    ar("crystalArmorPanel", crystalArmorPanel);
+    ar("diamondArmor", diamondArmor);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -99,6 +101,8 @@ void CastleController::Awake() {
     placedByScene_ = !allActivePrincesses.empty() && allFloorSpawnPositions.empty();
     if (!placedByScene_) InitPrincesses();
     dailyChestButtonInteractable = true;
+    // The armour flag reads "DiamondArmorBought" until set; the shop's pack grants it outright.
+    if (engine::Prefs::GetInt("DiamondArmorShop", 0) == 1) SetDiamondArmorBought(true);
 }
 
 void CastleController::OnEnable() { UISentences::StartAddCoinsEvent.Add(this, &CastleController::CoinsArrive); }
@@ -106,6 +110,7 @@ void CastleController::OnDisable() { UISentences::StartAddCoinsEvent.Remove(this
 
 void CastleController::Start() {
     castle_economy::InitRewards();
+    DiamondArmorLoadData();
     if (UI_GameCanvas* canvas = UI_GameCanvas::Get())
         if (engine::GameObject* start = canvas->StartPanel.get()) start->SetActive(false);
     if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
@@ -122,6 +127,7 @@ void CastleController::Start() {
 void CastleController::Update() {
     DebugKeys();
     FeedCountdowns();
+    DiamondArmorADChargeTimer();
 }
 
 void CastleController::FeedCountdowns() {
@@ -384,7 +390,7 @@ void CastleController::DebugKeys() {
     // On a desktop every player has a keyboard: the keys are a developer's.
     if (!engine::Application::DevMode()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::O)) castle_economy::MoveCatchUpBack();
-    if (engine::Input::GetKeyDown(engine::KeyCode::B)) castle_economy::SaveArmour();
+    if (engine::Input::GetKeyDown(engine::KeyCode::B)) DiamondArmorSaveData(false);
 }
 
 // ---------------------------------------------------------------- tutorials

@@ -14,7 +14,9 @@
 #include "core/rig/Singleton.h"
 #include "engine/kernel/asset.h"
 #include "engine/kernel/object.h"
+#include "engine/clock.h"
 #include "engine/kernel/sequence.h"
+#include "meta/castle/UI_CrystalArmorPanel.h"
 
 namespace engine {
 class Animator;
@@ -28,6 +30,35 @@ class PlaySound;
 class Princess;
 class RandomPlaySound;
 class UISentences;
+
+// One armour part in the stored record; `state` holds the name of the part's state.
+struct ArmorData {
+    std::string armorName;
+    std::string state;
+    std::int32_t progress = 0;
+    bool locked = false;
+    template <class V> void Fields(V& v) {
+        v("armorName", armorName);
+        v("state", state);
+        v("progress", progress);
+        v("locked", locked);
+    }
+};
+
+// The crystal armour's stored record ("DiamondArmorData").
+struct ArmorJsonWrapData {
+    std::int32_t adRemain = 0;
+    // The serialised UTC date-time of the last advertisement step, as decimal text; empty before.
+    std::string lastTimeUpdate;
+    float globalProgress = 0;
+    std::vector<ArmorData> armorDatas;
+    template <class V> void Fields(V& v) {
+        v("adRemain", adRemain);
+        v("lastTimeUpdate", lastTimeUpdate);
+        v("globalProgress", globalProgress);
+        v("armorDatas", armorDatas);
+    }
+};
 
 class CastleController : public Singleton<CastleController> {
 public:
@@ -56,6 +87,16 @@ public:
     bool dailyChestButtonInteractable = true;
     // The HUD's play frame: a press of its button also picks up the dropped coins and hints.
     engine::Ref<engine::GameObject> playFrame;
+    // The crystal armour: its parts in forging order, the record, and the advertisement window
+    // (two steps; they come back timeToReloadCrystalAd seconds after the last one).
+    static constexpr std::int32_t timeToReloadCrystalAd = 86400;
+    engine::Ref<UI_CrystalArmorPanel> crystalArmorPanel;
+    std::vector<UI_CrystalArmorPanel::ArmorItem> diamondArmor;
+    ArmorJsonWrapData armorJsonWrapData;
+    std::int32_t diamondArmorDailyADRemain = 0;
+    float adRemainTimer = 0;
+    engine::DateTime endAdCrystalTimer;
+    static constexpr std::int32_t diamondArmorDailyADMax = 2;
 
     // Ends the rats round's castle event: logs "Sofi saved, event done" and stores
     // "sofiaEventActive" as 0.
@@ -66,6 +107,14 @@ public:
     // The knight's crystal armour is bought: "DiamondArmorBought" holds 1.
     static bool diamondArmorBought();
     static void SetDiamondArmorBought(bool bought);
+    // Reads "DiamondArmorData" into the parts, the forge and the advertisement window.
+    void DiamondArmorLoadData();
+    // Writes the parts and the forge into "DiamondArmorData"; `ad` restarts the window first.
+    void DiamondArmorSaveData(bool ad);
+    void RefreshArmorADTime();
+    // Counts the advertisement window down; at its end the two steps come back.
+    void DiamondArmorADChargeTimer();
+
     // A skin not yet bought is unlocked for the creature key, then worn (holder id 0).
     static void BuySkin(const std::string& skinName, const std::string& creatureKeyName, int creatureId);
 

@@ -87,6 +87,4 @@ void MoveCatchUpBack() {
     PrincessesData::SaveData();
 }
 
-void SaveArmour() { NotBuiltYet("the armour record"); }
-
 }  // namespace castle_economy

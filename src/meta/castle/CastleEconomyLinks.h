@@ -42,7 +42,5 @@ void ActivateUpgradesButtons();
 void ShowRewardButtons(bool show);
 // Developer key O: the catch-up time moved back by one coin period, the records saved.
 void MoveCatchUpBack();
-// Developer key B: the armour record saved.
-void SaveArmour();
 
 }  // namespace castle_economy
