@@ -74,8 +74,9 @@ void LoadLevel::Create() {
     }
     if (carrier && carrier->levelData) {
         levelData = *carrier->levelData;
-    } else if (!carrier && !LoadData()) {
-        Log::Info("LoadLevel: no level record to build");  // a builder standing alone
+    } else if (!LoadData()) {
+        // A builder standing alone, or a play-test scene started without a record to play.
+        Log::Info("LoadLevel: no level record to build");
         return;
     }
     EventsController::OnGameStart.Add(this, &LoadLevel::OnGameStartEvent);

@@ -1,0 +1,63 @@
+// The editor's three scenes, each started on its own in a headless run with an empty data folder:
+// each loads its screens without an error line, and its last frame is kept under screenshots/.
+// F10 opens the editor's menu in a developer run only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../run_folder.h"
+
+namespace {
+
+class EditorScenesTest : public RunFolderTest {
+protected:
+    EditorScenesTest() : RunFolderTest("lornfield-editor") {}
+
+    // The lines of a headless run from `scene` with the given options; the last frame goes to
+    // screenshots/editor_<tag>.png in the build folder.
+    std::vector<std::string> Run(const std::string& scene, const std::string& tag, const std::string& extra = "") {
+        std::filesystem::create_directories("screenshots");
+        const std::string shot = (std::filesystem::current_path() / "screenshots" / ("editor_" + tag + ".png")).string();
+        const std::string log = dir_ + "/" + tag + ".log";
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --data-dir " + dir_ + "/data --scene \"" + scene +
+                                "\" --frames 60 " + extra + " --log " + log + " --screenshot " + shot + " >/dev/null 2>&1";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
+        EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+        std::ifstream in(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static std::string Errors(const std::vector<std::string>& log) {
+        std::string out;
+        for (const std::string& l : log)
+            if (l.find("[error]") != std::string::npos) out += l + "\n";
+        return out;
+    }
+    void Script(const std::string& text) {
+        std::ofstream(dir_ + "/input.txt") << text;
+    }
+};
+
+TEST_F(EditorScenesTest, EachSceneLoadsWithoutAnErrorLine) {
+    for (const char* scene : {"EditorMenu", "Editor", "EditorEmpty"}) {
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(Errors(Run(scene, scene)), "");
+    }
+}
+
+TEST_F(EditorScenesTest, F10OpensTheMenuInDeveloperRunsOnly) {
+    Script("10 key F10\n");
+    const std::string input = "--input " + dir_ + "/input.txt";
+    const std::vector<std::string> dev = Run("Map", "f10_dev", "--dev " + input);
+    EXPECT_EQ(Count(dev, "Editor opened (F10)"), 1);
+    EXPECT_EQ(Errors(dev), "");
+    const std::vector<std::string> plain = Run("Map", "f10_plain", input);
+    EXPECT_EQ(Count(plain, "Editor opened (F10)"), 0);
+}
+
+}  // namespace
