@@ -584,7 +584,7 @@ def editor_empty():
     ], active=False, oid=rating, comps=[{"type": "RatingAverage", "text": {"ref": rating_text}, "Star": "Editor/Star",
                                          "halfStar": "Editor/HalfStar", "emptyStar": "Editor/EmptyStar",
                                          "groupStar": {"ref": stars}}])
-    from_panel = node("FromEditorPanel", [rect((0, 1), (1, 1), (0, -90), (0, 150))], [
+    from_panel = node("FromEditorPanel", [rect((0, 0), (1, 0), (0, 90), (0, 150))], [
         button("BackToEditor", (200, 0), (340, 110), "Editor/backToEditor", [], sprite="button_neutral.svg", amin=(0, 0.5),
                amax=(0, 0.5), bid=back, size_text=34)], active=False, oid=from_editor)
     to_menu = button("ToMenu", (0, 260), (420, 130), "Editor/toMenu", [], sprite="button_go.svg", amin=(0.5, 0), amax=(0.5, 0),
@@ -663,6 +663,8 @@ def placed_variants():
 def builder_variants():
     base = json.load(open(os.path.join(ROOT, "resources/Editor/LevelBuilder.json")))
     comp = base["root"]["components"][0]
+    comp.update(backgroundSummer="Editor/BackgroundSummer", backgroundWinter="Editor/BackgroundWinter")
+    write_json("resources/Editor/LevelBuilder.json", base)
     ed = dict(comp, type="LoadLevelEditor", isEditor=True, backgroundSummer="Editor/BackgroundSummer",
               backgroundWinter="Editor/BackgroundWinter")
     by_tmpl = {t: "Editor/Placed/" + n for n, t, _ in PALETTE}
