@@ -484,7 +484,7 @@ def editor_scene():
                 bg_choice, True),
         chooser("ChoiceForeground", "Editor/castle", c_fg, {"type": "ChoiceForegroundUI"}, fg_choice, False),
         puzzle,
-        node("HelperGenerate", [rect(*FULL)], [label("Editor/drawWay", 38, color="#FFCF3F", r=_top_left())], active=False, oid=h_gen),
+        node("HelperGenerate", [rect(*FULL)], [label("Editor/drawWay", 38, color="#FFCF3F", r=rect((0, 0), (1, 0), (0, 110), (-60, 70)))], active=False, oid=h_gen),
         hint("AddKnight", "Editor/addKnight", add_knight),
         hint("HelpPuzzle", "Editor/palette", h_puzzle),
         button("Generate", (-420, -80), (300, 110), "Editor/generate", [], sprite="button_neutral.svg", amin=(1, 1), amax=(1, 1),

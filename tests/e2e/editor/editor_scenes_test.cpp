@@ -71,7 +71,9 @@ TEST_F(EditorScenesTest, ANewLevelBuiltWithTheMouseIsSavedUnderItsName) {
     EXPECT_FALSE(d.foregroundVariant.empty());
     EXPECT_EQ(d.simplyDoorVector2s.size(), 1u) << "one pin";
     EXPECT_EQ(d.coinsVector2s.size(), 1u) << "one heap of gold";
-    EXPECT_FALSE(d.pathPointVector2s.empty()) << "the knight's door gives the start point";
+    ASSERT_GE(d.pathPointVector2s.size(), 2u) << "the start point and points on the drawn way";
+    EXPECT_EQ(d.pathPointType[0], 1) << "the start point leads";
+    EXPECT_EQ(d.pathPointVector2s[0].x, d.knightVector2.x) << "at the knight's door";
 }
 
 TEST_F(EditorScenesTest, F10OpensTheMenuInDeveloperRunsOnly) {
