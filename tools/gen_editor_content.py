@@ -7,6 +7,10 @@ backdrops and the editor variants of the placeable templates (Editor/Placed/*), 
 (content/art/editor) and its words (content/lang/<code>/editor.json). Run from the repository root."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_services_ui import image, node  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 ART = "art/editor/"
@@ -210,26 +214,6 @@ def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0
 
 
 FULL = ((0, 0), (1, 1), (0, 0), (0, 0))
-
-
-def node(name, comps, children=None, active=True, oid=None):
-    n = {"name": name, "layer": "UI", "components": comps}
-    if oid is not None:
-        n["id"] = oid
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color="#FFFFFF", ray=False, cid=None):
-    c = {"type": "Image", "color": color, "raycastTarget": ray}
-    if sprite:
-        c["sprite"] = sprite
-    if cid is not None:
-        c["id"] = cid
-    return c
 
 
 def label(term, size=40, color=TEXT, bold=True, r=None, cid=None, free=None):
