@@ -581,7 +581,7 @@ def editor_empty():
     rating_panel["children"][-1]["active"] = False
     level = {"name": "Level", "components": [
         {"type": "EventsController"}, {"type": "LevelsController"}, {"type": "GameplayController"},
-        {"type": "WinLooseCondition", "winDelay": 2.0}, {"type": "ActionsController"}, {"type": "CoinsController"}]}
+        dict({"type": "WinLooseCondition", "winDelay": 2.0}, **CONDITIONS), {"type": "ActionsController"}, {"type": "CoinsController"}]}
     cam = {"name": "Main Camera", "template": "Templates/CameraRig",
            "fields": [{"type": "CameraController", "limitCemera": True, "worldHeigh": 5, "orthSize": 5, "screenSize": [540, 960]}]}
     objects = [cam, carrier(), level, {"name": "LevelBuilder", "template": "Editor/LevelBuilder"},
@@ -658,11 +658,17 @@ def builder_variants():
     write_json("resources/Editor/LevelBuilderEditor.json", {"root": {"name": "LevelBuilderEditor", "components": [ed]}})
 
 
+# The play-test's rules: gold wins; the usual losses. Uncatalogued levels get no level data from the
+# catalogue, so the scene's rule component carries them as well.
+CONDITIONS = {"winConditions": [{"condition": 2, "quantity": 1}],
+              "looseConditions": [{"condition": 0, "quantity": 1}, {"condition": 1, "quantity": 1},
+                                  {"condition": 8, "quantity": 1}]}
+
+
 def level_data():
     write_json("resources/LevelData/EditorEmpty.json", {
         "type": "LevelData", "solutions": [], "_chapterName": 0, "_complexity": 0,
-        "winConditions": [{"condition": 2, "quantity": 1}],
-        "looseConditions": [{"condition": 0, "quantity": 1}, {"condition": 1, "quantity": 1}, {"condition": 8, "quantity": 1}],
+        **CONDITIONS,
         "minReward": 0, "maxReward": 0, "fixedReward": 0, "levelType": 0})
 
 
