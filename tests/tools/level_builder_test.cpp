@@ -97,7 +97,8 @@ TEST_F(LevelBuilderTest, MenuPlayBuildsEverythingAtOnceAndLinksAsWritten) {
     LoadLevel* b = Builder<LoadLevel>(false);
     b->gameObject()->SetActive(true);
     EXPECT_EQ(Named("Summer"), 1u);
-    EXPECT_EQ(World::FindObjectsOfType<EnvironmentDoor1>().size(), 1u) << "the knight door is in place before the first frame";
+    ASSERT_EQ(World::FindObjectsOfType<EnvironmentDoor1>().size(), 1u) << "the knight door is in place before the first frame";
+    EXPECT_TRUE(World::FindObjectOfType<EnvironmentDoor1>()->knightSpawnPoint) << "the knight door is the level's entrance";
     EXPECT_EQ(World::FindObjectsOfType<EmitFromTemplateLava>().size(), 1u);
     EXPECT_EQ(Named("Mixer"), 1u) << "one mixing object for the emitters";
     auto points = World::FindObjectsOfType<KnightPathPoint>();

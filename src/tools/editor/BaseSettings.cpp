@@ -194,7 +194,11 @@ void BaseSettingsCastle::AddTriggerColider(Vec2) {
     go->SetLayer(kBackdropLayer);
     auto* body = go->GetComponent<Rigidbody2D>();
     if (!body) body = go->AddComponent<Rigidbody2D>();
-    body->SetBodyType(RigidbodyType2D::Kinematic);
+    // A dynamic body without gravity: it senses placed objects of every body type (static doors,
+    // objects held kinematic while their settings are open), where a kinematic one senses dynamic
+    // bodies only.
+    body->SetBodyType(RigidbodyType2D::Dynamic);
+    body->SetGravityScale(0);
     if (!go->GetComponent<CastleTrigger>()) go->AddComponent<CastleTrigger>();
 }
 

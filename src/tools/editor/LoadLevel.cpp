@@ -74,8 +74,9 @@ void LoadLevel::Create() {
     }
     if (carrier && carrier->levelData) {
         levelData = *carrier->levelData;
-    } else if (!carrier && !LoadData()) {
-        Log::Info("LoadLevel: no level record to build");  // a builder standing alone
+    } else if (!LoadData()) {
+        // A builder standing alone, or a play-test scene started without a record to play.
+        Log::Info("LoadLevel: no level record to build");
         return;
     }
     EventsController::OnGameStart.Add(this, &LoadLevel::OnGameStartEvent);
@@ -227,6 +228,9 @@ void LoadLevel::CreatePathPoint() {
 void LoadLevel::CreateKnight() {
     GameObject* go = Place(knigtDoor, "knigtDoor", levelData.knightVector2);
     door_ = Ref<EnvironmentDoor1>(go ? go->GetComponent<EnvironmentDoor1>() : nullptr);
+    // The record's knight door is the level's entrance: the knight is made there and runs out of it
+    // (the door's setup, at the end of this frame, reads the flag).
+    if (EnvironmentDoor1* door = door_.get(); door && !isEditor) door->knightSpawnPoint = true;
 }
 
 void LoadLevel::CreateGold() {
