@@ -22,6 +22,7 @@ class Canvas;
 class RectTransform;
 }  // namespace engine
 class Coin;
+class DailyTreasureChest;
 class KnightCastleController;
 class PatroledObject;
 class PlaySound;
@@ -53,6 +54,7 @@ public:
     engine::Ref<engine::GameObject> coinVar, hintVar;
     std::vector<engine::Ref<Coin>> castleCoins;
     engine::Ref<engine::Animator> upgradePanelButtons;
+    engine::Ref<DailyTreasureChest> dailyTreasure;
     bool dailyChestButtonInteractable = true;
     // The HUD's play frame: a press of its button also picks up the dropped coins and hints.
     engine::Ref<engine::GameObject> playFrame;
