@@ -545,9 +545,9 @@ def economy():
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "GraphicRaycaster"}], "children": boost_panels}
 
-    # The daily chest stands in the knight's hall, left of his walk; its taps do not reach the hall.
+    # The daily chest stands in the knight's hall, clear of the upgrade button; its taps do not reach the hall.
     chest = moved(by_name["DailyChest"])
-    chest["position"] = [-1.85, FLOORS[0] + 0.35, 0]
+    chest["position"] = [-0.75, FLOORS[0] + 0.35, 0]
     chest["scale"] = 0.7
     chest["tag"] = "CastlePick"
     # In front of the keep's frame, which shares the chest's drawing order.
