@@ -303,6 +303,12 @@ def main():
 HALL_W = 4.6
 FLOORS = [-3.3, -1.65, 0.0, 1.65]  # the top of each hall's floor, hall 0 (the knight's) lowest
 HALL_H = 1.6
+LEVEL_ID = 500  # hall i's looks LEVEL_ID + 10 i + 0..2, its cover + 3 and the cover's component + 4
+UPGRADE_ID = 560
+BOOST_PANEL_ID = 570  # the three boost panels' UI_Panel, in the HUD buttons' order
+CASTLE_CONTROLLER_ID = 330
+COPY_OFFSET = 5000  # the economy's widgets come from the castle yard, their ids moved past the hub's
+UNITS_TO_CANVAS = 192  # reference pixels per world unit (1920 high, an orthographic size of 5)
 
 
 def sprite(image, size, order, color=None):
@@ -316,7 +322,15 @@ def hall(i, dungeon_ids):
     y = FLOORS[i]
     zone_id, patrol_id, spawn_id = 100 + i, 110 + i, 120 + i
     furniture = [
-        {"name": "Wall", "position": [0, y + HALL_H / 2, 2], "components": [sprite("art/castle/hall_wall.svg", (HALL_W, HALL_H), -4)]},
+        # The hall's look at each of its three levels, and the scaffold that covers it while it is rebuilt.
+        {"name": "Wall", "id": LEVEL_ID + 10 * i, "position": [0, y + HALL_H / 2, 2], "components": [sprite("art/castle/hall_wall.svg", (HALL_W, HALL_H), -4)]},
+        {"name": "Wall1", "id": LEVEL_ID + 10 * i + 1, "active": False, "position": [0, y + HALL_H / 2, 2],
+         "components": [sprite("art/castle/hall_1.svg", (HALL_W, HALL_H), -4)]},
+        {"name": "Wall2", "id": LEVEL_ID + 10 * i + 2, "active": False, "position": [0, y + HALL_H / 2, 2],
+         "components": [sprite("art/castle/hall_2.svg", (HALL_W, HALL_H), -4)]},
+        {"name": "Cover", "id": LEVEL_ID + 10 * i + 3, "active": False, "position": [0, y + HALL_H / 2, 0],
+         "components": [{"type": "RoomUnderConstruction", "id": LEVEL_ID + 10 * i + 4},
+                        sprite("art/castle/scaffold.svg", (HALL_W - 0.2, HALL_H - 0.1), 5)]},
         {"name": "Hearth", "position": [-1.6 if i % 2 else 1.6, y + 0.42, 1], "components": [sprite("art/castle/hearth.svg", (0.8, 0.74), -2)]},
         {"name": "Banner", "position": [0.6 if i % 2 else -0.6, y + 1.15, 1], "components": [sprite("art/castle/banner.svg", (0.34, 0.62), -2)]},
         {"name": "Cobweb", "id": dungeon_ids[i], "position": [-2.05, y + HALL_H - 0.3, 1], "active": False,
@@ -388,13 +402,14 @@ def castle_scene():
     objects.append({"name": "CastleMovementManager", "components": [
         {"type": "CastleMovementManager", "layerMask": mask, "floorZones": [ref(100), ref(101), ref(102), ref(103)]}]})
     objects.append({"name": "CastleController", "components": [
-        {"type": "CastleController", "id": 330, "allFloorPatrolPoints": [ref(113), ref(111), ref(112)],
+        {"type": "CastleController", "id": CASTLE_CONTROLLER_ID, "dailyTreasure": ref(COPY_OFFSET + 131), "allFloorPatrolPoints": [ref(113), ref(111), ref(112)],
          "allFloorSpawnPositions": [ref(123), ref(121), ref(122)], "princessesParent": ref(210),
          "sentencesTemplate": "Castle/Sentences", "coinsFlyTargetPos": ref(305), "clone": "UI/FlyCoin", "knight": ref(200),
          "delay": 0.08, "count": 6, "dynamicCanvas": ref(301), "wholeUI": ref(302),
          "coinVar": ref(211), "hintVar": ref(212), "playFrame": ref(320)}]})
     objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
     objects.append(castle_canvas())
+    objects += economy()
     # The shop's castle offers and store listener, and the services' update and no-internet panels.
     objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
@@ -411,7 +426,8 @@ def castle_canvas():
     for k, (name, icon) in enumerate((("DoubleRewardButton", "art/ui/streak_x2.svg"), ("FasterRewardButton", "art/ui/icon_skip.svg"),
                                       ("WarpButton", "art/ui/loading.svg"))):
         boosts.append({"name": name, "layer": "UI", "id": 340 + k, "components": [
-            rect((1, 0), (-90, 420 + 150 * k), (130, 130)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg"}],
+            rect((1, 0), (-90, 420 + 150 * k), (130, 130)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
+            {"type": "Button", "onClick": reward_panel_calls(BOOST_PANEL_ID + k, "Show", True)}],
             "children": [{"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (80, 80)),
                                                                         {"type": "Image", "raycastTarget": False, "sprite": icon}]}]})
     hud = {"name": "HUD", "layer": "UI", "id": 302, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
@@ -425,6 +441,132 @@ def castle_canvas():
         rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "id": 301, "sortingOrder": 5},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "GraphicRaycaster"}], "children": [bubbles, hud]}
+
+
+# ---------------------------------------------------------------- the economy
+def reward_panel_calls(panel_id, method, hide):
+    """A panel's opening or closing: the panel itself, then the creatures' reward interface hidden
+    while it shows and restored when it goes."""
+    return [{"target": ref(panel_id), "method": method, "component": "UI_Panel"},
+            {"target": ref(CASTLE_CONTROLLER_ID), "method": "DisablePrincessRewardPanel", "component": "CastleController", "arg": hide}]
+
+
+def moved(node):
+    """A copy of a castle yard subtree with its ids and references moved by COPY_OFFSET; the yard's
+    upgrade controller becomes the hub's."""
+    node = copy.deepcopy(node)
+
+    def walk(o):
+        if isinstance(o, dict):
+            if "ref" in o and len(o) == 1:
+                o["ref"] = UPGRADE_ID if o["ref"] == 100 else o["ref"] + COPY_OFFSET
+                return
+            if isinstance(o.get("id"), int):
+                o["id"] += COPY_OFFSET
+            for v in o.values():
+                walk(v)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v)
+    walk(node)
+    return node
+
+
+def pose(node, pos):
+    for c in node["components"]:
+        if c["type"] == "RectTransform":
+            c["anchoredPosition"] = list(pos)
+    return node
+
+
+def economy():
+    yard = load("scenes/CastleYard.json")["objects"]
+    by_name = {o["name"]: o for o in yard}
+    ui = {c["name"]: c for c in by_name["CastleUI"]["children"]}
+    floors = []
+    names = ["Knight's hall", "Olivia's hall", "Sofia's hall", "Frog's hall"]
+    for i in range(4):
+        base = LEVEL_ID + 10 * i
+        floors.append({"descriptionForDevelopers": names[i], "floorObjects": [ref(base), ref(base + 1), ref(base + 2)],
+                       "upgradeCost": [100, 250, 0], "hallPanel": ref(COPY_OFFSET + ui["Hall%d" % i]["components"][1]["id"]),
+                       "underConstructionObject": ref(base + 4)})
+    controller = {"name": "CastleUpgradeController", "components": [
+        {"type": "CastleUpgradeController", "id": UPGRADE_ID, "floors": floors, "upgradeMultiply": 1}]}
+
+    # Each hall's upgrade button, timer bar and boost button along the top of the hall.
+    halls = []
+    for i in range(4):
+        panel = pose(moved(ui["Hall%d" % i]), (0, round((FLOORS[i] + HALL_H / 2) * UNITS_TO_CANVAS, 2)))
+        panel["components"][0]["sizeDelta"] = [HALL_W * UNITS_TO_CANVAS, HALL_H * UNITS_TO_CANVAS]
+        for child in panel["children"]:
+            x = child["components"][0]["anchoredPosition"][0]
+            child["components"][0]["anchoredPosition"] = [x, 75]
+            for comp in child["components"]:
+                # The floor's purchase is the hall panel's: the in-scene button starts nothing by itself.
+                if comp["type"] == "Button" and child["name"] == "Upgrade":
+                    comp.pop("onClick", None)
+        # One upgrade button serves a finished hall (entry 0) and a growing one (entry 1); one boost
+        # button is entry 1 of its list, as the reward interface's hiding reads them.
+        hall_panel = panel["components"][1]
+        hall_panel["upgradeButton"] = hall_panel["upgradeButton"] * 2
+        hall_panel["boostButtons"] = hall_panel["boostButtons"] * 2
+        halls.append(panel)
+    hall_canvas = {"name": "HallButtons", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 4},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": halls}
+
+    # The boost panels, each opened by its HUD button over a dimmed castle; a tap beside it closes it.
+    boost_panels = []
+    for k, name in enumerate(("DoubleBoost", "TimeBoost", "Warp")):
+        close = reward_panel_calls(BOOST_PANEL_ID + k, "Hide", False)
+        children = [
+            {"name": "Backdrop", "layer": "UI", "components": [rect((0.5, 0.5), (0, 0), (1080, 1920)),
+                                                              {"type": "Image", "raycastTarget": True, "color": "#120A06B8"},
+                                                              {"type": "Button", "onClick": close}]},
+            pose(moved(ui[name]), (0, 120))]
+        if name == "Warp":
+            children.append(pose(moved(ui["WarpTimer"]), (0, -100)))
+        children.append({"name": "Close", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, -170 if name != "Warp" else -190), (300, 100)),
+            {"type": "Image", "raycastTarget": True, "sprite": "art/ui/button_red_small.svg"},
+            {"type": "Button", "onClick": close}],
+            "children": [{"name": "Label", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 4), (260, 80)),
+                {"type": "Text", "text": "CLOSE", "fontSize": 40, "fontStyle": 1, "alignment": 4, "color": "#FFF8EA",
+                 "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": 16, "resizeTextMaxSize": 40},
+                {"type": "Shadow", "effectColor": "#2A1B12B0", "effectDistance": [0, -3]},
+                {"type": "Localize", "term": "NotReady/close"}]}]})
+        boost_panels.append({"name": name + "Panel", "layer": "UI", "active": False, "components": [
+            rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"type": "UI_Panel", "id": BOOST_PANEL_ID + k, "isBlockPanel": True}],
+            "children": children})
+    boost_canvas = {"name": "BoostPanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 30},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": boost_panels}
+
+    # The daily chest stands in the knight's hall, clear of the upgrade button; its taps do not reach the hall.
+    chest = moved(by_name["DailyChest"])
+    chest["position"] = [-0.75, FLOORS[0] + 0.35, 0]
+    chest["scale"] = 0.7
+    chest["tag"] = "CastlePick"
+    # In front of the keep's frame, which shares the chest's drawing order.
+    chest["components"][0]["sortingOrder"] = 6
+    for c in chest["components"]:
+        if c["type"] == "BoxCollider2D":
+            c["isTrigger"] = True
+        if c["type"] == "DailyTreasureChest":
+            # The yard's chest has no countdown text nor bubble term: the hub shows neither.
+            c.pop("timerText", None)
+            c.pop("bubbleTextLocalize", None)
+            c["bubbleObject"] = ref(COPY_OFFSET + 990)
+    chest["children"][0]["id"] = COPY_OFFSET + 990
+    for c in chest.get("children", []):
+        for comp in c.get("components", []):
+            if comp["type"] == "BoxCollider2D":
+                comp["isTrigger"] = True
+    daily = moved(by_name["DailyRewardPanel"])
+    return [controller, chest, hall_canvas, boost_canvas, daily]
 
 
 if __name__ == "__main__":

@@ -10,27 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "run_folder.h"
+#include "state_file.h"
 
 namespace {
 
 class CastleYardRun : public RunFolderTest {
 protected:
     CastleYardRun() : RunFolderTest("lornfield-castle") {}
-    // Whether the object at `path` (names from a scene root down) is active in a --state file.
-    static bool ActiveAt(const nlohmann::json& node, const std::vector<std::string>& path, size_t at = 0) {
-        if (node.is_array()) {
-            for (const auto& n : node)
-                if (n.is_object() && n.value("name", "") == path[at])
-                    return at + 1 == path.size() ? n.value("active", false) : ActiveAt(n["children"], path, at + 1);
-            for (const auto& n : node)
-                if (ActiveAt(n, path, at)) return true;
-            return false;
-        }
-        if (node.is_object())
-            for (const auto& [k, v] : node.items())
-                if ((v.is_array() || v.is_object()) && ActiveAt(v, path, at)) return true;
-        return false;
-    }
 };
 
 TEST_F(CastleYardRun, AnUpgradeStartedInOneRunEndsInTheNextTwoHoursLater) {
@@ -44,12 +30,11 @@ TEST_F(CastleYardRun, AnUpgradeStartedInOneRunEndsInTheNextTwoHoursLater) {
     EXPECT_EQ(Count(second, "Upgrade offline time for:"), 1);
     EXPECT_EQ(Count(second, "Upgrade done for:1 upgradeIndex: 0"), 1);
     EXPECT_EQ(Count(second, "[error]"), 0);
-    std::ifstream in(dir_ + "/second.json");
-    const nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    const nlohmann::json state = state_file::Read(dir_ + "/second.json");
     ASSERT_FALSE(state.is_discarded());
-    EXPECT_TRUE(ActiveAt(state, {"Castle", "Floor1", "Level1"}));
-    EXPECT_FALSE(ActiveAt(state, {"Castle", "Floor1", "Level0"}));
-    EXPECT_FALSE(ActiveAt(state, {"Castle", "Floor1", "Cover"}));
+    EXPECT_TRUE(state_file::ActiveAt(state, {"Castle", "Floor1", "Level1"}));
+    EXPECT_FALSE(state_file::ActiveAt(state, {"Castle", "Floor1", "Level0"}));
+    EXPECT_FALSE(state_file::ActiveAt(state, {"Castle", "Floor1", "Cover"}));
 }
 
 }  // namespace

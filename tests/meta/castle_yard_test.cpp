@@ -12,11 +12,15 @@
 #include "engine/render/renderer.h"
 #include "flow_fixture.h"
 #include "meta/castle/BoostRewardPanel.h"
+#include "meta/castle/CastleController.h"
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/DailyTreasureChest.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/RoomUnderConstruction.h"
+#include "meta/castle/UI_CastleUpgradeButton.h"
+#include "meta/castle/UI_HallPanel2.h"
 #include "meta/castle/UI_Panel_DailyReward.h"
+#include "engine/widgets/selectable.h"
 
 namespace {
 
@@ -129,6 +133,46 @@ TEST_F(CastleYard, FloorOneUpgradesAndThePanelsAndTheChestAreDrawn) {
     EXPECT_TRUE(panel->gameObject()->activeSelf());
     Shot("castle_yard_daily_panel.png");
     EXPECT_EQ(Errors(), 0);
+}
+
+// The castle hub: hiding the creatures' reward interface (a boost or the daily panel opening) takes
+// the unlocked hall's upgrade and boost buttons and the daily chest's bubble away and gives them
+// back; a locked hall keeps what it shows.
+TEST_F(CastleYard, TheHubsRewardInterfaceStepsBackAndReturnsForUnlockedHallsOnly) {
+    engine::Prefs::SetInt("PrincessTutorState", 1);  // the daily chest is in play
+    engine::Prefs::SetInt("Floor_0_isUnlocked", 1);
+    Open("Castle");
+    Steps(30);
+    EXPECT_EQ(Errors(), 0);
+    CastleController* castle = CastleController::Get();
+    CastleUpgradeController* floors = CastleUpgradeController::Get();
+    ASSERT_NE(castle, nullptr);
+    ASSERT_NE(floors, nullptr);
+    ASSERT_EQ(floors->floors.size(), 4u);
+    DailyTreasureChest* chest = castle->dailyTreasure.get();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(chest->bubbleObject.get(), nullptr);
+    auto shown = [&](size_t floor) {
+        UI_HallPanel2* panel = floors->floors[floor].hallPanel.get();
+        return std::pair{panel->upgradeButton[1]->gameObject()->activeSelf(), panel->boostButtons[1]->gameObject()->activeSelf()};
+    };
+    const auto unlocked = shown(0), locked = shown(1);
+    const bool bubble = chest->bubbleObject->activeSelf();
+    const bool arrow = chest->arrow && chest->arrow->activeSelf();
+    EXPECT_EQ(unlocked, std::pair(true, true));
+
+    castle->DisablePrincessRewardPanel(true);
+    EXPECT_EQ(shown(0), std::pair(false, false));
+    EXPECT_EQ(shown(1), locked);
+    EXPECT_FALSE(chest->bubbleObject->activeSelf());
+    EXPECT_FALSE(castle->dailyChestButtonInteractable);
+
+    castle->DisablePrincessRewardPanel(false);
+    EXPECT_EQ(shown(0), unlocked);
+    EXPECT_EQ(shown(1), locked);
+    EXPECT_EQ(chest->bubbleObject->activeSelf(), bubble);
+    EXPECT_EQ(chest->arrow && chest->arrow->activeSelf(), arrow);
+    EXPECT_TRUE(castle->dailyChestButtonInteractable);
 }
 
 }  // namespace

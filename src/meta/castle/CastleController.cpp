@@ -23,6 +23,7 @@
 #include "meta/Princess.h"
 #include "meta/castle/CastleEconomyLinks.h"
 #include "meta/castle/CastleMovementManager.h"
+#include "meta/castle/DailyTreasureChest.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/KnightCastleController.h"
 #include "meta/castle/PatroledObject.h"
@@ -33,6 +34,7 @@
 LF_REGISTER_COMPONENT(CastleController)
 LF_REGISTER_METHOD(CastleController, PickUpAllCoins)
 LF_REGISTER_METHOD(CastleController, InitPrincesses)
+LF_REGISTER_METHOD(CastleController, DisablePrincessRewardPanel)
 LF_REGISTER_COMPONENT(KnightTutorialUnlock)
 LF_REGISTER_COMPONENT(KnightChestTutorialUnlock)
 
@@ -89,6 +91,7 @@ void CastleController::Serialize(engine::Archive& ar) {
     ar("coinVar", coinVar);
     ar("hintVar", hintVar);
     ar("upgradePanelButtons", upgradePanelButtons);
+    ar("dailyTreasure", dailyTreasure);
     ar("playFrame", playFrame);
     ar("crystalArmorPanel", crystalArmorPanel);
     ar("diamondArmor", diamondArmor);
@@ -378,8 +381,9 @@ void CastleController::PickUpAllCoins() {
 void CastleController::DisablePrincessRewardPanel(bool hide) {
     for (const auto& ref : allActivePrincesses)
         if (Princess* p = ref.get()) p->EnableUIHolder(hide);
-    castle_economy::ShowRewardButtons(!hide);
+    // The chest's arrow rule reads the flag: it is set first.
     dailyChestButtonInteractable = !hide;
+    castle_economy::ShowRewardButtons(!hide);
     if (engine::Animator* a = upgradePanelButtons.get()) a->SetTrigger(hide ? "Hide" : "Show");
 }
 

@@ -24,6 +24,7 @@ class Canvas;
 class RectTransform;
 }  // namespace engine
 class Coin;
+class DailyTreasureChest;
 class KnightCastleController;
 class PatroledObject;
 class PlaySound;
@@ -84,6 +85,7 @@ public:
     engine::Ref<engine::GameObject> coinVar, hintVar;
     std::vector<engine::Ref<Coin>> castleCoins;
     engine::Ref<engine::Animator> upgradePanelButtons;
+    engine::Ref<DailyTreasureChest> dailyTreasure;
     bool dailyChestButtonInteractable = true;
     // The HUD's play frame: a press of its button also picks up the dropped coins and hints.
     engine::Ref<engine::GameObject> playFrame;

@@ -5,12 +5,17 @@
 #include "core/rig/CoreSingleton.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/resources.h"
+#include "engine/widgets/selectable.h"
 #include "meta/Princess.h"
+#include "meta/castle/CastleController.h"
 #include "meta/castle/CastleUpgradeController.h"
+#include "meta/castle/DailyTreasureChest.h"
 #include "meta/castle/FloorData.h"
 #include "meta/castle/PrincessesData.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/RewardManager.h"
+#include "meta/castle/UI_CastleUpgradeButton.h"
+#include "meta/castle/UI_HallPanel2.h"
 
 namespace castle_economy {
 
@@ -76,7 +81,38 @@ void ActivateUpgradesButtons() {
     if (CastleUpgradeController* floors = CastleUpgradeController::Get()) floors->ActivateUpgradesButtons();
 }
 
-void ShowRewardButtons(bool) { NotBuiltYet("the hall panels' upgrade and boost buttons and the daily chest's bubble"); }
+namespace {
+template <class T>
+void ShowAt(const std::vector<engine::Ref<T>>& list, size_t i, bool show) {
+    if (i >= list.size()) return;
+    T* item = list[i].get();
+    if (item) item->gameObject()->SetActive(show);
+}
+}  // namespace
+
+void ShowRewardButtons(bool show) {
+    // A fully upgraded hall offers its first upgrade button, one still growing its second; both their
+    // boost button. Locked halls keep what they show.
+    if (CastleUpgradeController* upgrades = CastleUpgradeController::Get()) {
+        for (CastleFloor& floor : upgrades->floors) {
+            UI_HallPanel2* panel = floor.hallPanel.get();
+            if (!panel || !floor.hasFloorData) continue;
+            if (floor.isFullUpgrade()) {
+                ShowAt(panel->upgradeButton, 0, show);
+            } else if (floor.floorData.isUnlocked()) {
+                ShowAt(panel->upgradeButton, 1, show);
+            } else {
+                continue;
+            }
+            ShowAt(panel->boostButtons, 1, show);
+        }
+    }
+    CastleController* castle = CastleController::Get();
+    DailyTreasureChest* chest = castle ? castle->dailyTreasure.get() : nullptr;
+    if (!chest) return;
+    if (engine::GameObject* bubble = chest->bubbleObject.get()) bubble->SetActive(show);
+    chest->ArrowLogic();
+}
 
 void MoveCatchUpBack() {
     RewardManager* rewards = CoreSingleton<RewardManager>::Get();

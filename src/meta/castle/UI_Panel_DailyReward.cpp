@@ -2,6 +2,7 @@
 
 #include "core/audio/RandomPlaySound.h"
 #include "core/economy/ResourcesController.h"
+#include "core/rig/Core.h"
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/archive.h"
@@ -51,6 +52,14 @@ void UI_Panel_DailyReward::OnEnable() {
     if (engine::Text* t = adChargedRewardText.get()) t->text = std::to_string(ResourcesController::Shown(DailyReward() * 2));
     if (engine::Text* t = baseReward.get()) t->text = text;
     if (engine::Text* t = tutorReward.get()) t->text = text;
+    // The creatures' reward interface steps back while the chest's panel shows.
+    if (CastleController* castle = CastleController::Get()) castle->DisablePrincessRewardPanel(true);
+}
+
+void UI_Panel_DailyReward::OnDisable() {
+    UI_Panel::OnDisable();
+    if (Core::AlreadyDestroyed()) return;
+    if (CastleController* castle = CastleController::Get()) castle->DisablePrincessRewardPanel(false);
 }
 
 bool UI_Panel_DailyReward::CanCollect() const {

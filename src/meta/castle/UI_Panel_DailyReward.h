@@ -43,6 +43,7 @@ public:
 
     void Serialize(engine::Archive& ar) override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool CanCollect() const;
