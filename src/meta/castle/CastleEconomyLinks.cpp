@@ -1,6 +1,5 @@
 #include "meta/castle/CastleEconomyLinks.h"
 
-#include <set>
 
 #include "core/rig/CoreSingleton.h"
 #include "engine/kernel/log.h"
@@ -20,10 +19,6 @@
 namespace castle_economy {
 
 namespace {
-void NotBuiltYet(const std::string& what) {
-    static std::set<std::string> said;
-    if (said.insert(what).second) engine::Log::Info("Castle economy: " + what + " is not built yet");
-}
 // The income record of a creature, by her record's name.
 PrincessRewardData* RecordOf(Princess* p) {
     if (!p) return nullptr;
