@@ -191,7 +191,8 @@ engine::Sequence CombatCharacter::HitPauseRoutine() {
 }
 
 void CombatCharacter::M_StopAllRoutines() {
-    Log::Error("Stop all routines, cleaer all varibles please!!");
+    // Every fighter's stop passes here in a normal fight: a notice, not a fault.
+    Log::Warning("Stop all routines, cleaer all varibles please!!");
     StopAllCoroutines();
     currentStrikeRoutine = {};
     onHitPauseReleaseRoutine = {};
