@@ -295,10 +295,10 @@ engine::Sequence Hero::IEMoveToNextPathPoint() {
                 stuckTime = 0;
                 bestDistance = 0.99f * d;
             }
-            MoveToTransform(&p->transform(), nullptr);
+            if (!CarriedByAnother()) MoveToTransform(&p->transform(), nullptr);
             co_await engine::NextFrame();
         }
-        SetMotionVector(Vec3{}, nullptr);
+        if (!CarriedByAnother()) SetMotionVector(Vec3{}, nullptr);
         if (KnightPathPoint* reached = current.get(); reached && reached->pointType == KnightPathPoint::EPointType::FinishPoint) {
             finishReached = true;
             if (GameplayController* gc = Level()) gc->OnKnightFinishDone();

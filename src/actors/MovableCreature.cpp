@@ -241,10 +241,11 @@ engine::Sequence MovableCreature::WalkToTarget(engine::Ref<engine::GameObject> t
 
 bool MovableCreature::Approach(Vec3 goal) {
     const Vec3 own = transform().position();
+    const bool carried = CarriedByAnother();  // its own motion would be refused
     if (Distance2D(own + kUp * 0.5f, goal) > 0.5f) {
-        SetMotionVector(Vec3{goal.x - own.x, 0, 0}.Normalized(), nullptr);
+        if (!carried) SetMotionVector(Vec3{goal.x - own.x, 0, 0}.Normalized(), nullptr);
         return false;
     }
-    SetMotionVector(kZero, nullptr);
+    if (!carried) SetMotionVector(kZero, nullptr);
     return true;
 }

@@ -52,6 +52,11 @@ public:
     // --- the motion lock: at most one object other than the creature owns its motion ---
     void RemoveOwner(engine::GameObject* from);
     bool SetMotionVector(engine::Vec3 motion, engine::GameObject* owner);
+    // Another object (a door carrying the creature, a lift) owns its motion: its own walk only waits.
+    bool CarriedByAnother() const {
+        const engine::GameObject* o = controllOwner.get();
+        return o && o != gameObject();
+    }
 
     void StopCharacter(float delay);
     engine::Vec3 GetMotionDirrection() const { return motionDirrection; }

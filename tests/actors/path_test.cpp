@@ -205,6 +205,21 @@ TEST_F(YardWalk, TheWalkerGoesStartAFinishAndPlaysItsWinOnce) {
     EXPECT_FALSE(k->moveToNextPoint.IsRunning());
 }
 
+// A walk under another object's control (a door carrying the knight) waits without asking to move,
+// and goes on once it is let go.
+TEST_F(YardWalk, AWalkWaitsSilentlyWhileAnotherObjectOwnsTheMotion) {
+    MovableCreature* k = Knight();
+    engine::GameObject* door = engine::GameObject::Create("Door");
+    Frame();
+    k->SetControllOwner(door);
+    k->StartMoveToPoint();
+    Frames(30);
+    EXPECT_FALSE(Logged("не может установить движение"));
+    EXPECT_TRUE(k->moveToNextPoint.IsRunning());
+    k->RemoveOwner(door);
+    EXPECT_TRUE(StepUntil([] { return engine::Log::Contains("Knight done move to next point []"); }, 400, yard::kDt));
+}
+
 TEST_F(YardWalk, AWalkToATargetStopsWithinHalfAUnit) {
     MovableCreature* k = Knight();
     engine::GameObject* flag = engine::GameObject::Create("Mark");
