@@ -221,7 +221,8 @@ void Hero::BreakRockAhead() {
         }
     }
     if (!best) {
-        Log::Error("STUCK AND NULL STONE LVL: " + std::to_string(LevelsManager::GetCurLevel()));
+        // A knight stuck where no rock can be broken is part of a lost level, not a fault.
+        Log::Warning("STUCK AND NULL STONE LVL: " + std::to_string(LevelsManager::GetCurLevel()));
         return;
     }
     Log::Info("Meet rock, kill him");
