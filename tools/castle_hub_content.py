@@ -410,6 +410,7 @@ def castle_scene():
     objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
     objects.append(castle_canvas())
     objects += economy()
+    add_hall2_content(objects)
     # The shop's castle offers and store listener, and the services' update and no-internet panels.
     objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
@@ -567,6 +568,101 @@ def economy():
                 comp["isTrigger"] = True
     daily = moved(by_name["DailyRewardPanel"])
     return [controller, chest, hall_canvas, boost_canvas, daily]
+
+
+# ---------------------------------------------------------------- the hall panels and their goods
+HALL_PANEL_ID = 20000  # hall i's panel tree takes ids from HALL_PANEL_ID + 1000 i
+MARRIAGE_ID = 24000
+KNIGHT_SEAT_ID = 24100
+BADGE_ID = 24110  # hall i's purchase badge
+DECORATION_ID = 24200
+RACK_ID = 24400
+
+KNIGHT_SEAT_ANIMS = {
+    "sitSleep": {"duration": 2.4, "bones": {
+        "hip": tr((0, 0, 0), (1.2, 0, -0.02), (2.4, 0, 0)), "torso": rot((0, -14), (1.2, -17), (2.4, -14)),
+        "head_": rot((0, -24), (1.2, -30), (2.4, -24)), "thigh_R": rot((0, 80), (2.4, 80)), "thigh_L": rot((0, 80), (2.4, 80)),
+        "shin_R": rot((0, -80), (2.4, -80)), "shin_L": rot((0, -80), (2.4, -80)),
+        "upperArm_R": rot((0, 20), (2.4, 20)), "upperArm_L": rot((0, -20), (2.4, -20))}},
+    "sitDrink": {"duration": 2.0, "bones": {
+        "torso": rot((0, -8), (2.0, -8)), "thigh_R": rot((0, 80), (2.0, 80)), "thigh_L": rot((0, 80), (2.0, 80)),
+        "shin_R": rot((0, -80), (2.0, -80)), "shin_L": rot((0, -80), (2.0, -80)),
+        "upperArm_R": rot((0, 20), (0.5, 130), (1.5, 130), (2.0, 20)), "foreArm_R": rot((0, 0), (0.5, 60), (1.5, 60), (2.0, 0)),
+        "head_": rot((0, 0), (0.5, 14), (1.5, 14), (2.0, 0))}},
+}
+
+
+def add_hall2_content(objects):
+    """Each floor's hall panel with its goods (opened by the hall's upgrade button), the marriage panel,
+    the goods seen in the halls (named after their item ids), the outfit racks, the purchase badges,
+    the knight's seat and the developer run's button that buys everything."""
+    import gen_hall_art
+    import gen_hall_content as hc
+    gen_hall_art.main()
+    hc.templates()
+    add_animations("resources/Skeletons/Knight.json", KNIGHT_SEAT_ANIMS, {})
+    references("Knight", "Skeletons/Knight", list(KNIGHT_SEAT_ANIMS))
+
+    by_name = {o["name"]: o for o in objects}
+    buttons = {c["name"]: c for c in by_name["HallButtons"]["children"]}
+    panels, decorations = [], []
+    for i, hall_data in enumerate(hc.HALLS):
+        # The floor's panel moves from the hall's button row into its own window; the floors keep their reference.
+        row = buttons["Hall%d" % i]
+        old = next(c for c in row["components"] if c["type"] == "UI_HallPanel2")
+        row["components"].remove(old)
+        extra = {k: old[k] for k in ("upgradeButton", "upgradeIndicators", "boostButtons") if k in old}
+        hall_node = by_name["Hall%d" % i]
+        if hall_data["rack"]:
+            sprite_path, tints, (x, y) = hall_data["rack"]
+            rack_items = []
+            for k, (skin, tint) in enumerate(tints.items()):
+                rack_items.append({"name": skin, "id": RACK_ID + 10 * i + k + 1, "active": False, "position": [0.16 * k - 0.16, 0.62, 0],
+                                   "components": [dict(sprite("art/" + sprite_path, (0.3, 0.38), 0), **({"color": tint} if tint else {}))]})
+            hall_node["children"].append({"name": "Rack", "position": [x, FLOORS[i] + y, 1], "components": [
+                {"type": "FloorRack", "id": RACK_ID + 10 * i, "rackItems": [ref(r["id"]) for r in rack_items]},
+                sprite("art/props/hall_rack.svg", (0.32, 0.6), -1)], "children": rack_items})
+            extra["dressRack"] = ref(RACK_ID + 10 * i)
+        panel, ui_panel = hc.hall_panel(hall_data, HALL_PANEL_ID + 1000 * i, old["id"], extra)
+        panels.append(panel)
+        # The hall's upgrade button opens its panel; the badge on it tells that something can be bought.
+        upgrade = next(c for c in row["children"] if c["name"] == "Upgrade")
+        for comp in upgrade["components"]:
+            if comp["type"] == "Button":
+                comp["onClick"] = [hc.call(ui_panel, "Show", "UI_Panel")]
+        upgrade["children"].append({"name": "Badge", "layer": "UI", "id": BADGE_ID + i, "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [60, 60], "pivot": [0.5, 0.5]},
+            {"type": "Image", "raycastTarget": False, "sprite": "art/ui/hall_badge.svg"}, {"type": "Animator", "controller": "UI/PulseAnimator"}]})
+        for k, (item_id, art, (x, y), size) in enumerate(hall_data["decorations"]):
+            oid = DECORATION_ID + 10 * i + k
+            hall_node["children"].append({"name": item_id, "id": oid, "active": False, "position": [x, FLOORS[i] + y, 1],
+                                          "components": [sprite("art/" + art, size, 0 if item_id != "carpet" and item_id != "rug" else -1)]})
+            decorations.append(ref(oid))
+    by_name["Hall0"]["children"].append({"name": "KnightSeat", "id": KNIGHT_SEAT_ID, "position": [0.15, FLOORS[0] + 0.18, 0]})
+
+    dev_img = MARRIAGE_ID + 90
+    dev = {"name": "UpgradeAll", "layer": "UI", "components": [
+        rect((0, 0), (20, 0), (240, 90), pivot=(0, 0)), {"type": "DevOnly"},
+        {"type": "Image", "id": dev_img, "raycastTarget": True, "sprite": "art/ui/button_dev.svg"},
+        {"type": "Button", "targetGraphic": ref(dev_img), "onClick": [hc.call(UPGRADE_ID, "UpgradeAll", "CastleUpgradeController", True)]}],
+        "children": [{"name": "Label", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, 2), (220, 70)),
+            {"type": "Text", "text": "UPGRADE ALL", "fontSize": 32, "fontStyle": 1, "alignment": 4, "color": "#F3E3C3", "raycastTarget": False}]}]}
+    marriage = {"name": "MarriagePanel", "template": "UI/MarriagePanel", "id": MARRIAGE_ID, "layer": "UI", "active": False}
+    objects.append({"name": "HallPanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 25},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [dev] + panels + [marriage]})
+
+    upgrade_controller = by_name["CastleUpgradeController"]["components"][0]
+    upgrade_controller.update({
+        "decorationItems": decorations, "marragePanel": ref(MARRIAGE_ID), "halls": [f["hallPanel"] for f in upgrade_controller["floors"]],
+        "knightInstance": ref(205), "knightController": ref(200), "knightSleepPosition": ref(KNIGHT_SEAT_ID),
+        "sleepChairAnimation": "Animations/Knight/sitSleep", "dringChairAnimation": "Animations/Knight/sitDrink",
+        "UpgradeKnight_Notif": ref(BADGE_ID), "UpgradeOlivia_Notif": ref(BADGE_ID + 1),
+        "UpgradeSophie_Notif": ref(BADGE_ID + 2), "UpgradeFrogt_Notif": ref(BADGE_ID + 3)})
+    # The knight's outfits: his skin holder.
+    by_name["Knight"]["components"].append({"type": "EquipementController", "anim": ref(204), "keyName": "Knight"})
 
 
 if __name__ == "__main__":
