@@ -297,6 +297,8 @@ def hall_panel(hall, base, panel_id, extra_fields=None):
     # The selected item: ribbon and name, icon, description, what it gives and opens, requirement.
     lenta, name_loc, name_text = ident("Lenta"), ident("itemNameLocalize"), ids()
     icon_frame, icon, value = ident("UI_ItemIconContainer"), ident("UI_ItemIcon"), ident("UI_ItemValue")
+    # A wooden plate carries the name; a floor level's ribbon lies over it.
+    plate = node("NamePlate", [rect((0.5, 1), (0.5, 1), (0, -785), (620, 100)), image("art/ui/plate_level.svg")])
     ribbon = node("Ribbon", [rect((0.5, 1), (0.5, 1), (0, -790), (760, 120)), image("art/ui/hall_ribbon_green.svg", cid=lenta)])
     name = node("ItemName", [rect((0.5, 1), (0.5, 1), (0, -780), (600, 80))] + text("", 46, LIGHT, True, cid=name_text))
     name["components"][1].update({"resizeTextForBestFit": True, "resizeTextMinSize": 28, "resizeTextMaxSize": 46})
@@ -364,7 +366,7 @@ def hall_panel(hall, base, panel_id, extra_fields=None):
     close_button = node("Close", [rect((1, 1), (1, 1), (-40, -40), (110, 110)), image("art/ui/hall_close.svg", ray=True, cid=close_img),
                                   {"type": "Button", "targetGraphic": ref(close_img), "onClick": close}])
     card = node("Card", [rect(pos=(0, 0), size=(1000, 1520)), image("art/ui/panel_offer.svg", ray=True)],
-                [header, level, figures_node, tabs_node, pages_node, ribbon, name, icon_node, description, second_text,
+                [header, level, figures_node, tabs_node, pages_node, plate, ribbon, name, icon_node, description, second_text,
                  required, buttons, close_button])
     dim_img = ids()
     dim = node("Dim", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image(color="#1B1410B3", ray=True, cid=dim_img),

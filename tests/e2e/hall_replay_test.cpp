@@ -18,6 +18,7 @@
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "run_folder.h"
+#include "state_file.h"
 #include "store_file.h"
 
 namespace {
@@ -73,15 +74,25 @@ protected:
     }
     std::vector<std::string> Play(const std::string& tag) {
         std::ofstream(dir_ + "/hall.txt") << kScript;
-        return RunLogged("--data-dir " + dir_ + "/" + tag + "/data --scene Castle --utc \"2026-03-10 12:00:00\" --input " + dir_ +
-                             "/hall.txt --frames " + std::to_string(kFrames),
-                         tag);
+        const auto log = RunLogged("--data-dir " + dir_ + "/" + tag + "/data --scene Castle --utc \"2026-03-10 12:00:00\" --input " +
+                                       dir_ + "/hall.txt --frames " + std::to_string(kFrames) + " --state " + dir_ + "/" + tag + ".json",
+                                   tag);
+        state_ = state_file::Read(dir_ + "/" + tag + ".json");
+        return log;
     }
     void Keep(const std::string& tag, const std::string& name) {
         fs::create_directories("screenshots");
         fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name + ".png", fs::copy_options::overwrite_existing);
     }
+    // The first field `name` of a component of type `type` on the object at `path`, or null.
+    nlohmann::json Field(const std::vector<std::string>& path, const std::string& type, const std::string& name) const {
+        if (const nlohmann::json* o = state_file::Find(state_, path))
+            for (const auto& c : o->value("components", nlohmann::json::array()))
+                if (c.value("type", "") == type && c.contains("fields") && c["fields"].contains(name)) return c["fields"][name];
+        return nullptr;
+    }
     int limit_ = 0;  // the life limit the seeded progress holds
+    nlohmann::json state_;
     std::string Stored(const std::string& tag, const std::string& key) { return ReadStoreFile(dir_ + "/" + tag + "/data", key); }
 };
 
@@ -98,6 +109,16 @@ TEST_F(HallReplay, TheArmchairTheHallLevelAndTheRingAreBoughtOnce) {
     EXPECT_EQ(Stored("rich", "Wending_Ring"), "SAPPHIRE RING");
     // The armchair's life and the sapphire's ring life.
     EXPECT_EQ(Stored("rich", LifeController::kLimitKey), std::to_string(limit_ + 2));
+    // The armchair stands in the knight's hall with the knight seated on it, his body held still.
+    EXPECT_TRUE(state_file::ActiveAt(state_, {"Hall0", "armchair"}));
+    const nlohmann::json* knight = state_file::Find(state_, {"Knight"});
+    ASSERT_NE(knight, nullptr);
+    EXPECT_NEAR((*knight)["position"][0].get<float>(), 0.95f, 0.05f);
+    EXPECT_EQ(Field({"Knight"}, "Rigidbody2D", "bodyType"), 2);
+    // Olivia's hall is being rebuilt: its timer counts down the half hour.
+    EXPECT_TRUE(state_file::ActiveAt(state_, {"Hall1", "Cover"}));
+    const std::string timer = Field({"HallButtons", "Hall1", "TimerBar", "Time"}, "Text", "text").get<std::string>();
+    EXPECT_EQ(timer.rfind("29:", 0), 0u) << timer;
 }
 
 TEST_F(HallReplay, WithTenCoinsTheSamePressesBuyNothing) {
@@ -108,6 +129,8 @@ TEST_F(HallReplay, WithTenCoinsTheSamePressesBuyNothing) {
     EXPECT_EQ(Count(log, "BUY RING"), 0);
     EXPECT_EQ(Stored("poor", "Decoration_armchair_0"), "");
     EXPECT_EQ(Stored("poor", "Wending_Ring"), "");
+    EXPECT_FALSE(state_file::ActiveAt(state_, {"Hall0", "armchair"}));
+    EXPECT_FALSE(state_file::ActiveAt(state_, {"Hall1", "Cover"}));
 }
 
 }  // namespace

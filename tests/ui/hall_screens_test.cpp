@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/economy/ResourcesController.h"
 #include "engine/kernel/world.h"
 #include "engine/localization/localization_manager.h"
 #include "meta/castle/CastleUpgradeController.h"
@@ -23,7 +22,7 @@ using State = UI_HallPanel2::ItemState;
 
 class HallScreens : public ui_rig::UiRigTest {
 protected:
-    // The castle with the frog, Olivia and Sofia in their halls and coins to spend.
+    // The castle with the frog, Olivia and Sofia in their halls.
     CastleUpgradeController* OpenCastle() {
         PrincessesDataController::UnlockFrog();
         PrincessesDataController::UnlockPrincess(PrincessData::EPrincessSkin::Olivia);
@@ -32,7 +31,6 @@ protected:
         CastleUpgradeController::UnlockNextFloor();
         OpenLevel("Castle");
         Run(0.5f);
-        if (ResourcesController* wallet = ResourcesController::Get()) wallet->AddResource(ResourcesController::ResourceType::COIN, 1000);
         return CastleUpgradeController::Get();
     }
     // Opens a hall's panel on one of its levels and selects an item of it.
