@@ -67,17 +67,22 @@ def mark_lock():
                % (OUTLINE, OUTLINE, OUTLINE, OUTLINE), grad("l", "#d9a441", "#a8782a"))
 
 
+def token(size, top, bottom, symbol):
+    """A round coloured token with a light symbol on it (tick, clock, badge, close)."""
+    c = size / 2
+    return svg(size, size, '<circle cx="%g" cy="%g" r="%g" fill="url(#t)" stroke="%s" stroke-width="3"/>%s'
+               % (c, c, c - 4, OUTLINE, symbol), grad("t", top, bottom))
+
+
 def mark_tick():
-    return svg(64, 64, '<circle cx="32" cy="32" r="28" fill="url(#t)" stroke="%s" stroke-width="3"/>'
-                       '<path d="M18 33 L28 43 L47 22" fill="none" stroke="#f3e3c3" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>'
-               % OUTLINE, grad("t", "#5fb548", "#47883a"))
+    return token(64, "#5fb548", "#47883a",
+                 '<path d="M18 33 L28 43 L47 22" fill="none" stroke="#f3e3c3" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
 def mark_clock():
-    return svg(64, 64, '<circle cx="32" cy="32" r="28" fill="url(#k)" stroke="%s" stroke-width="3"/>'
-                       '<circle cx="32" cy="32" r="20" fill="#f3e3c3" stroke="%s" stroke-width="2"/>'
-                       '<path d="M32 18 L32 32 L42 38" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>'
-               % (OUTLINE, OUTLINE, OUTLINE), grad("k", "#4a8fd6", "#376ba0"))
+    return token(64, "#4a8fd6", "#376ba0",
+                 '<circle cx="32" cy="32" r="20" fill="#f3e3c3" stroke="%s" stroke-width="2"/>'
+                 '<path d="M32 18 L32 32 L42 38" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>' % (OUTLINE, OUTLINE))
 
 
 def mark_glow():
@@ -97,15 +102,11 @@ def tab(base, shade):
 
 
 def badge():
-    return svg(60, 60, '<circle cx="30" cy="30" r="26" fill="url(#e)" stroke="%s" stroke-width="3"/>'
-                       '<rect x="26" y="13" width="8" height="22" rx="3" fill="#f3e3c3"/><circle cx="30" cy="44" r="4.5" fill="#f3e3c3"/>'
-               % OUTLINE, grad("e", "#e8645f", "#b33d39"))
+    return token(60, "#e8645f", "#b33d39", '<rect x="26" y="13" width="8" height="22" rx="3" fill="#f3e3c3"/><circle cx="30" cy="44" r="4.5" fill="#f3e3c3"/>')
 
 
 def close_button():
-    return svg(90, 90, '<circle cx="45" cy="45" r="40" fill="url(#x)" stroke="%s" stroke-width="3"/>'
-                       '<path d="M30 30 L60 60 M60 30 L30 60" stroke="#f3e3c3" stroke-width="9" stroke-linecap="round"/>'
-               % OUTLINE, grad("x", "#d9534f", "#a33e3b"))
+    return token(90, "#d9534f", "#a33e3b", '<path d="M30 30 L60 60 M60 30 L30 60" stroke="#f3e3c3" stroke-width="9" stroke-linecap="round"/>')
 
 
 def hall_level():
