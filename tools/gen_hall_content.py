@@ -132,8 +132,8 @@ HALLS = [
      "rack": ("props/hall_gown.svg", OLIVIA_GOWN, (1.95, 0.34))},
     {"name": "SofiaHallPanel", "key": "Princess2", "owner": 1, "title": "Hall/titleSofia", "message": "",
      "levels": [
-         [item("Princess2_default", "Hall/outfit_Princess2_default", DRESS, "props/hall_gown.svg", 0, item_id="default",
-               tint="#4A8FD6", description="Hall/outfitDescription"), floor_item(1, 0)],
+         # The creatures' skin records hold no outfit of Sofia's: her first level is her hall's first level alone.
+         [floor_item(1, 0)],
          [floor_item(2, 100), item("flowers", "Hall/flowers", DECORATION, "props/hall_flowers.svg", 100),
           item("lute", "Hall/lute", DECORATION, "props/hall_lute.svg", 150)],
          [floor_item(3, 250), item("rug", "Hall/rug", DECORATION, "props/hall_rug_blue.svg", 200)],

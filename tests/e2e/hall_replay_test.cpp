@@ -31,6 +31,7 @@ struct At {
     int x, y;
 };
 constexpr At kKnightHall{105, 277}, kOliviaHall{105, 436};  // the halls' upgrade buttons
+constexpr At kUpgradeAll{70, 22};  // the developer run's button in the bottom left corner
 constexpr At kBuy{270, 195}, kClose{500, 840}, kMarriageBuy{270, 290};
 constexpr At Tab(int level) { return {90 + 90 * level, 640}; }
 constexpr At Cell(int n) { return {105 + 110 * n, 555}; }
@@ -72,10 +73,11 @@ protected:
         ASSERT_EQ(rc, 0);
         ASSERT_TRUE(saved);
     }
-    std::vector<std::string> Play(const std::string& tag) {
-        std::ofstream(dir_ + "/hall.txt") << kScript;
+    std::vector<std::string> Play(const std::string& tag, const std::string& script = kScript, const std::string& options = "") {
+        std::ofstream(dir_ + "/" + tag + ".txt") << script;
         const auto log = RunLogged("--data-dir " + dir_ + "/" + tag + "/data --scene Castle --utc \"2026-03-10 12:00:00\" --input " +
-                                       dir_ + "/hall.txt --frames " + std::to_string(kFrames) + " --state " + dir_ + "/" + tag + ".json",
+                                       dir_ + "/" + tag + ".txt --frames " + std::to_string(kFrames) + " --state " + dir_ + "/" + tag +
+                                       ".json" + options,
                                    tag);
         state_ = state_file::Read(dir_ + "/" + tag + ".json");
         return log;
@@ -131,6 +133,20 @@ TEST_F(HallReplay, WithTenCoinsTheSamePressesBuyNothing) {
     EXPECT_EQ(Stored("poor", "Wending_Ring"), "");
     EXPECT_FALSE(state_file::ActiveAt(state_, {"Hall0", "armchair"}));
     EXPECT_FALSE(state_file::ActiveAt(state_, {"Hall1", "Cover"}));
+}
+
+// Buying every hall's goods for nothing is a developer's shortcut: its button is there only with --dev.
+TEST_F(HallReplay, OnlyADeveloperRunHasTheButtonThatBuysEverything) {
+    for (const bool dev : {false, true}) {
+        const std::string tag = dev ? "dev" : "play";
+        SCOPED_TRACE(tag);
+        const auto log = Play(tag, Tap(30, kUpgradeAll), dev ? " --dev" : "");
+        EXPECT_EQ(Count(log, "[error]"), 0);
+        EXPECT_EQ(state_file::ActiveAt(state_, {"HallPanels", "UpgradeAll"}), dev);
+        EXPECT_EQ(Count(log, "cur active item: armchair") == 1, dev);
+        EXPECT_EQ(Stored(tag, "Decoration_armchair_0"), dev ? "1" : "");
+        EXPECT_EQ(state_file::ActiveAt(state_, {"Hall0", "armchair"}), dev);
+    }
 }
 
 }  // namespace
