@@ -630,6 +630,15 @@ def add_hall2_content(objects):
         for comp in upgrade["components"]:
             if comp["type"] == "Button":
                 comp["onClick"] = [hc.call(ui_panel, "Show", "UI_Panel")]
+        # Under the upgrade button lies the goods button, which opens the panel once the hall is fully
+        # built and its upgrade button goes.
+        goods_img = BADGE_ID + 10 + i
+        row["children"].insert(row["children"].index(upgrade), {"name": "Goods", "layer": "UI", "components": [
+            dict(upgrade["components"][0], sizeDelta=[96, 96]),
+            {"type": "Image", "id": goods_img, "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
+            {"type": "Button", "targetGraphic": ref(goods_img), "onClick": [hc.call(ui_panel, "Show", "UI_Panel")]}],
+            "children": [{"name": "Icon", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 2), (62, 62)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/goal_chest.svg"}]}]})
         upgrade["children"].append({"name": "Badge", "layer": "UI", "id": BADGE_ID + i, "active": False, "components": [
             {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [60, 60], "pivot": [0.5, 0.5]},
             {"type": "Image", "raycastTarget": False, "sprite": "art/ui/hall_badge.svg"}, {"type": "Animator", "controller": "UI/PulseAnimator"}]})

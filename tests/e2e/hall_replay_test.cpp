@@ -73,9 +73,11 @@ protected:
         ASSERT_EQ(rc, 0);
         ASSERT_TRUE(saved);
     }
-    std::vector<std::string> Play(const std::string& tag, const std::string& script = kScript, const std::string& options = "") {
+    std::vector<std::string> Play(const std::string& tag, const std::string& script = kScript, const std::string& options = "",
+                                  const std::string& data = "", const std::string& utc = "2026-03-10 12:00:00") {
         std::ofstream(dir_ + "/" + tag + ".txt") << script;
-        const auto log = RunLogged("--data-dir " + dir_ + "/" + tag + "/data --scene Castle --utc \"2026-03-10 12:00:00\" --input " +
+        const auto log = RunLogged("--data-dir " + dir_ + "/" + (data.empty() ? tag : data) + "/data --scene Castle --utc \"" + utc +
+                                       "\" --input " +
                                        dir_ + "/" + tag + ".txt --frames " + std::to_string(kFrames) + " --state " + dir_ + "/" + tag +
                                        ".json" + options,
                                    tag);
@@ -147,6 +149,18 @@ TEST_F(HallReplay, OnlyADeveloperRunHasTheButtonThatBuysEverything) {
         EXPECT_EQ(Stored(tag, "Decoration_armchair_0"), dev ? "1" : "");
         EXPECT_EQ(state_file::ActiveAt(state_, {"Hall0", "armchair"}), dev);
     }
+}
+
+// A fully built hall loses its upgrade button; the goods button under it still opens the hall's panel.
+TEST_F(HallReplay, AFullyBuiltHallStillOpensItsPanel) {
+    // Everything bought twice, half an hour apart, builds every hall to its last level.
+    Play("first", Tap(30, kUpgradeAll), " --dev", "full");
+    Play("second", Tap(30, kUpgradeAll), " --dev", "full", "2026-03-10 12:40:00");
+    const auto log = Play("built", Tap(60, kKnightHall), "", "full", "2026-03-10 14:00:00");
+    Keep("built", "castle_hall_fully_built");
+    EXPECT_EQ(Count(log, "[error]"), 0);
+    EXPECT_FALSE(state_file::ActiveAt(state_, {"HallButtons", "Hall0", "Upgrade"}));
+    EXPECT_EQ(Count(log, "KnightHallPanel - Show"), 1);
 }
 
 }  // namespace
