@@ -414,6 +414,7 @@ def castle_scene():
     objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
     objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
+    add_forge_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -567,6 +568,63 @@ def economy():
                 comp["isTrigger"] = True
     daily = moved(by_name["DailyRewardPanel"])
     return [controller, chest, hall_canvas, boost_canvas, daily]
+
+
+# ---------------------------------------------------------------- the forge and the strange chest
+FORGE_OFFSET, CHEST_OFFSET, FRAME_OFFSET = 7000, 7300, 7600
+
+
+def with_ids_moved(node, offset):
+    """A template's tree with its ids and references moved by `offset`, so the scene can name them."""
+    # Through its text, so entries the tree shares are moved once each.
+    node = json.loads(json.dumps(node))
+
+    def walk(o):
+        if isinstance(o, dict):
+            if "ref" in o and len(o) == 1:
+                o["ref"] += offset
+                return
+            if isinstance(o.get("id"), int):
+                o["id"] += offset
+            for v in o.values():
+                walk(v)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v)
+    walk(node)
+    return node
+
+
+def add_forge_content(objects):
+    """The crystal armour forge and the strange chest (tools/gen_forge_content.py draws them): their
+    panels over the castle, the forge's button and the chest's frame on the HUD, and the armour's
+    parts on the castle controller. The panels' trees are copied in, so the parts and the frame can
+    name their animators and panel."""
+    import gen_forge_content as forge
+    panel = with_ids_moved(forge.forge_panel()["root"], FORGE_OFFSET)
+    chest = with_ids_moved(forge.chest_panel()["root"], CHEST_OFFSET)
+    frame = with_ids_moved(forge.chest_frame()["root"], FRAME_OFFSET)
+    by_name = {o["name"]: o for o in objects}
+    for c in by_name["CastleController"]["components"]:
+        if c["type"] == "CastleController":
+            c["crystalArmorPanel"] = ref(FORGE_OFFSET + forge.FORGE)
+            c["diamondArmor"] = with_ids_moved(forge.forge_parts(), FORGE_OFFSET)
+    frame["components"][1]["uI_StrangeChestPanel"] = ref(CHEST_OFFSET + forge.CHEST)
+    for c in frame["children"][0]["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [{"target": ref(CHEST_OFFSET + forge.CHEST_PANEL), "method": "Show", "component": "UI_Panel"}]
+    opener = {"name": "ForgeButton", "layer": "UI", "components": [
+        rect((1, 0), (-90, 880), (150, 150)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg", "id": 7900},
+        {"type": "Button", "transition": 2, "targetGraphic": ref(7900), "spriteState": {"pressedSprite": "art/ui/round_wood_pressed.svg"},
+         "onClick": [{"target": ref(FORGE_OFFSET + forge.FORGE_PANEL), "method": "Show", "component": "UI_Panel"}]}],
+        "children": [{"name": "Icon", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, 4), (96, 96)), {"type": "Image", "raycastTarget": False, "sprite": "art/castle/forge/anvil.svg"}]}]}
+    hud = next(c for c in by_name["CastleCanvas"]["children"] if c["name"] == "HUD")
+    hud["children"] += [opener, frame]
+    objects.append({"name": "ForgePanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 30},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [panel, chest]})
 
 
 if __name__ == "__main__":
