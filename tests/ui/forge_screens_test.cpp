@@ -93,6 +93,7 @@ TEST_F(ForgeScreens, TheForgeNewHalfWayAndDone) {
     EXPECT_EQ(before - Coins(), 5 * 600);
     EXPECT_TRUE(CastleController::diamondArmorBought());
     for (const auto& part : castle->diamondArmor) EXPECT_EQ(part.state, ItemState::Unlocked) << part.armorName;
+    EXPECT_EQ(Child(ForgeRoot(), "Percent")->GetComponent<engine::Text>()->text, "100%");
     SaveShot("castle_forge_done.png");
     ExpectLabelsReadable("forge, done");
     Run(1.5f);
