@@ -455,22 +455,7 @@ def reward_panel_calls(panel_id, method, hide):
 def moved(node):
     """A copy of a castle yard subtree with its ids and references moved by COPY_OFFSET; the yard's
     upgrade controller becomes the hub's."""
-    node = copy.deepcopy(node)
-
-    def walk(o):
-        if isinstance(o, dict):
-            if "ref" in o and len(o) == 1:
-                o["ref"] = UPGRADE_ID if o["ref"] == 100 else o["ref"] + COPY_OFFSET
-                return
-            if isinstance(o.get("id"), int):
-                o["id"] += COPY_OFFSET
-            for v in o.values():
-                walk(v)
-        elif isinstance(o, list):
-            for v in o:
-                walk(v)
-    walk(node)
-    return node
+    return with_ids_moved(node, COPY_OFFSET, lambda r: UPGRADE_ID if r == 100 else r + COPY_OFFSET)
 
 
 def pose(node, pos):
@@ -574,15 +559,16 @@ def economy():
 FORGE_OFFSET, CHEST_OFFSET, FRAME_OFFSET = 7000, 7300, 7600
 
 
-def with_ids_moved(node, offset):
-    """A template's tree with its ids and references moved by `offset`, so the scene can name them."""
+def with_ids_moved(node, offset, moved_ref=None):
+    """A copy of a tree with its ids moved by `offset` and its references by `moved_ref` (by
+    `offset` too when none), so a scene can hold it beside others and name its parts."""
     # Through its text, so entries the tree shares are moved once each.
     node = json.loads(json.dumps(node))
 
     def walk(o):
         if isinstance(o, dict):
             if "ref" in o and len(o) == 1:
-                o["ref"] += offset
+                o["ref"] = moved_ref(o["ref"]) if moved_ref else o["ref"] + offset
                 return
             if isinstance(o.get("id"), int):
                 o["id"] += offset
