@@ -292,7 +292,7 @@ def forge_panel():
                           {"type": "AnimatorPose", "group": ref(lock_anim + 1), "poses": [
                               {"state": "Locked", "fromAlpha": 1, "toAlpha": 1},
                               {"state": "Open", "fromAlpha": 1, "toAlpha": 0, "fromScale": 1, "toScale": 1.5}]}])]))
-    armour = node("Armour", [rect((0.5, 0.5), (0, 230), (820, 620))], [
+    armour = node("Armour", [rect((0.5, 0.5), (0, 200), (820, 620))], [
         node("MagicRing", [rect((0.5, 0.5), (0, 100), (500, 500)), image("%s/ring.svg" % ART),
                            {"type": "Animator", "controller": "UI/PulseAnimator"}], ident=30, active=False)] + parts)
     bar = node("Progress", [rect((0.5, 0.5), (0, -130), (640, 64)), image("%s/bar_back.svg" % ART)], [
