@@ -415,6 +415,7 @@ def castle_scene():
     objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
     objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
+    add_forge_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -455,22 +456,7 @@ def reward_panel_calls(panel_id, method, hide):
 def moved(node):
     """A copy of a castle yard subtree with its ids and references moved by COPY_OFFSET; the yard's
     upgrade controller becomes the hub's."""
-    node = copy.deepcopy(node)
-
-    def walk(o):
-        if isinstance(o, dict):
-            if "ref" in o and len(o) == 1:
-                o["ref"] = UPGRADE_ID if o["ref"] == 100 else o["ref"] + COPY_OFFSET
-                return
-            if isinstance(o.get("id"), int):
-                o["id"] += COPY_OFFSET
-            for v in o.values():
-                walk(v)
-        elif isinstance(o, list):
-            for v in o:
-                walk(v)
-    walk(node)
-    return node
+    return with_ids_moved(node, COPY_OFFSET, lambda r: UPGRADE_ID if r == 100 else r + COPY_OFFSET)
 
 
 def pose(node, pos):
@@ -672,6 +658,79 @@ def add_hall2_content(objects):
         "UpgradeSophie_Notif": ref(BADGE_ID + 2), "UpgradeFrogt_Notif": ref(BADGE_ID + 3)})
     # The knight's outfits: his skin holder.
     by_name["Knight"]["components"].append({"type": "EquipementController", "anim": ref(204), "keyName": "Knight"})
+
+
+# ---------------------------------------------------------------- the forge and the strange chest
+FORGE_OFFSET, CHEST_OFFSET, FRAME_OFFSET = 7000, 7300, 7600
+
+
+def with_ids_moved(node, offset, moved_ref=None):
+    """A copy of a tree with its ids moved by `offset` and its references by `moved_ref` (by
+    `offset` too when none), so a scene can hold it beside others and name its parts."""
+    # Through its text, so entries the tree shares are moved once each.
+    node = json.loads(json.dumps(node))
+
+    def walk(o):
+        if isinstance(o, dict):
+            if "ref" in o and len(o) == 1:
+                o["ref"] = moved_ref(o["ref"]) if moved_ref else o["ref"] + offset
+                return
+            if isinstance(o.get("id"), int):
+                o["id"] += offset
+            for v in o.values():
+                walk(v)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v)
+    walk(node)
+    return node
+
+
+def components_of(objects):
+    """Every component in the trees of `objects`."""
+    for o in objects:
+        yield from o.get("components", [])
+        yield from components_of(o.get("children", []))
+
+
+def add_forge_content(objects):
+    """The crystal armour forge and the strange chest (tools/gen_forge_content.py draws them): their
+    panels over the castle, the forge's button and the chest's frame on the HUD, and the armour's
+    parts on the castle controller. The panels' trees are copied in, so the parts and the frame can
+    name their animators and panel."""
+    import gen_forge_content as forge
+    panel = with_ids_moved(forge.forge_panel()["root"], FORGE_OFFSET)
+    chest = with_ids_moved(forge.chest_panel()["root"], CHEST_OFFSET)
+    frame = with_ids_moved(forge.chest_frame()["root"], FRAME_OFFSET)
+    by_name = {o["name"]: o for o in objects}
+    for c in by_name["CastleController"]["components"]:
+        if c["type"] == "CastleController":
+            c["crystalArmorPanel"] = ref(FORGE_OFFSET + forge.FORGE)
+            c["diamondArmor"] = with_ids_moved(forge.forge_parts(), FORGE_OFFSET)
+    frame["components"][1]["uI_StrangeChestPanel"] = ref(CHEST_OFFSET + forge.CHEST)
+    for c in frame["children"][0]["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [{"target": ref(CHEST_OFFSET + forge.CHEST_PANEL), "method": "Show", "component": "UI_Panel"}]
+    opener = {"name": "ForgeButton", "layer": "UI", "components": [
+        rect((1, 0), (-90, 880), (150, 150)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg", "id": 7900},
+        {"type": "Button", "transition": 2, "targetGraphic": ref(7900), "spriteState": {"pressedSprite": "art/ui/round_wood_pressed.svg"},
+         "onClick": [{"target": ref(FORGE_OFFSET + forge.FORGE_PANEL), "method": "Show", "component": "UI_Panel"}]}],
+        "children": [{"name": "Icon", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, 4), (96, 96)), {"type": "Image", "raycastTarget": False, "sprite": "art/castle/forge/anvil.svg"}]}]}
+    hud = next(c for c in by_name["CastleCanvas"]["children"] if c["name"] == "HUD")
+    hud["children"] += [opener, frame]
+    # The knight's hall panel opens the forge from its crystal armour cell; the forge redraws that
+    # panel's armour when it is finished.
+    knight_hall = next((c for c in components_of(objects) if c["type"] == "UI_HallPanel2" and c.get("panelOwner") == 0), None)
+    if knight_hall:
+        knight_hall["crystalArmor"] = ref(FORGE_OFFSET + forge.FORGE_PANEL)
+        knight_hall["crystalArmorPanel"] = ref(FORGE_OFFSET + forge.FORGE)
+        forge_comp = next(c for c in components_of([panel]) if c["type"] == "UI_CrystalArmorPanel")
+        forge_comp["knightPanel"] = ref(knight_hall["id"])
+    objects.append({"name": "ForgePanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 30},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [panel, chest]})
 
 
 if __name__ == "__main__":
