@@ -114,9 +114,14 @@ def add_animations(skeleton_path, anims, copies):
     for name, source in copies.items():
         entries[name] = existing[source]
     lines = "".join('\n  "%s": %s,' % (n, json.dumps(a)) for n, a in entries.items() if n not in existing)
+    insert_lines(full, body, '"animations": {', lines)
+
+
+def insert_lines(full, body, marker, lines):
+    """Writes the file back with `lines` right after `marker`, the rest as it was; nothing to add
+    leaves the file alone."""
     if not lines:
         return
-    marker = '"animations": {'
     at = body.index(marker) + len(marker)
     with open(full, "w") as f:
         f.write(body[:at] + lines + body[at:])
@@ -598,12 +603,7 @@ def add_skin_looks():
                 for attachment in skin.get(slot, {}).values():
                     attachment["color"] = color
             lines += '\n  "%s": %s,' % (name, json.dumps(skin))
-        if not lines:
-            continue
-        marker = '"skins": {'
-        at = body.index(marker) + len(marker)
-        with open(full, "w") as f:
-            f.write(body[:at] + lines + body[at:])
+        insert_lines(full, body, '"skins": {', lines)
 
 
 def add_skins_content(objects):

@@ -9,18 +9,10 @@ Run from the repository root: python3 tools/skins_content.py
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+from castle_hub_content import ROOT, ref, write
 
 INK = "#2a1b12"
 CREAM = "#FFF8EA"
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 def write_text(path, text):
@@ -28,10 +20,6 @@ def write_text(path, text):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
         f.write(text)
-
-
-def ref(i):
-    return {"ref": i}
 
 
 def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):

@@ -23,10 +23,6 @@ using Pack = GlobalConfigs::AdChest::ResPack;
 
 class AdChest : public CastleTest {
 protected:
-    // A plain child object with a screen rectangle.
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        return Widget<engine::Image>(parent, name)->gameObject();
-    }
     void SetUp() override {
         CastleTest::SetUp();
         Start();

@@ -15,10 +15,6 @@ using Skin = PrincessData::EPrincessSkin;
 
 class CreatureSkins : public CastleTest {
 protected:
-    // A plain child object with a screen rectangle.
-    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
-        return Widget<engine::Image>(parent, name)->gameObject();
-    }
     void SetUp() override {
         CastleTest::SetUp();
         Start();
@@ -270,6 +266,11 @@ TEST_F(CreatureSkins, ASkinButtonWearsOnlyOwnedSkinsAndTheChangeSignalStartsTheE
     Prefs::SetInt("Knight_dark_purchased", 1);
     button->SetSkin();
     EXPECT_EQ(Prefs::GetString("Knight_0_currentSkin"), "dark");
+    button->owner = "Princess";
+    button->skin = "rose";
+    Prefs::SetInt("Princess_rose_purchased", 1);
+    button->SetSkin();
+    EXPECT_EQ(Prefs::GetString("Princess_1_currentSkin"), "rose") << "the princess's own number, not 0";
 
     // The holder's change effect waits for the panels' signal before its animator runs.
     engine::GameObject* effect = engine::Instantiate(engine::TemplateRef{EquipementController::kChangeSkinEffect});

@@ -239,7 +239,9 @@ void SelectSkin::Serialize(engine::Archive& ar) {
 }
 
 void SelectSkin::SetSkin() {
-    if (EquipementController::Skin_IsUnlocked(owner, skin)) EquipementController::SetSkin(owner, skin, 0);
+    // Under the creature's own holder number: a princess's worn skin is the one of holder 1.
+    if (EquipementController::Skin_IsUnlocked(owner, skin))
+        EquipementController::SetSkin(owner, skin, CastleController::CurrentSkinID(owner));
 }
 
 void ChangeSkinEffect::Serialize(engine::Archive& ar) {
