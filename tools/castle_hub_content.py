@@ -577,7 +577,7 @@ def economy():
 
 
 # ---------------------------------------------------------------- skins and the advertisement chest
-SKINS_ID = 7000
+SKINS_ID = 30000  # clear of the other castle pieces' ids
 # The bought looks beside each creature's own: tints of its parts, as the knight's armours are.
 SKIN_LOOKS = {
     "resources/Skeletons/Princess.json": {"rose": {"skirt": "#E38AA5", "bodice": "#D9718F", "arm_R_upper": "#E38AA5", "arm_L_upper": "#E38AA5"},
@@ -624,7 +624,7 @@ def add_skins_content(objects):
         {"type": "WorldToCanvasCreator", "parentTr": ref(i + 13), "targetCanvas": ref(i + 12)}],
         "children": [{"name": "Bars", "layer": "UI", "id": i + 13, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}]})
     objects.append({"name": "adChest", "id": i + 20, "active": False, "tag": "CastlePick", "scale": 0.75,
-                    "position": [1.45, FLOORS[0] + 0.02, 0], "components": [
+                    "position": [1.75, FLOORS[0] + 0.02, 0], "components": [
                         {"type": "BoxCollider2D", "size": [1.0, 0.8], "offset": [0, 0.3], "isTrigger": True},
                         {"type": "AdTreasureChest", "skeletonAnimation": ref(i + 21), "progressBarTemplate": "UI/AdChestProgressBar"}],
                     "children": [{"name": "Visual", "components": [
