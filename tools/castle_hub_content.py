@@ -624,7 +624,7 @@ def add_skins_content(objects):
         {"type": "WorldToCanvasCreator", "parentTr": ref(i + 13), "targetCanvas": ref(i + 12)}],
         "children": [{"name": "Bars", "layer": "UI", "id": i + 13, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}]})
     objects.append({"name": "adChest", "id": i + 20, "active": False, "tag": "CastlePick", "scale": 0.75,
-                    "position": [1.75, FLOORS[0] + 0.02, 0], "components": [
+                    "position": [1.55, FLOORS[0] + 0.02, 0], "components": [
                         {"type": "BoxCollider2D", "size": [1.0, 0.8], "offset": [0, 0.3], "isTrigger": True},
                         {"type": "AdTreasureChest", "skeletonAnimation": ref(i + 21), "progressBarTemplate": "UI/AdChestProgressBar"}],
                     "children": [{"name": "Visual", "components": [
