@@ -114,9 +114,14 @@ def add_animations(skeleton_path, anims, copies):
     for name, source in copies.items():
         entries[name] = existing[source]
     lines = "".join('\n  "%s": %s,' % (n, json.dumps(a)) for n, a in entries.items() if n not in existing)
+    insert_lines(full, body, '"animations": {', lines)
+
+
+def insert_lines(full, body, marker, lines):
+    """Writes the file back with `lines` right after `marker`, the rest as it was; nothing to add
+    leaves the file alone."""
     if not lines:
         return
-    marker = '"animations": {'
     at = body.index(marker) + len(marker)
     with open(full, "w") as f:
         f.write(body[:at] + lines + body[at:])
@@ -274,6 +279,7 @@ def main():
     add_animations("resources/Skeletons/Sofia.json", SOFIA_ANIMS, {"idle_a": "idle", "sing_a": "playMusic"})
     references("Sofia", "Skeletons/Sofia", ["idle", "idle_a", "idle_b", "trade", "angry", "sing_a", "talk", "happy", "bounce", "sway"])
     write("resources/Skeletons/Frog.json", frog_skeleton())
+    add_skin_looks()
     references("Frog", "Skeletons/Frog", ["idle", "idle2", "jump", "salto", "angry", "happy", "talk", "sing_a"])
     for alias, source in {"idle_a": "idle", "idle_b": "idle2"}.items():
         write("resources/Animations/Frog/%s.json" % alias,
@@ -416,6 +422,7 @@ def castle_scene():
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
     objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
     add_forge_content(objects)
+    add_skins_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -731,6 +738,80 @@ def add_forge_content(objects):
         rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 30},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "GraphicRaycaster"}], "children": [panel, chest]})
+
+
+# ---------------------------------------------------------------- skins and the advertisement chest
+SKINS_ID = 30000  # clear of the other castle pieces' ids
+# The bought looks beside each creature's own: tints of its parts, as the knight's armours are.
+SKIN_LOOKS = {
+    "resources/Skeletons/Princess.json": {"rose": {"skirt": "#E38AA5", "bodice": "#D9718F", "arm_R_upper": "#E38AA5", "arm_L_upper": "#E38AA5"},
+                                          "royal": {"skirt": "#8D6CC9", "bodice": "#7457AE", "arm_R_upper": "#8D6CC9", "arm_L_upper": "#8D6CC9"}},
+    "resources/Skeletons/Frog.json": {"crown": {"head": "#E8C65A", "body": "#9CCB5E"}},
+}
+
+
+def add_skin_looks():
+    """Adds the skins a skeleton lacks, one line each at the top of its skin table: copies of its
+    default skin with the listed slots tinted."""
+    for path, looks in SKIN_LOOKS.items():
+        full = os.path.join(ROOT, path)
+        with open(full) as f:
+            body = f.read()
+        skins = json.loads(body)["skins"]
+        lines = ""
+        for name, tints in looks.items():
+            if name in skins:
+                continue
+            skin = copy.deepcopy(skins["default"])
+            for slot, color in tints.items():
+                for attachment in skin.get(slot, {}).values():
+                    attachment["color"] = color
+            lines += '\n  "%s": %s,' % (name, json.dumps(skin))
+        insert_lines(full, body, '"skins": {', lines)
+
+
+def add_skins_content(objects):
+    """The skin panels (closed), the advertisement chest's popup, panel and manager, the chest in the
+    knight's hall (shown once the hall's "adChest" decoration is bought) with its progress bars, and
+    the HUD's badges."""
+    i = SKINS_ID
+    for k, name in enumerate(("KnightSkinsPanel", "PrincessSkinsPanel", "FrogSkinsPanel")):
+        objects.append({"name": name, "template": "UI/" + name, "id": i + k})
+    objects.append({"name": "AdChestPopup", "template": "UI/AdChestPopup", "id": i + 10})
+    objects.append({"name": "AdChestPanel", "template": "UI/AdChestPanel", "id": i + 11})
+    objects.append({"name": "AdChestManager", "components": [
+        {"type": "AdChestManager", "popupPanel": ref(i + 10), "adChestPanel": ref(i + 11)}]})
+    # The chest's progress bar follows it on a canvas of its own, under the HUD.
+    objects.append({"name": "ChestBars", "layer": "UI", "id": i + 12, "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 4},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "WorldToCanvasCreator", "parentTr": ref(i + 13), "targetCanvas": ref(i + 12)}],
+        "children": [{"name": "Bars", "layer": "UI", "id": i + 13, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}]})
+    objects.append({"name": "adChest", "id": i + 20, "active": False, "tag": "CastlePick", "scale": 0.75,
+                    "position": [1.55, FLOORS[0] + 0.02, 0], "components": [
+                        {"type": "BoxCollider2D", "size": [1.0, 0.8], "offset": [0, 0.3], "isTrigger": True},
+                        {"type": "AdTreasureChest", "skeletonAnimation": ref(i + 21), "progressBarTemplate": "UI/AdChestProgressBar"}],
+                    "children": [{"name": "Visual", "components": [
+                        {"type": "SkeletonAnimation", "id": i + 21, "skeletonData": "Skeletons/AdChest", "animationName": "close",
+                         "loop": True, "sortingOrder": 6}]}]})
+    for o in objects:
+        if o["name"] == "CastleUpgradeController":
+            o["components"][0].setdefault("decorationItems", []).append(ref(i + 20))
+    # Badges: waiting coins at the coin counter, the full daily chest and upgrades over the play frame.
+    badges = {"name": "Badges", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        {"type": "CastleNotificationsCantainer", "GoldNotofocation": ref(i + 31), "ChestNotofocation": ref(i + 32),
+         "UpgradeNotofocation": ref(i + 33)}], "children": []}
+    for k, (name, anchor, pos) in enumerate((("GoldBadge", (1, 1), (-115, -65)), ("ChestBadge", (0.5, 0), (-150, 300)),
+                                             ("UpgradeBadge", (0.5, 0), (150, 300)))):
+        badges["children"].append({"name": name, "layer": "UI", "id": i + 31 + k, "active": False, "components": [
+            rect(anchor, pos, (56, 56)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/badge_dot.svg"},
+            {"type": "Animator", "controller": "UI/PulseAnimator"}]})
+    for o in objects:
+        if o["name"] == "CastleCanvas":
+            for c in o["children"]:
+                if c["name"] == "HUD":
+                    c["children"].append(badges)
 
 
 if __name__ == "__main__":

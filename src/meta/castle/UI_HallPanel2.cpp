@@ -313,7 +313,8 @@ void UI_HallPanel2::ItemPressed(int number) {
                     rack->SetActiveItem(holder->GetSkinName(), true, true);
                     rack->SetActiveItem(pressed->itemID, false, true);
                 }
-                EquipementController::SetSkin(creatureKeyName, pressed->itemID, 0);
+                // The creature's own holder number: a princess's outfit dresses her, not holder 0.
+                EquipementController::SetSkin(creatureKeyName, pressed->itemID, CastleController::CurrentSkinID(creatureKeyName));
             }
     }
     UpdateCurrentItemDescription();
