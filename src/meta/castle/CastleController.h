@@ -126,6 +126,9 @@ public:
     void TutorUnlockDungeonDoor();
     // The paid unlock: `ad` through a rewarded advertisement, otherwise for ratsDoorPrice coins.
     void UnlockDungeonDoor(bool ad);
+    // Takes the door's price when `held` coins reach it (a wallet of exactly the price is left
+    // empty); otherwise asks for the coin shop when purchases are on. True when paid.
+    static bool PayRatsDoor(std::int32_t held, bool earned);
 
     // The knight's crystal armour is bought: "DiamondArmorBought" holds 1.
     static bool diamondArmorBought();

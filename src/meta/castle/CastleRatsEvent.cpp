@@ -106,18 +106,23 @@ void CastleController::UnlockDungeonDoor(bool ad) {
         return;
     }
     ResourcesController* wallet = ResourcesController::Get();
-    if (!wallet) return;
-    // The door's price buys it: a wallet of exactly ratsDoorPrice coins pays and is left empty.
-    if (wallet->GetResource(ResourcesController::ResourceType::COIN) >= ratsDoorPrice) {
-        wallet->AddResource(ResourcesController::ResourceType::COIN, -ratsDoorPrice, true, "Rats_Door", "Gameplay");
-        HidePanel(sofiDungeonUnlockDoorPanel);
-        isSofiaEventDoorUnlocked(true);
-        RefreshSofiaRatsEvent();
-        return;
+    if (!wallet || !PayRatsDoor(wallet->GetResource(ResourcesController::ResourceType::COIN), true)) return;
+    HidePanel(sofiDungeonUnlockDoorPanel);
+    isSofiaEventDoorUnlocked(true);
+    RefreshSofiaRatsEvent();
+}
+
+bool CastleController::PayRatsDoor(std::int32_t held, bool earned) {
+    ResourcesController* wallet = ResourcesController::Get();
+    if (!wallet) return false;
+    if (held >= ratsDoorPrice) {
+        wallet->AddResource(ResourcesController::ResourceType::COIN, -ratsDoorPrice, earned, "Rats_Door", "Gameplay");
+        return true;
     }
     const GlobalConfigs* configs = GlobalConfigs::Get();
     if (configs && configs->CurStoreInfo().IAPsIsOn())
         EventsController::GoToStore.Invoke(EventsController::GoToStoreReason::COINS);
+    return false;
 }
 
 // ---------------------------------------------------------------- the door press

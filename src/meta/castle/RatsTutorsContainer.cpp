@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/economy/ResourcesController.h"
-#include "core/flow/EventsController.h"
 #include "core/flow/LevelsManager.h"
 #include "core/flow/SceneLoader.h"
 #include "core/rig/GlobalConfigs.h"
@@ -97,19 +96,10 @@ void RatsTutorsContainer::UnlockDungeonDoor(bool ad) {
         return;
     }
     ResourcesController* wallet = ResourcesController::Get();
-    if (!wallet) return;
-    // As in the castle: the door's price buys it, leaving an empty wallet at exactly that price.
-    if (wallet->Coins() >= CastleController::RatsDoorPrice()) {
-        wallet->AddResource(ResourcesController::ResourceType::COIN, -CastleController::RatsDoorPrice(), false, "Rats_Door",
-                            "Gameplay");
-        HidePanel(sofiDungeonUnlockDoorPanel);
-        CastleController::isSofiaEventDoorUnlocked(true);
-        EnterRatsDungeon();
-        return;
-    }
-    const GlobalConfigs* configs = GlobalConfigs::Get();
-    if (configs && configs->CurStoreInfo().IAPsIsOn())
-        EventsController::GoToStore.Invoke(EventsController::GoToStoreReason::COINS);
+    if (!wallet || !CastleController::PayRatsDoor(wallet->Coins(), false)) return;
+    HidePanel(sofiDungeonUnlockDoorPanel);
+    CastleController::isSofiaEventDoorUnlocked(true);
+    EnterRatsDungeon();
 }
 
 void RatsTutorsContainer::EnterRatsDungeon() {
