@@ -1,5 +1,7 @@
 // The rats dungeon door in the castle scene: the event flags at the castle's opening, the door's
 // states and knocks, the press on the door and the door's free, paid and advertised unlocks.
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "core/economy/ResourcesController.h"
@@ -259,6 +261,35 @@ TEST_F(RatsDoor, OnlyAWatchedAdvertisementUnlocksTheDoor) {
         EXPECT_EQ(Open(castle->sofiDungeonUnlockDoorPanel), !watched);
     }
     CastleUpgradeController::frogTutorialUsed = false;
+}
+
+// The scene's show and hide operations for the castle's characters and its interface.
+TEST_F(RatsDoor, TheCastlesCharactersAndInterfaceShowAndHideOnRequest) {
+    OpenWithEvent();
+    ASSERT_EQ(Princess::all.size(), 3u);
+    using Op = void (CastleUpgradeController::*)(bool);
+    struct Row {
+        Op op;
+        std::function<GameObject*()> target;
+    };
+    const Row rows[] = {{&CastleUpgradeController::SetFrogActive, [] { return Princess::all[0]->gameObject(); }},
+                        {&CastleUpgradeController::SetOliviaActive, [] { return Princess::all[1]->gameObject(); }},
+                        {&CastleUpgradeController::SetSofiaActive, [] { return Princess::all[2]->gameObject(); }},
+                        {&CastleUpgradeController::SetKnightActive, [this] { return Knight()->gameObject(); }},
+                        {&CastleUpgradeController::SetWholeUIActive, [this] { return castle->wholeUI.get(); }}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        GameObject* target = rows[i].target();
+        ASSERT_NE(target, nullptr);
+        (upgrades->*rows[i].op)(false);
+        EXPECT_FALSE(target->activeSelf());
+        (upgrades->*rows[i].op)(true);
+        EXPECT_TRUE(target->activeSelf());
+    }
+    // A castle with fewer creatures leaves the missing positions alone.
+    Princess::all.resize(1);
+    upgrades->SetSofiaActive(false);
+    EXPECT_TRUE(Princess::all[0]->gameObject()->activeSelf());
 }
 
 // The result screen's offer, in the level scenes' canvas.
