@@ -709,10 +709,26 @@ def add_door_content(objects):
         b["components"][0]["sizeDelta"] = [400, 120]
     locked = door_panel("RatDoorLockedPanel", locked_id, "RatDoor/title", "RatDoor/lockedText", [buttons],
                         [{"type": "RatDoorLockedPanel", "price": ref(price_id), "trToRebuild": ref(row_id), "adObjects": [ref(ad_id)]}])
+    # The rats tutorial: the frog points the player at the knocking door once, and the pointer
+    # stays until the door is pressed (it takes no taps itself).
+    say_id, focus_id = DOOR_ID + 16, DOOR_ID + 17
+    say = door_panel("FrogSayPanel1", say_id, "RatDoor/title", "RatDoor/frogSays", [
+        door_button("Ok", DOOR_ID + 22, (0, -250), "art/ui/button_green.svg",
+                    [{"target": ref(say_id), "method": "Hide", "component": "UI_Panel"},
+                     {"target": ref(focus_id), "method": "Show", "component": "UI_Panel"}], "OK", "Got/ok")])
+    body = next(c for c in say["children"] if c["name"] == "Body")
+    next(c for c in body["children"] if c["name"] == "Door")["components"][1]["sprite"] = "art/ui/frog.svg"
+    focus = {"name": "DoorFocusPanel", "layer": "UI", "active": False, "components": [
+        rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"type": "UI_Panel", "id": focus_id}], "children": [
+        {"name": "Pointer", "layer": "UI", "components": [
+            rect((0, 0), (340, 470), (100, 100)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+            {"type": "Animator", "controller": "UI/PulseAnimator"}]}]}
     objects.append({"name": "RatDoorPanels", "layer": "UI", "components": [
         rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 31},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
-        {"type": "GraphicRaycaster"}], "children": [tutor, locked]})
+        {"type": "GraphicRaycaster"},
+        {"type": "UI_RatsCastleTutor", "FrogSayPanel1": ref(say_id), "DoorFocusPanel": ref(focus_id)}],
+        "children": [tutor, locked, say, focus]})
 
     # Sofia's event button in the HUD, shown while she is away in the dungeon: it calls at the door.
     event_button = {"name": "SofiaRatsEventButton", "layer": "UI", "id": event_id, "active": False, "components": [

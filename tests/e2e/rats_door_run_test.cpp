@@ -75,21 +75,28 @@ constexpr const char* kRatsScene = "Level_Rats_01";
 
 TEST_F(RatsDoorRun, AKnockingDoorIsUnlockedFreeTheFirstTimeAndEntered) {
     Seed("free", 0, -1);
-    auto log = Run("free", "knocking", "", 90);
-    EXPECT_EQ(Count(log, "[error]"), 0);
+    // The frog tells of the door first; its OK leaves a pointer at the door.
+    auto log = Run("free", "frog_says", "", 90);
+    EXPECT_EQ(Count(log, "FrogSayPanel1 - Show"), 1);
     EXPECT_FALSE(Has(log, "Sofi event is null"));
+    EXPECT_EQ(Count(log, "[error]"), 0);
 
-    log = Run("free", "tutor_panel", Tap(40, kDoorX, kDoorY), 100);
+    const std::string ok = Tap(40, kOpenX, kOpenY);
+    log = Run("free", "door_pointer", ok, 80);
+    EXPECT_EQ(Count(log, "DoorFocusPanel - Show"), 1);
+    log = Run("free", "tutor_panel", ok + Tap(80, kDoorX, kDoorY), 140);
+    EXPECT_EQ(Count(log, "DoorFocusPanel - Show"), 1);
     EXPECT_EQ(Count(log, "Try enter rats dungeon"), 1);
+    EXPECT_EQ(Count(log, "DoorFocusPanel - Hide"), 1);
     EXPECT_EQ(Count(log, "RatDoorTutorPanel - Show"), 1);
     EXPECT_EQ(Count(log, "[error]"), 0);
 
-    log = Run("free", "unlocked", Tap(40, kDoorX, kDoorY) + Tap(100, kOpenX, kOpenY), 170);
+    log = Run("free", "unlocked", ok + Tap(80, kDoorX, kDoorY) + Tap(140, kOpenX, kOpenY), 210);
     EXPECT_EQ(Count(log, "RatDoorTutorPanel - Hide"), 1);
     EXPECT_FALSE(Has(log, kEntered));
     EXPECT_EQ(Count(log, "[error]"), 0);
 
-    log = Run("free", "free_entered", Tap(40, kDoorX, kDoorY) + Tap(100, kOpenX, kOpenY) + Tap(200, kDoorX, kDoorY), 400);
+    log = Run("free", "free_entered", ok + Tap(80, kDoorX, kDoorY) + Tap(140, kOpenX, kOpenY) + Tap(240, kDoorX, kDoorY), 440);
     EXPECT_EQ(Count(log, kEntered), 1);
     EXPECT_TRUE(Has(log, kRatsScene));
     EXPECT_EQ(Count(log, "[error]"), 0);
@@ -102,6 +109,9 @@ TEST_F(RatsDoorRun, AfterTheRatsTutorialTheDoorCostsItsPrice) {
         Seed(seed, coins, 3);
         const std::string tag = "paid_" + std::to_string(coins);
         if (coins == 50) {
+            const auto knocking = Run(seed, "knocking", "", 90);
+            EXPECT_EQ(Count(knocking, "FrogSayPanel1 - Show"), 0);
+            EXPECT_EQ(Count(knocking, "[error]"), 0);
             const auto panel = Run(seed, "locked_panel", Tap(40, kDoorX, kDoorY), 100);
             EXPECT_EQ(Count(panel, "RatDoorLockedPanel - Show"), 1);
             EXPECT_EQ(Count(panel, "[error]"), 0);

@@ -13,6 +13,7 @@
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/DungeonDoor.h"
 #include "meta/castle/RatsTutorsContainer.h"
+#include "meta/castle/UI_RatsCastleTutor.h"
 #include "ui/TutorController.h"
 #include "ui/result/RewardTaker.h"
 #include "services/ads/AdController.h"
@@ -261,6 +262,35 @@ TEST_F(RatsDoor, OnlyAWatchedAdvertisementUnlocksTheDoor) {
         EXPECT_EQ(Open(castle->sofiDungeonUnlockDoorPanel), !watched);
     }
     CastleUpgradeController::frogTutorialUsed = false;
+}
+
+// The frog's word on the door comes once, on the first castle opening of the event.
+TEST_F(RatsDoor, TheFrogPointsAtTheDoorOnceWhileTheEventRuns) {
+    struct Row {
+        int standardDone;
+        int stored;  // -1: absent
+        bool says;
+        int after;
+    };
+    const Row rows[] = {{0, -1, false, -1}, {30, -1, true, 1}, {30, 0, true, 1}, {30, 3, false, 3}, {30, 1, false, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.standardDone) + "/" + std::to_string(r.stored));
+        World::Reset();
+        Log::StartCapture();
+        Prefs::DeleteKey("RatsTutorState");
+        if (r.stored >= 0) Prefs::SetInt("RatsTutorState", r.stored);
+        OpenWithStandardDone(r.standardDone);
+        const UI_RatsCastleTutor* tutor = World::FindObjectOfType<UI_RatsCastleTutor>();
+        ASSERT_NE(tutor, nullptr);
+        EXPECT_EQ(Open(tutor->FrogSayPanel1), r.says);
+        EXPECT_EQ(Prefs::GetInt("RatsTutorState", -1), r.after);
+    }
+    // The pointer at the door goes with the door's press (the event runs in the last row).
+    const UI_RatsCastleTutor* tutor = World::FindObjectOfType<UI_RatsCastleTutor>();
+    tutor->DoorFocusPanel->Show();
+    Presses();
+    Steps(60);
+    EXPECT_FALSE(tutor->DoorFocusPanel->gameObject()->activeSelf());
 }
 
 // The scene's show and hide operations for the castle's characters and its interface.
