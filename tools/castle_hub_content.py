@@ -423,6 +423,7 @@ def castle_scene():
     objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
     add_forge_content(objects)
     add_skins_content(objects)
+    add_door_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -812,6 +813,186 @@ def add_skins_content(objects):
             for c in o["children"]:
                 if c["name"] == "HUD":
                     c["children"].append(badges)
+
+
+# ---------------------------------------------------------------- the rats dungeon door
+DOOR_ID = 8600  # the door, its panels and Sofia's event button: ids DOOR_ID .. DOOR_ID + 99
+DOOR_X = -1.75  # in the knight's hall, between its left wall and the daily chest
+
+
+def door_skeleton():
+    """The dungeon door: a stone arch, the dark stairs behind, a wooden leaf hinged on its left
+    side and a padlock on the leaf."""
+    def bone(name, parent, x=0, y=0):
+        return {"name": name, "parent": parent, "x": x, "y": y, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0.1}
+
+    def image(path, size, offset):
+        return {"shape": "image", "image": "art/props/" + path, "size": list(size), "offset": list(offset), "rotation": 0}
+    leaf = (0.6, 0.9)
+    return {"type": "SkeletonData", "defaultMix": 0.1,
+            "bones": [{"name": "root", "x": 0, "y": 0, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0},
+                      bone("frame", "root"), bone("leaf", "frame", -leaf[0] / 2), bone("lock", "leaf", 0.3, 0.42)],
+            "slots": [{"name": "dark", "bone": "frame", "attachment": "dark"},
+                      {"name": "leaf", "bone": "leaf", "attachment": "leaf"},
+                      {"name": "lock", "bone": "lock", "attachment": "lock"},
+                      {"name": "frame", "bone": "frame", "attachment": "frame"}],
+            "skins": {"default": {
+                "dark": {"dark": image("dungeon_door_dark.svg", leaf, (0, leaf[1] / 2))},
+                "leaf": {"leaf": image("dungeon_door_leaf.svg", leaf, (leaf[0] / 2, leaf[1] / 2))},
+                "lock": {"lock": image("dungeon_door_lock.svg", (0.22, 0.26), (0, 0))},
+                "frame": {"frame": image("dungeon_door_frame.svg", (1.05, 1.35), (0, 0.675))}}},
+            "ik": [],
+            "animations": {
+                "idle": {"duration": 1.0, "bones": {"leaf": {"scale": [[0, 1, 1]]}}},
+                # The leaf swings shut and the padlock drops onto it.
+                "lock": {"duration": 0.5, "bones": {"leaf": {"scale": [[0, 0.15, 1], [0.3, 1, 1]]},
+                                                     "lock": {"translate": [[0, 0, 0.3], [0.3, 0, 0.3], [0.45, 0, -0.03], [0.5, 0, 0]]}},
+                         "slots": {"lock": {"color": [[0, [1, 1, 1, 0]], [0.3, [1, 1, 1, 1]]]}}},
+                # Someone knocks from below: the leaf and the padlock rattle.
+                "knock": {"duration": 0.8, "bones": {
+                    "leaf": {"translate": [[0, 0, 0], [0.08, 0.03, 0], [0.16, -0.02, 0], [0.24, 0.03, 0], [0.32, 0, 0],
+                                           [0.48, 0.03, 0], [0.56, -0.02, 0], [0.64, 0, 0], [0.8, 0, 0]]},
+                    "lock": {"rotate": [[0, 0], [0.1, 18], [0.2, -14], [0.3, 10], [0.45, -6], [0.8, 0]]}}},
+                # The padlock falls off and the leaf swings open onto the stairs.
+                "unlock": {"duration": 0.7, "bones": {"lock": {"translate": [[0, 0, 0], [0.3, 0, -0.35]]},
+                                                       "leaf": {"scale": [[0, 1, 1], [0.3, 1, 1], [0.7, 0.15, 1]]}},
+                           "slots": {"lock": {"color": [[0, [1, 1, 1, 1]], [0.3, [1, 1, 1, 0]]]}}}}}
+
+
+def door_panel(name, ident, title_term, body_term, buttons, extra_components=()):
+    """A door panel over a dimmed castle: header, message, its buttons and a close button."""
+    close = [{"target": ref(ident), "method": "Hide", "component": "UI_Panel"}]
+    body = {"name": "Body", "layer": "UI", "components": [rect((0.5, 0.5), (0, 40), (860, 780)),
+                                                        {"type": "Image", "raycastTarget": True, "sprite": "art/ui/panel_notice.svg"}],
+            "children": [
+                {"name": "Header", "layer": "UI", "components": [rect((0.5, 1), (0, -20), (640, 130)),
+                                                               {"type": "Image", "raycastTarget": False, "sprite": "art/ui/header_blue.svg"}],
+                 "children": [{"name": "Title", "layer": "UI", "components": [rect((0.5, 0.5), (0, 6), (600, 100))] +
+                               text("DUNGEON DOOR", 50, "#FFF8EA", term=title_term)}]},
+                {"name": "Door", "layer": "UI", "components": [rect((0.5, 0.5), (0, 150), (180, 230)),
+                                                             {"type": "Image", "raycastTarget": False, "sprite": "art/props/dungeon_door_leaf.svg"}]},
+                {"name": "Message", "layer": "UI", "components": [
+                    rect((0.5, 0.5), (0, -50), (740, 150)),
+                    {"type": "Text", "text": "", "fontSize": 40, "fontStyle": 0, "alignment": 4, "color": "#6B4423",
+                     "raycastTarget": False, "resizeTextForBestFit": True, "resizeTextMinSize": 24, "resizeTextMaxSize": 40},
+                    {"type": "Localize", "term": body_term}]}] + buttons}
+    closer = {"name": "Close", "layer": "UI", "components": [
+        rect((0.5, 0.5), (0, -470), (300, 100)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/button_red_small.svg"},
+        {"type": "Button", "onClick": close}],
+        "children": [{"name": "Label", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (260, 80))] +
+                      text("CLOSE", 40, "#FFF8EA", term="NotReady/close")}]}
+    backdrop = {"name": "Backdrop", "layer": "UI", "components": [rect((0.5, 0.5), (0, 0), (1080, 1920)),
+                                                                {"type": "Image", "raycastTarget": True, "color": "#120A06B8"},
+                                                                {"type": "Button", "onClick": close}]}
+    parts = panel_parts(ident)
+    parts[0]["isBlockPanel"] = True
+    return {"name": name, "layer": "UI", "active": False,
+            "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))] + parts + list(extra_components),
+            "children": [backdrop, body, closer]}
+
+
+def door_button(name, ident, pos, sprite_name, calls, label, term, icon=None, label_id=None):
+    children = []
+    if icon:
+        children.append({"name": "Icon", "layer": "UI", "components": [rect((0, 0.5), (70, 4), (76, 76)),
+                                                                     {"type": "Image", "raycastTarget": False, "sprite": icon}]})
+    children.append({"name": "Label", "layer": "UI", "components": [rect((0.5, 0.5), (30 if icon else 0, 4), (300 if icon else 380, 80))] +
+                     text(label, 42, "#FFF8EA", term=term, ident=label_id)})
+    return {"name": name, "layer": "UI", "id": ident, "components": [
+        rect((0.5, 0.5), pos, (420, 120)), {"type": "Image", "id": ident + 50, "raycastTarget": True, "sprite": sprite_name},
+        {"type": "Button", "transition": 2, "targetGraphic": ref(ident + 50), "onClick": calls,
+         "spriteState": {"pressedSprite": sprite_name.replace(".svg", "_pressed.svg"), "disabledSprite": "art/ui/button_grey.svg"}}],
+        "children": children}
+
+
+def add_door_content(objects):
+    """The rats dungeon door in the knight's hall, its two unlock panels and Sofia's event button."""
+    write("resources/Skeletons/DungeonDoor.json", door_skeleton())
+    for name in ("lock", "knock", "idle", "unlock"):
+        write("resources/Animations/DungeonDoor/%s.json" % name,
+              {"type": "AnimationReference", "skeletonData": "Skeletons/DungeonDoor", "animationName": name})
+    write("resources/Castle/DoorGlowAnimator.json", {"type": "AnimatorController", "defaultState": "Hidden", "states": [
+        {"name": "Hidden"}, {"name": "GlowOn", "duration": 0.05, "next": "Shown", "events": [{"time": 0.02, "function": "GlowOn"}]},
+        {"name": "Shown"}, {"name": "GlowOff", "duration": 0.05, "next": "Hidden", "events": [{"time": 0.02, "function": "GlowOff"}]}],
+        "transitions": [{"from": "Hidden", "to": "GlowOn", "bool": "Show", "value": True},
+                        {"from": "Shown", "to": "GlowOff", "bool": "Show", "value": False}]})
+
+    door_id, anim_id, skel_id, glow_id, glow_anim_id, sound_id, source_id, arrow_id = range(DOOR_ID, DOOR_ID + 8)
+    sounds = [{"AC": "audio/rat_clank", "Volume": 0.6}, {"AC": "audio/door", "Volume": 0.7}, {"AC": "audio/hit", "Volume": 0.6}]
+    door = {"name": "DungeonDoor", "position": [DOOR_X, FLOORS[0], 1.5], "scale": 0.75, "components": [
+        {"type": "BoxCollider2D", "size": [0.9, 1.25], "offset": [0, 0.62], "isTrigger": True},
+        {"type": "InputListner", "onUp": [{"target": ref(UPGRADE_ID), "method": "EnterRatsDungeon", "component": "CastleUpgradeController"}]},
+        {"type": "AudioSource", "id": source_id, "volume": 0.7, "loop": False},
+        {"type": "PlaySound", "id": sound_id, "AS": ref(source_id), "Sounds": sounds},
+        {"type": "DungeonDoor", "id": door_id, "doorAnimator": ref(anim_id), "lockDoor": "Animations/DungeonDoor/lock",
+         "atEvent": "Animations/DungeonDoor/knock", "closedIdle": "Animations/DungeonDoor/idle", "unlocked": "Animations/DungeonDoor/unlock",
+         "Glow": ref(glow_anim_id), "doorSounds": ref(sound_id), "enterArrowPointer": ref(arrow_id)}],
+        "children": [
+            {"name": "Glow", "position": [0, 0.6, 0.1], "components": [
+                dict(sprite("art/props/dungeon_door_glow.svg", (1.9, 1.9), -3, color="#FFFFFF00"), id=glow_id),
+                {"type": "Animator", "id": glow_anim_id, "controller": "Castle/DoorGlowAnimator"},
+                {"type": "DungeonDoorGlow", "glowSprite": ref(glow_id)}]},
+            {"name": "Visual", "components": [
+                {"type": "SkeletonAnimation", "id": skel_id, "skeletonData": "Skeletons/DungeonDoor", "animationName": "idle", "sortingOrder": 0},
+                {"type": "SkeletonAnimator", "id": anim_id, "skeletonAnimation": ref(skel_id)}]},
+            {"name": "EnterArrow", "id": arrow_id, "active": False, "position": [0.85, 1.0, 0], "components": [
+                sprite("art/ui/pointer.svg", (0.45, 0.45), 9), {"type": "Animator", "controller": "UI/PulseAnimator"}]}]}
+    objects.insert(next(i for i, o in enumerate(objects) if o["name"] == "Knight"), door)
+
+    # The panels: the first unlock is free, later ones cost coins or a rewarded advertisement.
+    tutor_id, locked_id, price_id, ad_id, row_id, event_id = DOOR_ID + 10, DOOR_ID + 11, DOOR_ID + 12, DOOR_ID + 13, DOOR_ID + 14, DOOR_ID + 15
+    unlock = lambda method, arg=None: [dict({"target": ref(CASTLE_CONTROLLER_ID), "method": method, "component": "CastleController"},
+                                             **({"arg": arg} if arg is not None else {}))]
+    tutor = door_panel("RatDoorTutorPanel", tutor_id, "RatDoor/title", "RatDoor/tutorText", [
+        door_button("OpenFree", DOOR_ID + 20, (0, -250), "art/ui/button_green.svg", unlock("TutorUnlockDungeonDoor"), "OPEN", "RatDoor/open")])
+    buttons = {"name": "Buttons", "layer": "UI", "id": row_id, "components": [rect((0.5, 0.5), (0, -250), (860, 130))], "children": [
+        door_button("BuyCoins", DOOR_ID + 21, (-215, 0), "art/ui/button_green.svg", unlock("UnlockDungeonDoor", False), "250",
+                    None, icon="art/ui/coin.svg", label_id=price_id),
+        door_button("WatchAd", ad_id, (215, 0), "art/ui/button_blue.svg", unlock("UnlockDungeonDoor", True), "FREE", "RatDoor/free",
+                    icon="art/ui/icon_video.svg")]}
+    for b in buttons["children"]:
+        b["components"][0]["sizeDelta"] = [400, 120]
+    locked = door_panel("RatDoorLockedPanel", locked_id, "RatDoor/title", "RatDoor/lockedText", [buttons],
+                        [{"type": "RatDoorLockedPanel", "price": ref(price_id), "trToRebuild": ref(row_id), "adObjects": [ref(ad_id)]}])
+    # The rats tutorial: the frog points the player at the knocking door once, and the pointer
+    # stays until the door is pressed (it takes no taps itself).
+    say_id, focus_id = DOOR_ID + 16, DOOR_ID + 17
+    say = door_panel("FrogSayPanel1", say_id, "RatDoor/title", "RatDoor/frogSays", [
+        door_button("Ok", DOOR_ID + 22, (0, -250), "art/ui/button_green.svg",
+                    [{"target": ref(say_id), "method": "Hide", "component": "UI_Panel"},
+                     {"target": ref(focus_id), "method": "Show", "component": "UI_Panel"}], "OK", "Got/ok")])
+    body = next(c for c in say["children"] if c["name"] == "Body")
+    next(c for c in body["children"] if c["name"] == "Door")["components"][1]["sprite"] = "art/ui/frog.svg"
+    focus = {"name": "DoorFocusPanel", "layer": "UI", "active": False, "components": [
+        rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), {"type": "UI_Panel", "id": focus_id}], "children": [
+        {"name": "Pointer", "layer": "UI", "components": [
+            rect((0, 0), (340, 470), (100, 100)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+            {"type": "Animator", "controller": "UI/PulseAnimator"}]}]}
+    objects.append({"name": "RatDoorPanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 31},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"},
+        {"type": "UI_RatsCastleTutor", "FrogSayPanel1": ref(say_id), "DoorFocusPanel": ref(focus_id)}],
+        "children": [tutor, locked, say, focus]})
+
+    # Sofia's event button in the HUD, shown while she is away in the dungeon: it calls at the door.
+    event_button = {"name": "SofiaRatsEventButton", "layer": "UI", "id": event_id, "active": False, "components": [
+        rect((0, 0), (90, 420), (130, 130)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
+        {"type": "Button", "onClick": [{"target": ref(UPGRADE_ID), "method": "EnterRatsDungeon", "component": "CastleUpgradeController"}]}],
+        "children": [{"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (70, 90)),
+                                                                   {"type": "Image", "raycastTarget": False, "sprite": "art/props/dungeon_door_leaf.svg"}]}]}
+    canvas = next(o for o in objects if o["name"] == "CastleCanvas")
+    hud = next(c for c in canvas["children"] if c["name"] == "HUD")
+    hud["children"].append(event_button)
+
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "CastleUpgradeController":
+                c["ratsDungeonDoor"] = ref(door_id)
+            if c["type"] == "CastleController":
+                c["princess2_OnRatsEventButton"] = ref(event_id)
+                c["sofiDungeonUnlockDoorPanel"] = ref(locked_id)
+                c["tutorSofiDungeonUnlockDoorPanel"] = ref(tutor_id)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/prefs.h"
+#include "meta/castle/CastleController.h"
 
 LF_REGISTER_COMPONENT(TutorController)
 
@@ -51,7 +52,7 @@ void TutorController::SetBV(BV_Value bit) {
 bool TutorController::Rats_TutorInProgress() const {
     STATE rats = GetSTATE(TYPE::Rats);
     if (rats == STATE::NeedShow) return true;
-    return rats == STATE::NotShown && engine::Prefs::GetInt("sofiaEventActive", 0) == 1;
+    return rats == STATE::NotShown && CastleController::isSofiaEventActive();
 }
 
 bool TutorController::Any_TutorInProgress() const {

@@ -126,9 +126,6 @@ TEST_F(DebugConsolePress, EachLabelReachesItsNeighbour) {
     int loads = 0;
     int lives = 0, coins = 0, skips = 0;
     bool uiShown = false;
-    const auto notBuilt = [this](const std::string& what) {
-        return std::function<void()>([this, what] { EXPECT_TRUE(Logged(what + " is not built yet")); });
-    };
     const std::vector<Press> presses = {
         {"Prev", nullptr, [&] { Steps(2); EXPECT_EQ(ActiveIndex(), level - 1); }},
         {"Next", nullptr, [&] { Steps(2); EXPECT_EQ(ActiveIndex(), level + 1); }},
@@ -170,7 +167,10 @@ TEST_F(DebugConsolePress, EachLabelReachesItsNeighbour) {
              EXPECT_NE(engine::World::FindObjectOfType<UI_GameCanvas>()->hideableObject[0]->activeSelf(), uiShown);
          }},
         {"SHOW BANNER", nullptr, [&] { EXPECT_FALSE(Logged("ToggleBannerState is a developer operation")); }},
-        {"TOGGLE SOFI EVENT", nullptr, notBuilt("CastleController::SetSofiaRatsEventActive")},
+        {"TOGGLE SOFI EVENT", [&] { engine::Prefs::SetInt("sofiaEventActive", 0); }, [&] {
+             EXPECT_TRUE(Logged("<color=magenta> Sofi leave castle event active [True] </color>"));
+             EXPECT_EQ(engine::Prefs::GetInt("sofiaEventActive"), 1);
+         }},
         {"Create New princess", nullptr, [&] { EXPECT_TRUE(Logged("Princess unlocked, princess count: 1 ")); }},
         {"SHOW INTERSTITIONAL", nullptr, [&] { EXPECT_FALSE(Logged("DebugShowInterstitial is a developer operation")); }},
         {"SHOW AD DEBUG", nullptr, [&] { EXPECT_FALSE(Logged("ShowAdDebuger is a developer operation")); }},

@@ -6,6 +6,7 @@
 #include "core/flow/EventsController.h"
 #include "core/rig/GlobalConfigs.h"
 #include "core/rig/SaveLoad.h"
+#include "meta/castle/CastleController.h"
 #include "core/flow/SceneLoader.h"
 #include "engine/kernel/archive.h"
 #include "engine/kernel/log.h"
@@ -395,7 +396,7 @@ void LevelsManager::LevelComplete() {
     record->levelsComplete = saturating::Add(record->levelsComplete, 1);
     if (record->levelType == LevelType::STANDART && record->levelsComplete >= 30 && (record->levelsComplete - 30) % 10 == 0) {
         // The castle's rats event (its own preference key).
-        engine::Prefs::SetInt("sofiaEventActive", 1);
+        CastleController::SetSofiaRetsEventActiveStatic(true);
     }
     LevelCompleteEvent.Invoke(asset->type, record->attemptsQuant);
     LevelsCompleteUpdate.Invoke();

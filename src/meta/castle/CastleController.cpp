@@ -30,6 +30,7 @@
 #include "meta/castle/UISentences.h"
 #include "ui/hud/UI_FlyCoin_Container.h"
 #include "ui/hud/UI_GameCanvas.h"
+#include "ui/panels/UI_Panel.h"
 
 LF_REGISTER_COMPONENT(CastleController)
 LF_REGISTER_METHOD(CastleController, PickUpAllCoins)
@@ -60,12 +61,6 @@ void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
 }
 }  // namespace
 
-void CastleController::SofiaEventDone() {
-    engine::Log::Info("Sofi saved, event done");
-    engine::Prefs::SetInt("sofiaEventActive", 0);
-    engine::Prefs::Save();
-}
-
 void CastleController::Serialize(engine::Archive& ar) {
     ar("allActivePrincesses", allActivePrincesses);
     ar("allFloorPatrolPoints", allFloorPatrolPoints);
@@ -85,7 +80,9 @@ void CastleController::Serialize(engine::Archive& ar) {
     ar("princessButton", princessButton);
     ar("princess2Button", princess2Button);
     ar("frogButton", frogButton);
-    ar("sofiaEventButton", sofiaEventButton);
+    ar("princess2_OnRatsEventButton", princess2_OnRatsEventButton);
+    ar("sofiDungeonUnlockDoorPanel", sofiDungeonUnlockDoorPanel);
+    ar("tutorSofiDungeonUnlockDoorPanel", tutorSofiDungeonUnlockDoorPanel);
     ar("oliviaBlockObject", oliviaBlockObject);
     ar("sofiaBlockObject", sofiaBlockObject);
     ar("coinVar", coinVar);
@@ -100,6 +97,8 @@ void CastleController::Serialize(engine::Archive& ar) {
 // ---------------------------------------------------------------- lifecycle
 void CastleController::Awake() {
     if (Core::AlreadyDestroyed()) return;
+    // The rats event runs exactly while a rats level is left to play.
+    isSofiaEventActive(LevelsManager::NextLevelIsAvail(LevelData::LevelType::RATS));
     // A scene that places its creatures itself (a fixture without halls to spawn into) keeps them.
     placedByScene_ = !allActivePrincesses.empty() && allFloorSpawnPositions.empty();
     if (!placedByScene_) InitPrincesses();
@@ -114,6 +113,8 @@ void CastleController::OnDisable() { UISentences::StartAddCoinsEvent.Remove(this
 void CastleController::Start() {
     castle_economy::InitRewards();
     DiamondArmorLoadData();
+    // The door shows the flags this opening wrote, whichever castle controller woke first.
+    RefreshSofiaRatsEvent();
     if (UI_GameCanvas* canvas = UI_GameCanvas::Get())
         if (engine::GameObject* start = canvas->StartPanel.get()) start->SetActive(false);
     if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
@@ -192,7 +193,7 @@ void CastleController::InitPrincesses() {
     allActivePrincesses.clear();
     SetActive(princessButton, false);
     SetActive(princess2Button, false);
-    SetActive(sofiaEventButton, false);
+    SetActive(princess2_OnRatsEventButton, false);
     SetActive(frogButton, false);
 
     spawning_ = true;
@@ -404,6 +405,3 @@ void KnightTutorialUnlock::Awake() {
     engine::Prefs::Save();
 }
 
-void CastleController::SetSofiaRatsEventActive(bool) {
-    engine::Log::Warning("CastleController::SetSofiaRatsEventActive is not built yet");
-}

@@ -8,6 +8,7 @@
 // A creature's slot is its skin's (the frog 0, Olivia 1, Sofia 2), so a record order other than a
 // new game's (Olivia won in a level before the frog) still puts each in her own hall.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Princess;
 class RandomPlaySound;
 struct SkinData;
 class UISentences;
+class UI_Panel;
 
 // One armour part in the stored record; `state` holds the name of the part's state.
 struct ArmorData {
@@ -82,7 +84,13 @@ public:
     engine::Ref<engine::GameObject> wholeUI;
     engine::Ref<PlaySound> playSound;
     engine::Ref<engine::GameObject> princessButton, princess2Button, frogButton;
-    engine::Ref<engine::GameObject> sofiaEventButton;
+    // The Sofia rats event: Sofia's event button, the door's pay-to-unlock panel, its first (free)
+    // unlock panel, and the last advertisement reward handed out for the door.
+    engine::Ref<engine::GameObject> princess2_OnRatsEventButton;
+    engine::Ref<UI_Panel> sofiDungeonUnlockDoorPanel;
+    engine::Ref<UI_Panel> tutorSofiDungeonUnlockDoorPanel;
+    std::function<void()> onRewardAction;
+    static constexpr std::int32_t ratsDoorPrice = 50;
     engine::Ref<engine::GameObject> oliviaBlockObject, sofiaBlockObject;
     engine::Ref<engine::GameObject> coinVar, hintVar;
     std::vector<engine::Ref<Coin>> castleCoins;
@@ -102,11 +110,27 @@ public:
     engine::DateTime endAdCrystalTimer;
     static constexpr std::int32_t diamondArmorDailyADMax = 2;
 
-    // Ends the rats round's castle event: logs "Sofi saved, event done" and stores
-    // "sofiaEventActive" as 0.
+    // The Sofia rats event runs ("sofiaEventActive" 1; any other value reads as false).
+    static bool isSofiaEventActive();
+    static void isSofiaEventActive(bool active);
+    // The dungeon door is unlocked, so the next press enters the rats dungeon ("sofiaEventDoorUnlocked").
+    static bool isSofiaEventDoorUnlocked();
+    static void isSofiaEventDoorUnlocked(bool unlocked);
+    static std::int32_t RatsDoorPrice() { return ratsDoorPrice; }
+    static void SetSofiaRetsEventActiveStatic(bool active) { isSofiaEventActive(active); }
+    // Ends the rats round's castle event: logs "Sofi saved, event done" and clears the flag.
     static void SofiaEventDone();
-    // Starts or ends the Sofia rats event (not built yet: logs so).
+    // Starts or ends the event from the debug console and refreshes the open castle.
     static void SetSofiaRatsEventActive(bool active);
+    // Sofia's event button and the dungeon door's state follow the stored flags.
+    void RefreshSofiaRatsEvent();
+    // The free unlock of the door's first panel.
+    void TutorUnlockDungeonDoor();
+    // The paid unlock: `ad` through a rewarded advertisement, otherwise for ratsDoorPrice coins.
+    void UnlockDungeonDoor(bool ad);
+    // Takes the door's price when `held` coins reach it (a wallet of exactly the price is left
+    // empty); otherwise asks for the coin shop when purchases are on. True when paid.
+    static bool PayRatsDoor(std::int32_t held, bool earned);
 
     // The knight's crystal armour is bought: "DiamondArmorBought" holds 1.
     static bool diamondArmorBought();

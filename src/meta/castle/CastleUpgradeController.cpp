@@ -22,6 +22,7 @@
 #include "meta/Princess.h"
 #include "meta/castle/BoostUpButton.h"
 #include "meta/castle/CastleController.h"
+#include "meta/castle/DungeonDoor.h"
 #include "meta/castle/KnightCastleController.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/RoomUnderConstruction.h"
@@ -163,6 +164,7 @@ void CastleUpgradeController::Serialize(engine::Archive& ar) {
     ar("floors", floors);
     ar("upgradeMultiply", upgradeMultiply);
     HallSerialize(ar);
+    ar("ratsDungeonDoor", ratsDungeonDoor);
 }
 
 void CastleUpgradeController::Awake() {
@@ -442,5 +444,6 @@ void CastleUpgradeController::RefreshCastle() {
         WireButtons(static_cast<int>(i));
     }
     UpdatePrincessIncomeDataUI();
+    if (CastleController* creatures = CastleController::Get()) creatures->RefreshSofiaRatsEvent();
     CheckItemCanBuy();
 }

@@ -18,6 +18,7 @@
 #include "meta/castle/UI_HallPanel2.h"
 
 class CreatureSkeletonAnimator;
+class DungeonDoor;
 class KnightCastleController;
 class RoomUnderConstruction;
 class UI_MarragePanel;
@@ -135,6 +136,21 @@ public:
     void CheckItemCanBuy();
     // The floor position that owns a hall panel (its override when set); -1 when none does.
     int FloorPositionOf(const UI_HallPanel2* panel) const;
+
+    // --- the rats dungeon door and the castle's characters ---
+    enum class ERatEnter { Try = 0, Entered = 1 };
+    engine::Ref<DungeonDoor> ratsDungeonDoor;
+    // The press on the dungeon door: enters the next rats level when the door is unlocked, else
+    // offers its unlock; nothing while the Sofia rats event is off.
+    void EnterRatsDungeon();
+    void EnterRatDungeonEvent(ERatEnter step);
+    // Show or hide the castle creature at position 0, 1 or 2 of Princess::all, the knight, or the
+    // castle's whole interface.
+    void SetFrogActive(bool active);
+    void SetOliviaActive(bool active);
+    void SetSofiaActive(bool active);
+    void SetKnightActive(bool active);
+    void SetWholeUIActive(bool active);
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override;

@@ -209,7 +209,7 @@ void DebugTests::Build() {
         {[] {
              if (AdController* a = AdController::Get()) a->ToggleBannerState();
          }, "SHOW BANNER"},
-        {[] { CastleController::SetSofiaRatsEventActive(engine::Prefs::GetInt("sofiaEventActive", 0) == 0); },
+        {[] { CastleController::SetSofiaRatsEventActive(!CastleController::isSofiaEventActive()); },
          "TOGGLE SOFI EVENT"},
         {[] {
              if (PrincessesDataController* p = PrincessesDataController::Get()) p->DebugPrincessInit();
