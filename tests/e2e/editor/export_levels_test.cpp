@@ -50,17 +50,6 @@ TEST_F(ExportLevelsTest, NeedsDevAndWritesEveryLevelFile) {
 
 namespace {
 
-// Each fragment found after the previous one; the first missing one, or empty.
-std::string MissingInOrder(const std::vector<std::string>& log, const std::vector<std::string>& fragments) {
-    size_t at = 0;
-    for (const std::string& f : fragments) {
-        while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
-        if (at == log.size()) return f;
-        ++at;
-    }
-    return {};
-}
-
 class LevelFileRoundTrip : public RunFolderTest {
 protected:
     LevelFileRoundTrip() : RunFolderTest("lornfield-levelfile") {}
@@ -77,9 +66,9 @@ TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
                            "/Level_001.json >/dev/null 2>&1").c_str()),
               0)
         << "a developer tool";
-    // Built from their files, these levels' bodies are made in another order than the scene's, and
-    // their physics part from the recorded play (a creature is crushed a step sooner or later): their
-    // scripts do not win yet.
+    // Built from their files these levels still part from the recorded play, though their objects
+    // are made in the scene's order (in Level_005 the knight meets the enemy before the first pull):
+    // their scripts do not win yet.
     const std::set<std::string> kPlaysApart = {"Level_005", "Level_007", "Level_008", "Level_011"};
     int won = 0;
     for (const level_table::Row& row : level_table::Rows()) {
