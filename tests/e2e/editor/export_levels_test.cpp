@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -66,14 +65,10 @@ TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
                            "/Level_001.json >/dev/null 2>&1").c_str()),
               0)
         << "a developer tool";
-    // Built from their files these levels still part from the recorded play, though their objects
-    // are made in the scene's order (in Level_005 the knight meets the enemy before the first pull):
-    // their scripts do not win yet.
-    const std::set<std::string> kPlaysApart = {"Level_005", "Level_007", "Level_008", "Level_011"};
     int won = 0;
     for (const level_table::Row& row : level_table::Rows()) {
         const std::string file = levels + "/" + row.scene + ".json";
-        if (!std::filesystem::exists(file) || kPlaysApart.count(row.scene)) continue;
+        if (!std::filesystem::exists(file)) continue;
         const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + row.scene + "_win.txt";
         std::filesystem::create_directories(dir_ + "/data-" + row.scene);
         const auto log = RunLogged("--dev --scene " + row.scene + " --level-file " + file + " --input " + script +
@@ -87,7 +82,7 @@ TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
         EXPECT_EQ(Count(log, "Hero DIE!"), 0) << row.scene;
         ++won;
     }
-    EXPECT_GE(won, 19) << "every other level of the table";
+    EXPECT_GE(won, 23) << "every level of the table with a knight door";
 }
 
 }  // namespace
