@@ -4,16 +4,15 @@
 
 #include "actors/KnightPathPoint.h"
 #include "core/flow/EventsController.h"
-#include "engine/kernel/loader.h"
 #include "engine/kernel/log.h"
 #include "engine/kernel/world.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "liquids/EmitFromTemplate.h"
 #include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentDoor1.h"
 #include "tools/editor/BaseSettings.h"
 #include "tools/editor/CastleTrigger.h"
-#include "tools/editor/LevelExport.h"
 #include "tools/editor/LevelStore.h"
 #include "tools/editor/DrawLine.h"
 #include "tools/editor/EditorHelper.h"
@@ -51,7 +50,6 @@ protected:
     }
     void TearDown() override {
         LoadLevel::levelFile.clear();
-        LoadLevel::fileSlots = false;
         MainEditorUI::ResetShared();
         LevelFolderTest::TearDown();
     }
@@ -218,57 +216,29 @@ TEST_F(LevelBuilderTest, LevelFileInAShellPlacesTheObjectsAtCreation) {
     EXPECT_EQ(Named("Summer") + Named("Tower2"), 0u) << "and its backdrop and castle";
 }
 
-// A shipped level split into its file and a shell with slots: built from the file, every object is
-// made where it stood among the shell's objects (a pin, a wall, lava, a pin), so bodies are made in
-// the scene's order; the path point's link and the pins' sizes come from the file.
-TEST_F(LevelBuilderTest, LevelFileThroughSlotsMakesObjectsInTheScenesOrder) {
-    WriteContent("resources/T/Pin.json", Tmpl("Pin", R"([{"type": "EnvironmentDoor"}])"));
-    WriteContent("resources/T/Builder.json", Tmpl("Builder", R"([{"type": "LoadLevel", "simplyDoor": "T/Pin",
-        "lavaEmitter": "T/Lava", "knightPathPoint": "T/Point"}])"));
-    const char* scene = R"({"objects": [
-      {"name": "Pin A", "template": "T/Pin", "position": [1, 0, 0], "fields": [{"type": "EnvironmentDoor", "barSize": 2}]},
-      {"name": "Wall"},
-      {"name": "Points", "children": [
-        {"name": "P0", "components": [{"type": "KnightPathPoint", "id": 7, "pointType": 1, "okDistance": 1, "linkedPoints": [{"ref": 8}]}]},
-        {"name": "P1", "components": [{"type": "KnightPathPoint", "id": 8, "pointType": 2, "okDistance": 1, "linkedPoints": []}]}]},
-      {"name": "Lava", "template": "T/Lava", "position": [3, 3, 0], "fields": [{"type": "EmitFromTemplateLava", "capacity": 4}]},
-      {"name": "Pin B", "template": "T/Pin", "position": [2, 0, 0], "rotation": 90}]})";
-    LevelTable table;
-    table.simplyDoor = "T/Pin";
-    table.lavaEmitter = "T/Lava";
-    table.builder = "T/Builder";
-    table.slots = true;
-    LevelExportResult r;
-    ASSERT_TRUE(ExportLevel(nlohmann::json::parse(scene), "Tower", table, r));
-    EXPECT_EQ(r.shell["objects"][1]["components"][0], (nlohmann::json{{"type", "LevelFileSlot"}, {"list", "simplyDoor"}, {"index", 0}}));
-    EXPECT_EQ(r.shell["objects"][5]["components"][0]["index"], 1) << "the second pin of the file";
+// A pin lays its bar out from its size when it is made: the builder sets the file's size first, so a
+// pin of the file stands at that size (not at the template's) in play, in a shell and in the editor.
+TEST_F(LevelBuilderTest, APinIsMadeAtTheFilesBarSize) {
+    WriteContent("resources/T/Pin.json", Tmpl("Pin", R"([{"type": "EnvironmentDoor", "barSize": 1, "barCollider": {"ref": 2},
+        "barSprite": {"ref": 3}}])", R"([{"name": "Bar", "components": [{"type": "BoxCollider2D", "id": 2},
+        {"type": "SpriteRenderer", "id": 3, "drawMode": 1}]}])"));
+    EditorLevelData d = Level();
+    d.simplyDoorVector2s = {{0, 0}};
+    d.simplyDoorQuaternions = {engine::Quat::Identity()};
+    d.simplyDoorSize = {2.2f};
     std::string why;
-    ASSERT_TRUE(LevelStore::Save(folder, r.record, why)) << why;
-    LoadLevel::levelFile = In("Tower.json");
-    LoadLevel::fileSlots = true;
-    engine::DataLoader::Build(r.shell["objects"], "shell", {});
-
-    std::vector<std::pair<std::uint64_t, std::string>> made;
-    for (auto* pin : World::FindObjectsOfType<EnvironmentDoor>()) made.push_back({pin->gameObject()->GetInstanceID(), "pin"});
-    for (auto* lava : World::FindObjectsOfType<EmitFromTemplateLava>()) made.push_back({lava->gameObject()->GetInstanceID(), "lava"});
-    for (auto* p : World::FindObjectsOfType<KnightPathPoint>()) made.push_back({p->gameObject()->GetInstanceID(), "point"});
-    std::sort(made.begin(), made.end());
-    std::vector<std::string> order;
-    for (auto& [id, what] : made) order.push_back(what);
-    EXPECT_EQ(order, (std::vector<std::string>{"pin", "point", "point", "lava", "pin"}));
-    auto pins = World::FindObjectsOfType<EnvironmentDoor>();
-    ASSERT_EQ(pins.size(), 2u);
-    for (auto* pin : pins)
-        EXPECT_EQ(pin->barSize, pin->transform().position().x == 1 ? 2.0f : 0.0f) << "the file's sizes";
-    EXPECT_EQ(static_cast<int>(World::FindObjectOfType<EmitFromTemplateLava>()->capacity), 4);
-    KnightPathPoint* start = KnightPathPoint::GetStartPoint();
-    ASSERT_NE(start, nullptr);
-    ASSERT_EQ(start->linkedPoints.size(), 1u);
-    EXPECT_EQ(start->linkedPoints[0]->pointType, KnightPathPoint::EPointType::FinishPoint);
-    EXPECT_EQ(start->transform().parent()->gameObject()->name(), "Points") << "placed where the point stood";
-    EXPECT_EQ(GameObject::Find("LevelFileSlot"), nullptr) << "the slots go once used";
-    for (const engine::LogEntry& e : Log::Captured())
-        EXPECT_FALSE(e.type == engine::LogType::Error && e.message.rfind("LoadLevel", 0) == 0) << e.message;
+    ASSERT_TRUE(LevelStore::Save(folder, d, why)) << why;
+    LoadLevel::levelFile = In("Cave.json");
+    LoadLevel* b = Builder<LoadLevel>(false);
+    b->simplyDoor = {"T/Pin"};
+    b->gameObject()->SetActive(true);
+    auto* pin = World::FindObjectOfType<EnvironmentDoor>();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->barSize, 2.2f);
+    EXPECT_TRUE(pin->runtimeUpdate);
+    GameObject* bar = pin->transform().Find("Bar")->gameObject();
+    EXPECT_FLOAT_EQ(bar->transform().localPosition().x, 1.1f) << "the bar laid out at 2.2, not at the template's 1";
+    EXPECT_FLOAT_EQ(bar->GetComponent<engine::SpriteRenderer>()->size.x, 2.2f);
 }
 
 }  // namespace

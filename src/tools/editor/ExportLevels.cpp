@@ -50,13 +50,10 @@ bool UseLevelFile(const std::string& file, const std::string& sceneName) {
     EditorLevelData check;
     if (!LevelStore::ReadFile(file, check)) return false;
     LoadLevel::levelFile = file;
-    LoadLevel::fileSlots = true;
     engine::SceneDataFilter() = [sceneName](const engine::SceneInfo& info, engine::json::Json& scene) {
         if (info.name != sceneName) return;
-        LevelTable table;
-        table.slots = true;
         LevelExportResult result;
-        if (ExportLevel(scene, info.name, table, result)) scene = std::move(result.shell);
+        if (ExportLevel(scene, info.name, LevelTable{}, result)) scene = std::move(result.shell);
     };
     return true;
 }

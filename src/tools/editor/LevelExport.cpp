@@ -183,52 +183,6 @@ void Remove(Json& list, const std::set<const Json*>& gone) {
     list = std::move(kept);
 }
 
-// The record list an object of a kind goes to, by the name a slot gives it.
-const char* SlotList(Kind k) {
-    switch (k) {
-        case Kind::SimplyDoor: return "simplyDoor";
-        case Kind::ReturnableDoor: return "returnableDoor";
-        case Kind::Lava: return "lava";
-        case Kind::Water: return "water";
-        case Kind::Acid: return "acid";
-        case Kind::Oil: return "oil";
-        case Kind::GreenGaz: return "greenGaz";
-        case Kind::FrozenGaz: return "frozenGaz";
-        case Kind::Coins: return "coins";
-        case Kind::Chest: return "chest";
-        case Kind::Deathball: return "deathball";
-        case Kind::Cargo: return "cargo";
-        case Kind::Enemy: return "enemy";
-        case Kind::EnemyRat: return "enemyRat";
-        case Kind::PathPoint: return "pathPoint";
-        case Kind::Knight:
-        case Kind::None: break;
-    }
-    return nullptr;
-}
-
-// How many entries of a kind the record holds so far: the index the next one gets (path points
-// are numbered after the start points are moved to the front).
-size_t EntryCount(const EditorLevelData& d, Kind k) {
-    switch (k) {
-        case Kind::SimplyDoor: return d.simplyDoorVector2s.size();
-        case Kind::ReturnableDoor: return d.returnableDoorVector2s.size();
-        case Kind::Lava: return d.lavaVector2s.size();
-        case Kind::Water: return d.waterVector2s.size();
-        case Kind::Acid: return d.acidVector2s.size();
-        case Kind::Oil: return d.oilVector2s.size();
-        case Kind::GreenGaz: return d.greenGazVector2s.size();
-        case Kind::FrozenGaz: return d.frozenGazVector2s.size();
-        case Kind::Coins: return d.coinsVector2s.size();
-        case Kind::Chest: return d.chestVector2s.size();
-        case Kind::Deathball: return d.deathballVector2s.size();
-        case Kind::Cargo: return d.cargoVector2s.size();
-        case Kind::Enemy: return d.enemyVector2s.size();
-        case Kind::EnemyRat: return d.enemyRatVector2s.size();
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 bool ExportLevel(const Json& scene, const std::string& sceneName, const LevelTable& table, LevelExportResult& out) {
@@ -289,7 +243,6 @@ bool ExportLevel(const Json& scene, const std::string& sceneName, const LevelTab
     d.backgroundVariant = 2;
     std::vector<const Json*> points;
     std::set<const Json*> gone;
-    std::vector<std::pair<Json*, std::pair<const char*, size_t>>> slots;  // node, (list, index)
     for (auto& c : candidates) {
         const Json& n = *c.node;
         if (c.kind == Kind::Knight) d.knightVector2 = At(n);
@@ -298,7 +251,6 @@ bool ExportLevel(const Json& scene, const std::string& sceneName, const LevelTab
             continue;
         }
         gone.insert(c.node);
-        if (const char* list = SlotList(c.kind)) slots.push_back({c.node, {list, EntryCount(d, c.kind)}});
         const engine::Vec2 p = At(n);
         const std::string tmpl = n.value("template", std::string());
         switch (c.kind) {
@@ -367,16 +319,7 @@ bool ExportLevel(const Json& scene, const std::string& sceneName, const LevelTab
         if (!links.empty()) link = position[*links.begin()];
         d.pathPointLinks.push_back(link);
     }
-    if (table.slots) {
-        for (size_t i = 0; i < points.size(); ++i)
-            for (auto& [node, slot] : slots)
-                if (node == points[i]) slot.second = i;
-        for (auto& [node, slot] : slots)
-            *node = Json{{"name", "LevelFileSlot"},
-                         {"components", Json::array({Json{{"type", "LevelFileSlot"}, {"list", slot.first}, {"index", slot.second}}})}};
-    } else {
-        Remove(shell["objects"], gone);
-    }
+    Remove(shell["objects"], gone);
     Json builder = {{"name", "LevelBuilder"}, {"template", table.builder}};
     shell["objects"].insert(shell["objects"].begin(), builder);
     for (const std::string& k : out.kept) Log::Info("LevelExport: " + sceneName + " keeps " + k);

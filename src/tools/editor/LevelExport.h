@@ -36,9 +36,6 @@ struct LevelTable {
     std::string enemy = "Templates/Enemy";
     std::string enemyRat = "Editor/EnemyRat";  // a fighting enemy on the rats' skeleton
     std::string builder = "Editor/LevelBuilder";  // the shell's first object
-    // Each object leaving for the record leaves a slot in its place (a `LevelFileSlot` naming its
-    // list and index), so that a build from the file makes the bodies in the scene's order.
-    bool slots = false;
 };
 
 struct LevelExportResult {

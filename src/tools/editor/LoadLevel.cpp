@@ -26,14 +26,8 @@ using namespace engine;
 
 LF_REGISTER_COMPONENT(LoadLevel)
 LF_REGISTER_COMPONENT(LoadLevelEditor)
-LF_REGISTER_COMPONENT(LevelFileSlot)
 
 namespace {
-Ref<LoadLevel>& FileBuilderRef() {
-    static Ref<LoadLevel> builder;
-    return builder;
-}
-
 std::string NameOf(const TemplateRef& t) {
     const size_t slash = t.path.rfind('/');
     return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
@@ -73,12 +67,6 @@ void LoadLevel::Create() {
     if (!carrier && !levelFile.empty()) {
         // A level file in a shell scene: the shell keeps its backdrop, castle and entrance.
         if (!LevelStore::ReadFile(levelFile, levelData)) return;
-        if (fileSlots) {
-            // The slots that follow place the entries, each where its object stood in the scene.
-            bySlots_ = true;
-            FileBuilderRef() = Ref<LoadLevel>(this);
-            return;
-        }
         CreateDoors();
         CreatePathPoint();
         CreateMovingParts();
@@ -107,7 +95,6 @@ void LoadLevel::OnGameStartEvent() {
 }
 
 void LoadLevel::OnDestroy() {
-    if (FileBuilderRef().get() == this) FileBuilderRef() = {};
     if (listensStart_) EventsController::OnGameStart.Remove(this, &LoadLevel::OnGameStartEvent);
     if (listensSpawn_) EnvironmentDoor1::OnKnightSpawned.Remove(this, &LoadLevel::CreatePathPoint);
     listensStart_ = listensSpawn_ = false;
@@ -132,8 +119,8 @@ GameObject* LoadLevel::Place(const TemplateRef& t, const char* what, Vec2 p, Qua
     return Instantiate(t, {p.x, p.y, 0}, q, parent, active);
 }
 
-GameObject* LoadLevel::PlacePin(bool returnable, Vec2 p, Quat q, float size, Transform* parent) {
-    GameObject* go = Place(returnable ? returnableDoor : simplyDoor, returnable ? "returnableDoor" : "simplyDoor", p, q, parent, false);
+GameObject* LoadLevel::PlacePin(bool returnable, Vec2 p, Quat q, float size) {
+    GameObject* go = Place(returnable ? returnableDoor : simplyDoor, returnable ? "returnableDoor" : "simplyDoor", p, q, nullptr, false);
     if (!go) return nullptr;
     if (auto* pin = go->GetComponent<EnvironmentDoor>()) {
         pin->barSize = size;
@@ -242,119 +229,6 @@ void LoadLevel::CreatePathPoint() {
         }
         points[a]->linkedPoints.push_back(Ref<KnightPathPoint>(points[static_cast<size_t>(to)]));
     }
-}
-
-// ---------------------------------------------------------------- a level file placed through slots
-
-LoadLevel* LoadLevel::FileBuilder() { return FileBuilderRef().get(); }
-
-size_t LoadLevel::FileListSize(const std::string& list) const {
-    const auto& d = levelData;
-    auto m = [](std::initializer_list<size_t> sizes) { return std::min(sizes); };
-    if (list == "simplyDoor") return m({d.simplyDoorVector2s.size(), d.simplyDoorQuaternions.size(), d.simplyDoorSize.size()});
-    if (list == "returnableDoor")
-        return m({d.returnableDoorVector2s.size(), d.returnableDoorQuaternions.size(), d.returnableDoorSize.size()});
-    if (list == "lava") return m({d.lavaVector2s.size(), d.lavaCapacities.size()});
-    if (list == "water") return m({d.waterVector2s.size(), d.waterCapacities.size()});
-    if (list == "acid") return m({d.acidVector2s.size(), d.acidCapacities.size()});
-    if (list == "oil") return m({d.oilVector2s.size(), d.oilCapacities.size()});
-    if (list == "greenGaz") return d.greenGazVector2s.size();
-    if (list == "frozenGaz") return d.frozenGazVector2s.size();
-    if (list == "coins") return m({d.coinsVector2s.size(), d.coinsQuaternions.size()});
-    if (list == "chest") return m({d.chestVector2s.size(), d.chestQuaternions.size()});
-    if (list == "deathball") return d.deathballVector2s.size();
-    if (list == "cargo") return d.cargoVector2s.size();
-    if (list == "enemy") return d.enemyVector2s.size();
-    if (list == "enemyRat") return d.enemyRatVector2s.size();
-    if (list == "pathPoint") return m({d.pathPointVector2s.size(), d.pathPointType.size()});
-    return 0;
-}
-
-void LoadLevel::PlaceFromFile(const std::string& list, size_t index, Transform* parent) {
-    const auto& d = levelData;
-    if (index >= FileListSize(list)) {
-        Log::Error("LoadLevel: the level file has no " + list + " entry " + std::to_string(index) + " for its slot");
-        return;
-    }
-    std::vector<bool>& done = placed_[list];
-    if (done.size() <= index) done.resize(index + 1);
-    if (done[index]) return;
-    done[index] = true;
-    auto emitter = [&](const TemplateRef& t, const char* what, const std::vector<Vec2>& at, const std::vector<int>& cap) {
-        if (GameObject* go = Place(t, what, at[index], Quat::Identity(), parent))
-            if (auto* e = go->GetComponent<EmitFromTemplate>()) e->capacity = static_cast<EmitFromTemplate::Capacity>(cap[index]);
-    };
-    if (list == "simplyDoor" || list == "returnableDoor") {
-        const bool back = list == "returnableDoor";
-        PlacePin(back, (back ? d.returnableDoorVector2s : d.simplyDoorVector2s)[index],
-                 (back ? d.returnableDoorQuaternions : d.simplyDoorQuaternions)[index],
-                 (back ? d.returnableDoorSize : d.simplyDoorSize)[index], parent);
-    } else if (list == "lava") emitter(lavaEmitter, "lavaEmitter", d.lavaVector2s, d.lavaCapacities);
-    else if (list == "water") emitter(waterEmitter, "waterEmitter", d.waterVector2s, d.waterCapacities);
-    else if (list == "acid") emitter(acidEmitter, "acidEmitter", d.acidVector2s, d.acidCapacities);
-    else if (list == "oil") emitter(oilEmitter, "oilEmitter", d.oilVector2s, d.oilCapacities);
-    else if (list == "greenGaz") Place(greenGaz, "greenGaz", d.greenGazVector2s[index], Quat::Identity(), parent);
-    else if (list == "frozenGaz") Place(frozenGaz, "frozenGaz", d.frozenGazVector2s[index], Quat::Identity(), parent);
-    else if (list == "coins") Place(coins, "coins", d.coinsVector2s[index], d.coinsQuaternions[index], parent);
-    else if (list == "chest") Place(chest, "chest", d.chestVector2s[index], d.chestQuaternions[index], parent);
-    else if (list == "deathball") Place(deathball, "deathball", d.deathballVector2s[index], Quat::Identity(), parent);
-    else if (list == "cargo") Place(cargo, "cargo", d.cargoVector2s[index], Quat::Identity(), parent);
-    else if (list == "enemy") Place(enemy, "enemy", d.enemyVector2s[index], Quat::Identity(), parent);
-    else if (list == "enemyRat") Place(enemyRat, "enemyRat", d.enemyRatVector2s[index], Quat::Identity(), parent);
-    else if (list == "pathPoint") {
-        GameObject* go = Place(knightPathPoint, "knightPathPoint", d.pathPointVector2s[index], Quat::Identity(), parent);
-        KnightPathPoint* p = go ? go->GetComponent<KnightPathPoint>() : nullptr;
-        if (!p) return;
-        p->pointType = static_cast<KnightPathPoint::EPointType>(d.pathPointType[index]);
-        p->ClearPointPassed();
-        p->okDistance = 1;
-        if (filePoints_.size() <= index) filePoints_.resize(index + 1, nullptr);
-        filePoints_[index] = p;
-        LinkFilePoints();
-    }
-}
-
-// Links each placed path point to its placed partner, once both stand.
-void LoadLevel::LinkFilePoints() {
-    const auto& links = levelData.pathPointLinks;
-    fileLinked_.resize(links.size(), false);
-    for (size_t a = 0; a < links.size(); ++a) {
-        const int to = links[a];
-        if (fileLinked_[a] || a >= filePoints_.size() || to < 0 || static_cast<size_t>(to) >= filePoints_.size()) continue;
-        KnightPathPoint* from = filePoints_[a];
-        KnightPathPoint* target = filePoints_[static_cast<size_t>(to)];
-        if (!from || !target) continue;
-        from->linkedPoints.push_back(Ref<KnightPathPoint>(target));
-        fileLinked_[a] = true;
-    }
-}
-
-void LoadLevel::Start() {
-    if (!bySlots_) return;
-    bySlots_ = false;
-    if (FileBuilderRef().get() == this) FileBuilderRef() = {};
-    // Entries no slot asked for (a file with more objects than its shell had) go in at the end.
-    for (const char* list : {"simplyDoor", "returnableDoor", "pathPoint", "coins", "chest", "lava", "water", "acid", "oil",
-                             "greenGaz", "frozenGaz", "deathball", "cargo", "enemy", "enemyRat"}) {
-        const size_t n = FileListSize(list);
-        for (size_t i = 0; i < n; ++i)
-            if (placed_[list].size() <= i || !placed_[list][i]) PlaceFromFile(list, i, nullptr);
-    }
-    for (size_t a = 0; a < fileLinked_.size(); ++a)
-        if (!fileLinked_[a])
-            Log::Error("LoadLevel: pathPointLinks[" + std::to_string(a) + "] = " + std::to_string(levelData.pathPointLinks[a]) +
-                       " names no point; skipped");
-}
-
-void LevelFileSlot::Serialize(Archive& ar) {
-    ar("list", list);
-    ar("index", index);
-}
-
-void LevelFileSlot::Awake() {
-    if (LoadLevel* b = LoadLevel::FileBuilder(); b && index >= 0)
-        b->PlaceFromFile(list, static_cast<size_t>(index), transform().parent());
-    Destroy(gameObject());
 }
 
 void LoadLevel::CreateKnight() {

@@ -7,7 +7,6 @@
 // link naming no point is logged and skipped, a missing template is logged once and its entries are
 // skipped.
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 
@@ -17,7 +16,6 @@
 #include "tools/editor/EditorLevelData.h"
 
 class EnvironmentDoor1;
-class KnightPathPoint;
 
 namespace tools::editor {
 
@@ -45,18 +43,9 @@ public:
     // objects at creation, leaving backdrop, castle, entrance, mixing object and rope cutter to the
     // shell.
     static inline std::string levelFile;
-    // Set when the shell holds a `LevelFileSlot` in place of each object the file holds: the builder
-    // then places each entry when its slot is made, in the scene's order (bodies made in another order
-    // would step apart), and at its start whatever no slot asked for.
-    static inline bool fileSlots = false;
-    // The builder of a level file in its shell, for the slots.
-    static LoadLevel* FileBuilder();
-    // Places entry `index` of the record list `list` (a slot's names) under `parent`.
-    void PlaceFromFile(const std::string& list, size_t index, engine::Transform* parent);
 
     void Serialize(engine::Archive& ar) override;
     void Awake() override { Create(); }
-    void Start() override;
     void OnDestroy() override;
 
     virtual void Create();
@@ -87,7 +76,7 @@ protected:
                               bool active = true);
     // A pin of either kind with its bar size (and, not returnable, `runtimeUpdate`) set before it is
     // made, since a pin lays out its bar from its size at creation.
-    engine::GameObject* PlacePin(bool returnable, engine::Vec2 p, engine::Quat q, float size, engine::Transform* parent = nullptr);
+    engine::GameObject* PlacePin(bool returnable, engine::Vec2 p, engine::Quat q, float size);
     void OpenSettings(engine::GameObject* go);
     void OnEditorObject(engine::GameObject* go, bool backdrop);
 
@@ -100,23 +89,6 @@ private:
     engine::Ref<EnvironmentDoor1> door_;
     bool gameStarted_ = false, gameStartFired_ = false, entranceRun_ = false;
     bool listensStart_ = false, listensSpawn_ = false;
-    // A level file placed through slots: what each list has placed, and the path points so far.
-    std::map<std::string, std::vector<bool>> placed_;
-    std::vector<KnightPathPoint*> filePoints_;
-    std::vector<bool> fileLinked_;
-    bool bySlots_ = false;
-    void LinkFilePoints();
-    size_t FileListSize(const std::string& list) const;
-};
-
-// Stands in a level's shell where an object of its level file was: at creation it has the file's
-// builder place that entry here, then goes.
-class LevelFileSlot : public engine::Component {
-public:
-    std::string list;
-    int index = -1;
-    void Serialize(engine::Archive& ar) override;
-    void Awake() override;
 };
 
 class LoadLevelEditor : public LoadLevel {
