@@ -326,6 +326,16 @@ void MainUIHelper::Start() {
     helper = Ref<EditorHelper>(EditorHelper::Find());
     EditorHelper* carrier = helper.get();
     if (SceneManager::GetActiveScene().name != "EditorEmpty" || !carrier) return;
+    // The result screen is the HUD's: its win panel, mask and banner, where the scene names none.
+    if (UI_GameCanvas* hud = World::FindObjectOfType<UI_GameCanvas>()) {
+        auto take = [hud](Ref<GameObject>& field, const char* path) {
+            if (field) return;
+            if (Transform* t = hud->transform().Find(path)) field = Ref<GameObject>(t->gameObject());
+        };
+        take(winPanel, "Panels/WinPanel");
+        take(winMask, "Panels/WinPanel/Content/Backdrop");
+        take(winBanner, "Panels/WinPanel/Content/Body/Header");
+    }
     const auto v = carrier->variant;
     if (v == EditorHelper::VariantLoad::editorLoad || v == EditorHelper::VariantLoad::menuLoad) {
         LightTunnelActivator::OnCalledWinPanel.Add(this, &MainUIHelper::ControllWinPanel);

@@ -80,7 +80,17 @@ TEST_F(EditorScenesTest, ALevelBuiltWithTheMouseIsSavedWonReopenedAndPlayedFromT
     const std::string scripts = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/editor/";
     // The play-test under way and won, for the pictures, on a folder of their own.
     for (const auto& [tag, frames] : {std::pair<const char*, int>{"playtest", 700}, {"playtest_won", 1290}})
-        EXPECT_EQ(Errors(Run("EditorMenu", tag, "--input " + scripts + "build.txt", frames, std::string("data_") + tag)), "");
+        EXPECT_EQ(Errors(Run("EditorMenu", tag, "--input " + scripts + "build.txt --state " + dir_ + "/" + tag + ".json", frames,
+                             std::string("data_") + tag)),
+                  "");
+    // Won in the play-test: the HUD's win panel gives way to the way back to the menu.
+    bool winPanel = false, toMenu = false;
+    StateObjects(dir_ + "/playtest_won.json", [&](const nlohmann::json& o) {
+        winPanel = winPanel || (o["name"] == "WinPanel" && o["active"].get<bool>());
+        toMenu = toMenu || (o["name"] == "ToMenu" && o["active"].get<bool>());
+    });
+    EXPECT_FALSE(winPanel);
+    EXPECT_TRUE(toMenu);
     const std::string built = dir_ + "/built.json";
     const std::vector<std::string> log =
         Run("EditorMenu", "build_cave", "--input " + scripts + "build.txt --state " + built, 1440);
@@ -135,9 +145,17 @@ TEST_F(EditorScenesTest, ALevelBuiltWithTheMouseIsSavedWonReopenedAndPlayedFromT
     EXPECT_EQ(Errors(second), "");
     EXPECT_EQ(MissingInOrder(second, {"Next point for knight: PathPoint", "Win", "GET GOLD"}), "");
     EXPECT_EQ(Count(second, "Play-test starts"), 0) << "played from the menu it starts at once, and is won before the goal panel closes";
-    bool rating = false;
-    StateObjects(played, [&](const nlohmann::json& o) { rating = rating || (o["name"] == "RatingPanel" && o["active"].get<bool>()); });
+    bool rating = false, banner = false;
+    StateObjects(played, [&](const nlohmann::json& o) {
+        rating = rating || (o["name"] == "RatingPanel" && o["active"].get<bool>());
+        if (o["name"] != "WinPanel") return;
+        for (const auto& content : o["children"])
+            for (const auto& body : content["children"])
+                for (const auto& part : body.value("children", nlohmann::json::array()))
+                    banner = banner || (part["name"] == "Header" && part["active"].get<bool>());
+    });
     EXPECT_TRUE(rating) << "the rating panel shows after the win";
+    EXPECT_FALSE(banner) << "in place of the win banner";
 }
 
 // A record with an object of every kind the builder's table lacked before (lava, so the liquid rig
