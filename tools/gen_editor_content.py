@@ -194,6 +194,8 @@ def write_art():
     }
     for name, (base, shade) in DROPS.items():
         files["drop_%s.svg" % name] = drop_svg(base, shade)
+    for name, (base, shade) in GASES.items():
+        files["gas_%s.svg" % name] = gas_svg(base, shade)
     for name, text in files.items():
         with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
             f.write(text)
@@ -278,7 +280,7 @@ def list_button_template():
     write_json("resources/Editor/LevelButton.json", {"root": root})
 
 
-def level_list(name, pos, size, choice=None, controller=None, active=True, oid=None, close_calls=None):
+def level_list(name, pos, size, choice=None, controller=None, active=True, oid=None, close_calls=None, opener=None):
     """A scrolled list of the local levels, a button each, filled from the level store."""
     levels, content, view = nid(), nid(), nid()
     fields = {"type": "LocalLevelList", "buttonTemplate": "Editor/LevelButton", "content": {"ref": content},
@@ -300,7 +302,7 @@ def level_list(name, pos, size, choice=None, controller=None, active=True, oid=N
     if close_calls is not None:
         kids.append(button("Close", (0, 90), (360, 110), "Editor/backToCreate", close_calls, amin=(0.5, 0), amax=(0.5, 0)))
     return panel(name, pos, size, kids, active=active, oid=oid,
-                 comps=[{"type": "LoadLocalLevels", "id": levels}, fields])
+                 comps=[{"type": "LoadLocalLevels", "id": levels}, fields] + ([opener] if opener else []))
 
 # ---------------------------------------------------------------- scenes
 
@@ -348,10 +350,11 @@ def slider(sid, name="Slider", pos=(0, 20), lo=0, hi=9, whole=True, value=0):
                                   "sizeDelta": [60, 60]}, image(ART + "handle.svg")])])
 
 
-def settings_panel(name, kind, title, links, comp, sid=None, steps=True):
+def settings_panel(name, kind, title, links, comp, sid=None, steps=True, bounds=(0, 9, True)):
     kids = [label(title, 36, r=rect((0, 1), (1, 1), (0, -40), (0, 60)))] if title else []
     if sid is not None:
-        kids.append(slider(sid))
+        lo, hi, whole = bounds
+        kids.append(slider(sid, lo=lo, hi=hi, whole=whole))
     if steps:
         kids += [button("Minus", (-340, 20), (100, 100), None, [click(comp, "Minus", kind)], free="-", size_text=56),
                  button("Plus", (340, 20), (100, 100), None, [click(comp, "Plus", kind)], free="+", size_text=56)]
@@ -367,15 +370,21 @@ def settings_panel(name, kind, title, links, comp, sid=None, steps=True):
 PALETTE = [("Pin", "Templates/Pin", "DoorSettings"), ("PinTwoWay", "Templates/PinTwoWay", "DoorSettings"),
            ("WallDoor", "Templates/WallDoor", "OtherSettings"), ("Coins", "Templates/Coins", "CoinsSettings"),
            ("Chest", "Templates/Chest", "ChestSettings"), ("Enemy", "Templates/Enemy", "EnemySettings"),
-           ("Rat", "Templates/Rat", "EnemyRatSettings"), ("DeathBall", "Templates/DeathBall", "DeathballSettings"),
+           ("Rat", "Editor/EnemyRat", "EnemyRatSettings"), ("DeathBall", "Templates/DeathBall", "DeathballSettings"),
            ("Cargo", "Templates/Cargo", "CargoSettings"),
            ("Water", "Templates/Placeholder Water", "EmittersSettings"), ("Lava", "Templates/Placeholder Lava", "EmittersSettings"),
-           ("Acid", "Templates/Placeholder Acid", "EmittersSettings"), ("Oil", "Templates/Placeholder Oil", "EmittersSettings")]
+           ("Acid", "Templates/Placeholder Acid", "EmittersSettings"), ("Oil", "Templates/Placeholder Oil", "EmittersSettings"),
+           ("GreenGas", "Templates/Acid Gas Cloud", "OtherSettings"), ("FrozenGas", "Templates/Frozen Gas Cloud", "OtherSettings")]
+# A gas cloud is particles only: its editor variant carries its marker and a small held body, so the
+# castle's drop area senses it and the mover can pick it.
+GAS_BODY = [{"type": "Rigidbody2D", "bodyType": 1}, {"type": "CircleCollider2D", "radius": 0.5}]
+PLACED_EXTRA = {"GreenGas": [{"type": "GreenGazEditor"}] + GAS_BODY, "FrozenGas": [{"type": "FrozenGazEditor"}] + GAS_BODY}
 ICONS = {"Pin": "art/mechanics/pin_handle.svg", "PinTwoWay": "art/mechanics/pin_arrow.svg",
          "WallDoor": "art/mechanics/wall_door_dark.svg", "Coins": "art/props/gold_coin.svg", "Chest": "art/ui/goal_chest.svg",
          "Enemy": "art/enemies/skull.svg", "Rat": "art/rats/rat.svg", "DeathBall": "art/props/deathball.svg",
          "Cargo": "art/props/cargo.svg", "Water": ART + "drop_water.svg", "Lava": ART + "drop_lava.svg",
-         "Acid": ART + "drop_acid.svg", "Oil": ART + "drop_oil.svg"}
+         "Acid": ART + "drop_acid.svg", "Oil": ART + "drop_oil.svg", "GreenGas": ART + "gas_green.svg",
+         "FrozenGas": ART + "gas_frozen.svg"}
 DROPS = {"water": ("#3F8FD9", "#2C6AA6"), "lava": ("#E8561F", "#B23D12"), "acid": ("#7BD12E", "#58A11C"),
          "oil": ("#5A4632", "#3E3022")}
 
@@ -384,6 +393,15 @@ def drop_svg(base, shade):
     return svg(100, 100, ('<path d="M50 6 C50 6 16 48 16 64 A34 34 0 0 0 84 64 C84 48 50 6 50 6 Z" fill="%s" stroke="#2a1b12" '
                           'stroke-width="4" stroke-linejoin="round"/>\n<path d="M24 70 A28 28 0 0 0 76 70 Z" fill="%s"/>\n'
                           '<ellipse cx="38" cy="56" rx="6" ry="10" fill="#ffffff" opacity="0.35"/>') % (base, shade))
+
+
+GASES = {"green": ("#9ad84a", "#5c9a2a"), "frozen": ("#b8def5", "#6a9fc4")}
+
+
+def gas_svg(base, shade):
+    return svg(100, 100, ('<path d="M18 70 C6 64 9 44 27 44 C27 26 48 20 57 32 C69 20 90 32 81 50 C93 56 87 74 72 74 Z" '
+                          'fill="%s" stroke="#2a1b12" stroke-width="4" stroke-linejoin="round"/>\n'
+                          '<circle cx="40" cy="52" r="7" fill="%s"/><circle cx="62" cy="58" r="5" fill="%s"/>') % (base, shade, shade))
 
 
 def icon(name):
@@ -476,13 +494,16 @@ def editor_scene():
         button("Next", (-140, -80), (220, 110), "Editor/next", [], sprite="button_go.svg", amin=(1, 1), amax=(1, 1), size_text=38),
     ], oid=None)
     # The step buttons listen on the Next button component: give it the id the bar refers to.
+    bottom["id"] = BOTTOM_BAR_ID
     next_node = bottom["children"][-1]
     next_node["components"][2]["id"] = nxt
     gen_node = bottom["children"][-2]
     gen_node["components"][2]["id"] = gen
     gen_node["id"] = nid()
 
-    door_panel = settings_panel("DoorSettings", "DoorSettingsUI", "Editor/pinLength", links, door_ui, door_sl)
+    # A pin's bar size moves in tenths (Plus and Minus step 0.1) over the sizes the levels use.
+    door_panel = settings_panel("DoorSettings", "DoorSettingsUI", "Editor/pinLength", links, door_ui, door_sl,
+                                bounds=(0.3, 3.0, False))
     emit_panel = settings_panel("EmitterSettings", "EmitterSettingsUI", "Editor/amount", links, emit_ui, emit_sl)
     other_panel = settings_panel("OtherSettings", "BaseSettingsUI", None, links, other_ui, steps=False)
     settings = node("Settings", [rect(*FULL), {"type": "LinkSettingsUI", "id": links, "doorSettingsUI": {"ref": door_ui},
@@ -528,20 +549,23 @@ def editor_scene():
                    sprite="button_neutral.svg"),
             button("Exit", (0, -200), (520, 120), "Editor/exit", [click(top, "CloseEditor", "NewUITop")], sprite="button_danger.svg")])],
         active=False, oid=menu)
+    # Opening a level hides the list (the opener sits on it) and shows the bottom bar again.
     local = level_list("ChoiceLocalLevel", (0, 0), (960, 1400), choice=choice, active=False, oid=c_list,
-                       close_calls=[click(menu + 100000, "BackToCreate", "MainMenuUI")])
+                       close_calls=[click(menu + 100000, "BackToCreate", "MainMenuUI")],
+                       opener={"type": "ChoiceLocalLevelUI", "id": choice, "MainScrollView": {"ref": BOTTOM_BAR_ID},
+                               "newUiTop": {"ref": top}})
     dialogs = canvas("DialogCanvas", 20, [], [name_dialog, local, menu_panel, sure_dialog])
 
     world = [
         camera("#22262C"),
         carrier(),
         {"name": "EditorHelperTools", "components": [
-            {"type": "ChoiceLocalLevelUI", "id": choice, "MainScrollView": {"ref": c_list}, "newUiTop": {"ref": top}},
             {"type": "SaveLevel", "id": save, "ChoiceLevelName": {"ref": c_name}},
             {"type": "SwipeManager"},
             {"type": "MoveRotateEditor", "id": mover},
             {"type": "GreedScene", "id": greed, "pathPoint": "Editor/PathPoint"}]},
-        {"name": "LevelBuilderEditor", "template": "Editor/LevelBuilderEditor"},
+        {"name": "LevelBuilderEditor", "template": "Editor/LevelBuilderEditor",
+         "fields": [{"type": "LoadLevelEditor", "links": {"ref": links}, "newUiTop": {"ref": top}}]},
         {"name": "DrawLine", "id": draw, "active": False, "components": [
             {"type": "LineRenderer", "startWidth": 0.08, "endWidth": 0.08, "startColor": "#C8C8C8", "endColor": "#C8C8C8",
              "sortingOrder": 50},
@@ -581,12 +605,37 @@ def editor_empty():
     rating_panel["children"][-1]["active"] = False
     level = {"name": "Level", "components": [
         {"type": "EventsController"}, {"type": "LevelsController"}, {"type": "GameplayController"},
-        dict({"type": "WinLooseCondition", "winDelay": 2.0}, **CONDITIONS), {"type": "ActionsController"}, {"type": "CoinsController"}]}
+        dict({"type": "WinLooseCondition", "winDelay": 2.0}, **CONDITIONS), {"type": "ActionsController"}, {"type": "CoinsController"},
+        {"type": "PlayTestStart"}]}
     cam = {"name": "Main Camera", "template": "Templates/CameraRig",
            "fields": [{"type": "CameraController", "limitCemera": True, "worldHeigh": 5, "orthSize": 5, "screenSize": [540, 960]}]}
     objects = [cam, carrier(), level, {"name": "LevelBuilder", "template": "Editor/LevelBuilder"},
-               {"name": "GameCanvas", "template": "UI/GameCanvas"}, panels]
+               {"name": "GameCanvas", "template": "UI/GameCanvas",
+                "fields": [{"type": "UI_GameCanvas", "lightTunnel": {"ref": LIGHT_TUNNEL_ID}}]},
+               light_tunnel(), panels]
     return {"name": "EditorEmpty", "objects": objects}
+
+LIGHT_TUNNEL_ID = 7300
+BOTTOM_BAR_ID = 7400
+
+
+def light_tunnel():
+    """The result screen's light tunnel (as the levels carry it): a win raises the play-test's win
+    notice through it."""
+    def beam(name, rid, size, color=None, art="art/ui/light_tunnel.svg"):
+        img = {"type": "Image", "sprite": art, "raycastTarget": False}
+        if color:
+            img["color"] = color
+        return {"name": name, "layer": "UI", "components": [
+            {"type": "RectTransform", "id": rid, "sizeDelta": size, "anchoredPosition": [0, 4000]}, img]}
+    return {"name": "LightTunnel", "layer": "UI", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 9},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "LightTunnelActivator", "id": LIGHT_TUNNEL_ID, "winTunnel": {"ref": 7301}, "looseTunnel": {"ref": 7302},
+         "bigBubble": {"ref": 7303}, "tunnelOffsetWin": [0, 0], "tunnelOffset": [0, 0], "bubbleOffset": [0, 640],
+         "tunnelOffsetGhost": [0, 160], "bubbleOffsetGhost": [0, 700]}], "children": [
+        beam("WinTunnel", 7301, [760, 1900], "#FFFFFF"), beam("LooseTunnel", 7302, [760, 1900], "#C9D6E6"),
+        beam("BigBubble", 7303, [300, 300], art="art/ui/ghost_bubble.svg")]}
 
 # ---------------------------------------------------------------- templates
 
@@ -641,13 +690,38 @@ def stars():
 def placed_variants():
     for name, tmpl, kind in PALETTE:
         write_json("resources/Editor/Placed/%s.json" % name,
-                   {"root": {"name": name, "template": tmpl, "components": [{"type": kind}]}})
+                   {"root": {"name": name, "template": tmpl, "components": [{"type": kind}] + PLACED_EXTRA.get(name, [])}})
+
+
+def enemy_rat():
+    """The rats' enemy: a fighting `Enemy` whose look is the rat's skeleton (none ships)."""
+    enemy = json.load(open(os.path.join(ROOT, "resources/Templates/Enemy.json")))
+    rat = json.load(open(os.path.join(ROOT, "resources/Templates/Rat.json")))
+    root = enemy["root"]
+    root["name"] = "EnemyRat"
+    visual = next(c for c in root["children"] if c["name"] == "Visual")
+    rat_visual = next(c for c in rat["root"]["children"] if c["name"] == "Visual")
+    anim = "Animations/Rat/"
+    if "scale" in rat_visual:
+        visual["scale"] = rat_visual["scale"]
+    else:
+        visual.pop("scale", None)  # the rat's skeleton is drawn at its own size
+    for comp in visual["components"]:
+        if comp["type"] == "SkeletonAnimation":
+            comp["skeletonData"] = "Skeletons/Rat"
+        elif comp["type"] == "CreatureSkeletonAnimator":
+            for key in ("idle", "run", "fall", "grounded", "weaponOn", "attack", "weaponOff", "die", "happy"):
+                comp[key] = anim + {"run": "run", "die": "die", "attack": "hit"}.get(key, "idle")
+            comp["flipDirrection"] = next(c for c in rat_visual["components"]
+                                          if c["type"] == "CreatureSkeletonAnimator").get("flipDirrection", 1)
+    write_json("resources/Editor/EnemyRat.json", enemy)
 
 
 def builder_variants():
     base = json.load(open(os.path.join(ROOT, "resources/Editor/LevelBuilder.json")))
     comp = base["root"]["components"][0]
-    comp.update(backgroundSummer="Editor/BackgroundSummer", backgroundWinter="Editor/BackgroundWinter")
+    comp.update(backgroundSummer="Editor/BackgroundSummer", backgroundWinter="Editor/BackgroundWinter",
+                mixingTemplate="Templates/Liquid Rig", greenGaz="Templates/Acid Gas Cloud", enemyRat="Editor/EnemyRat")
     write_json("resources/Editor/LevelBuilder.json", base)
     ed = dict(comp, type="LoadLevelEditor", isEditor=True, backgroundSummer="Editor/BackgroundSummer",
               backgroundWinter="Editor/BackgroundWinter")
@@ -682,6 +756,7 @@ def main():
     backdrop("BackgroundSummer", "backdrop_summer.svg")
     backdrop("BackgroundWinter", "backdrop_winter.svg")
     stars()
+    enemy_rat()
     placed_variants()
     builder_variants()
     level_data()

@@ -46,6 +46,17 @@ protected:
         return n;
     }
 
+    // Each fragment found on a line after the previous one's; the first missing one, or empty.
+    static std::string MissingInOrder(const std::vector<std::string>& log, const std::vector<std::string>& fragments) {
+        size_t at = 0;
+        for (const std::string& f : fragments) {
+            while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
+            if (at == log.size()) return f;
+            ++at;
+        }
+        return {};
+    }
+
     std::string dir_;
 
 private:

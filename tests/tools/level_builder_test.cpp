@@ -7,7 +7,9 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/world.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "liquids/EmitFromTemplate.h"
+#include "mechanics/EnvironmentDoor.h"
 #include "mechanics/EnvironmentDoor1.h"
 #include "tools/editor/BaseSettings.h"
 #include "tools/editor/CastleTrigger.h"
@@ -212,6 +214,31 @@ TEST_F(LevelBuilderTest, LevelFileInAShellPlacesTheObjectsAtCreation) {
     EXPECT_EQ(World::FindObjectsOfType<EmitFromTemplateLava>().size(), 1u);
     EXPECT_TRUE(World::FindObjectsOfType<EnvironmentDoor1>().empty()) << "the shell keeps its own entrance";
     EXPECT_EQ(Named("Summer") + Named("Tower2"), 0u) << "and its backdrop and castle";
+}
+
+// A pin lays its bar out from its size when it is made: the builder sets the file's size first, so a
+// pin of the file stands at that size (not at the template's) in play, in a shell and in the editor.
+TEST_F(LevelBuilderTest, APinIsMadeAtTheFilesBarSize) {
+    WriteContent("resources/T/Pin.json", Tmpl("Pin", R"([{"type": "EnvironmentDoor", "barSize": 1, "barCollider": {"ref": 2},
+        "barSprite": {"ref": 3}}])", R"([{"name": "Bar", "components": [{"type": "BoxCollider2D", "id": 2},
+        {"type": "SpriteRenderer", "id": 3, "drawMode": 1}]}])"));
+    EditorLevelData d = Level();
+    d.simplyDoorVector2s = {{0, 0}};
+    d.simplyDoorQuaternions = {engine::Quat::Identity()};
+    d.simplyDoorSize = {2.2f};
+    std::string why;
+    ASSERT_TRUE(LevelStore::Save(folder, d, why)) << why;
+    LoadLevel::levelFile = In("Cave.json");
+    LoadLevel* b = Builder<LoadLevel>(false);
+    b->simplyDoor = {"T/Pin"};
+    b->gameObject()->SetActive(true);
+    auto* pin = World::FindObjectOfType<EnvironmentDoor>();
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->barSize, 2.2f);
+    EXPECT_TRUE(pin->runtimeUpdate);
+    GameObject* bar = pin->transform().Find("Bar")->gameObject();
+    EXPECT_FLOAT_EQ(bar->transform().localPosition().x, 1.1f) << "the bar laid out at 2.2, not at the template's 1";
+    EXPECT_FLOAT_EQ(bar->GetComponent<engine::SpriteRenderer>()->size.x, 2.2f);
 }
 
 }  // namespace

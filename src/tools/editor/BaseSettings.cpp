@@ -111,7 +111,11 @@ void DoorSettings::CallSettings() {
 void DoorSettings::SliderValueChanged(float value) {
     LinkSettingsUI* links = mainSettings.get();
     if (!links || links->activeObject.get() != this) return;
-    if (EnvironmentDoor* d = door.get()) d->barSize = value;
+    if (EnvironmentDoor* d = door.get()) {
+        d->barSize = value;
+        // A pin lays out its bar from its size when it is made: a pin being edited follows at once.
+        if (d->runtimeUpdate) d->ApplyLayout(true);
+    }
 }
 
 void DoorSettings::OffSettings() {

@@ -10,12 +10,17 @@
 #include "engine/random.h"
 #include "engine/widgets/toggle_group.h"
 #include "mechanics/BackgroundMover.h"
+#include "core/flow/EventsController.h"
+#include "core/flow/GameplayController.h"
+#include "core/flow/LevelsManager.h"
 #include "mechanics/LightTunnelActivator.h"
 #include "tools/editor/BaseSettings.h"
 #include "tools/editor/EditorHelper.h"
 #include "tools/editor/EditorScreens.h"
 #include "tools/editor/SaveLevel.h"
 #include "tools/editor/SettingsPanels.h"
+#include "ui/hud/UI_GameCanvas.h"
+#include "ui/panels/UI_Panel.h"
 
 namespace tools::editor {
 
@@ -30,6 +35,7 @@ LF_REGISTER_COMPONENT(ChangeStateTopUI)
 LF_REGISTER_COMPONENT(LoadEditorControler)
 LF_REGISTER_COMPONENT(LoadEditorMenu)
 LF_REGISTER_COMPONENT(MainUIHelper)
+LF_REGISTER_COMPONENT(PlayTestStart)
 LF_REGISTER_METHOD(ChoiceBackgroundUI, Next)
 LF_REGISTER_METHOD(ChoiceBackgroundUI, Previous)
 LF_REGISTER_METHOD(ChoiceForegroundUI, Next)
@@ -248,13 +254,20 @@ void UnhideButton::SpecialUnhide() {
 void MainMenuUI::Serialize(Archive& ar) { ar("choiceLocalLevel", choiceLocalLevel); }
 
 void MainMenuUI::BackToCreatingRoom() {
-    for (BaseSettings* s : World::FindObjectsOfType<BaseSettings>()) s->gameObject()->SetActive(false);
+    for (BaseSettings* s : World::FindObjectsOfType<BaseSettings>()) {
+        hiddenForList.emplace_back(s->gameObject());
+        s->gameObject()->SetActive(false);
+    }
     Show(choiceLocalLevel, true);
     gameObject()->SetActive(false);
 }
 
 void MainMenuUI::BackToCreate() {
     MainEditorUI::ShowHidden();
+    Show(choiceLocalLevel, false);
+    for (const Ref<GameObject>& hidden : hiddenForList)
+        if (GameObject* go = hidden.get()) go->SetActive(true);
+    hiddenForList.clear();
     if (auto* links = World::FindObjectOfType<LinkSettingsUI>())
         for (Transform* child : links->transform().children()) child->gameObject()->SetActive(false);
     gameObject()->SetActive(false);
@@ -313,6 +326,16 @@ void MainUIHelper::Start() {
     helper = Ref<EditorHelper>(EditorHelper::Find());
     EditorHelper* carrier = helper.get();
     if (SceneManager::GetActiveScene().name != "EditorEmpty" || !carrier) return;
+    // The result screen is the HUD's: its win panel, mask and banner, where the scene names none.
+    if (UI_GameCanvas* hud = World::FindObjectOfType<UI_GameCanvas>()) {
+        auto take = [hud](Ref<GameObject>& field, const char* path) {
+            if (field) return;
+            if (Transform* t = hud->transform().Find(path)) field = Ref<GameObject>(t->gameObject());
+        };
+        take(winPanel, "Panels/WinPanel");
+        take(winMask, "Panels/WinPanel/Content/Backdrop");
+        take(winBanner, "Panels/WinPanel/Content/Body/Header");
+    }
     const auto v = carrier->variant;
     if (v == EditorHelper::VariantLoad::editorLoad || v == EditorHelper::VariantLoad::menuLoad) {
         LightTunnelActivator::OnCalledWinPanel.Add(this, &MainUIHelper::ControllWinPanel);
@@ -354,6 +377,36 @@ void MainUIHelper::OnDestroy() {
     if (Button* b = buttonBackToEditor.get()) b->onClick.RemoveAllListeners();
     if (listening_) LightTunnelActivator::OnCalledWinPanel.Remove(this, &MainUIHelper::ControllWinPanel);
     listening_ = false;
+}
+
+// ---------------------------------------------------------------- the play-test's start
+
+void PlayTestStart::Start() {
+    // A catalogued level's HUD starts the game itself.
+    if (LevelsManager::CurLevelIsGameplay()) return;
+    UI_GameCanvas* canvas = World::FindObjectOfType<UI_GameCanvas>();
+    GameObject* start = canvas ? canvas->StartPanel.get() : nullptr;
+    UI_Panel* panel = start ? start->GetComponent<UI_Panel>() : nullptr;
+    auto begin = [ref = Ref<PlayTestStart>(this)] {
+        PlayTestStart* self = ref.get();
+        if (!self || self->started_) return;
+        self->started_ = true;
+        // A level played from the menu starts at once and may be over before the panel closes.
+        if (auto* gc = World::FindObjectOfType<GameplayController>();
+            gc && gc->gameplayState == GameplayController::EGameplayState::GameOver)
+            return;
+        Log::Info("Play-test starts");
+        EventsController::OnGameStart.Invoke();
+    };
+    if (!panel || !start->activeInHierarchy()) {
+        begin();  // no goal panel to wait for
+        return;
+    }
+    std::function<void()> before = std::move(panel->onHideAction);
+    panel->onHideAction = [before = std::move(before), begin] {
+        if (before) before();
+        begin();
+    };
 }
 
 }  // namespace tools::editor

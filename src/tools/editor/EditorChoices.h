@@ -91,8 +91,13 @@ public:
 class MainMenuUI : public engine::Component {
 public:
     engine::Ref<engine::GameObject> choiceLocalLevel;
+    // The placed objects the level list hid; back to building shows them again, and opening a level
+    // from the list forgets them (they stay hidden, out of the level).
+    static inline std::vector<engine::Ref<engine::GameObject>> hiddenForList;
     void Serialize(engine::Archive& ar) override;
     void BackToCreatingRoom();
+    // Also closes the level list and shows again what it hid: a placed object left hidden would be
+    // left out of the saved level.
     void BackToCreate();
     void ExitEditor();
 };
@@ -135,6 +140,16 @@ public:
 
 private:
     bool listening_ = false;
+};
+
+// The play-test is no catalogued level, so its HUD does not start the game: the game starts (the
+// level's game-start event, once) when the HUD's goal panel has closed.
+class PlayTestStart : public engine::Component {
+public:
+    void Start() override;
+
+private:
+    bool started_ = false;
 };
 
 }  // namespace tools::editor

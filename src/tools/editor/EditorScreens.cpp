@@ -1,5 +1,7 @@
 #include "tools/editor/EditorScreens.h"
 
+#include "tools/editor/EditorChoices.h"
+
 #include "engine/kernel/archive.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/world.h"
@@ -39,6 +41,7 @@ void MainEditorUI::ResetShared() {
     backgroundVariant = 0;
     activeUiList.clear();
     hasActiveUiList = false;
+    MainMenuUI::hiddenForList.clear();
     NewUITop::state = NewUITop::StateUI::CastleBackGround;
     SwipeManager::swipeDirection = SwipeManager::Swipe::None;
 }
@@ -56,6 +59,7 @@ void ChoiceLocalLevelUI::Start() {
 }
 
 void ChoiceLocalLevelUI::ClickButton(const EditorLevelData& level) {
+    MainMenuUI::hiddenForList.clear();
     if (LoadLevelEditor* builder = World::FindObjectOfType<LoadLevelEditor>(true)) builder->LoadLevelInEditor(level);
     gameObject()->SetActive(false);
     if (GameObject* view = MainScrollView.get()) view->SetActive(true);

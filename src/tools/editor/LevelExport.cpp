@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-enum class Kind { None, SimplyDoor, ReturnableDoor, Lava, Water, Acid, Oil, FrozenGaz, Coins, Chest, Knight, Deathball, Cargo, Enemy, EnemyRat, PathPoint };
+enum class Kind { None, SimplyDoor, ReturnableDoor, Lava, Water, Acid, Oil, GreenGaz, FrozenGaz, Coins, Chest, Knight, Deathball, Cargo, Enemy, EnemyRat, PathPoint };
 
 bool IsEmitter(Kind k) { return k == Kind::Lava || k == Kind::Water || k == Kind::Acid || k == Kind::Oil; }
 bool IsPin(Kind k) { return k == Kind::SimplyDoor || k == Kind::ReturnableDoor; }
@@ -40,9 +40,9 @@ Kind KindOf(const Json& node, const LevelTable& t) {
     const std::pair<const std::string*, Kind> table[] = {
         {&t.simplyDoor, Kind::SimplyDoor}, {&t.returnableDoor, Kind::ReturnableDoor}, {&t.lavaEmitter, Kind::Lava},
         {&t.waterEmitter, Kind::Water},    {&t.acidEmitter, Kind::Acid},             {&t.oilEmitter, Kind::Oil},
-        {&t.frozenGaz, Kind::FrozenGaz},   {&t.coins, Kind::Coins},                  {&t.chest, Kind::Chest},
-        {&t.knigtDoor, Kind::Knight},      {&t.deathball, Kind::Deathball},          {&t.cargo, Kind::Cargo},
-        {&t.enemy, Kind::Enemy},           {&t.enemyRat, Kind::EnemyRat},
+        {&t.greenGaz, Kind::GreenGaz},     {&t.frozenGaz, Kind::FrozenGaz},          {&t.coins, Kind::Coins},
+        {&t.chest, Kind::Chest},           {&t.knigtDoor, Kind::Knight},             {&t.deathball, Kind::Deathball},
+        {&t.cargo, Kind::Cargo},           {&t.enemy, Kind::Enemy},                  {&t.enemyRat, Kind::EnemyRat},
     };
     for (auto& [path, kind] : table)
         if (!path->empty() && *path == p) return kind;
@@ -283,6 +283,7 @@ bool ExportLevel(const Json& scene, const std::string& sceneName, const LevelTab
                 caps.push_back(cap);
                 break;
             }
+            case Kind::GreenGaz: d.greenGazVector2s.push_back(p); break;
             case Kind::FrozenGaz: d.frozenGazVector2s.push_back(p); break;
             case Kind::Coins:
                 d.coinsVector2s.push_back(p);

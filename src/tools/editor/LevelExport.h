@@ -26,6 +26,7 @@ struct LevelTable {
     std::string waterEmitter = "Templates/Placeholder Water";
     std::string acidEmitter = "Templates/Placeholder Acid";
     std::string oilEmitter = "Templates/Placeholder Oil";
+    std::string greenGaz = "Templates/Acid Gas Cloud";
     std::string frozenGaz = "Templates/Frozen Gas Cloud";
     std::string coins = "Templates/Coins";
     std::string chest = "Templates/Chest";
@@ -33,7 +34,7 @@ struct LevelTable {
     std::string deathball = "Templates/DeathBall";
     std::string cargo = "Templates/Cargo";
     std::string enemy = "Templates/Enemy";
-    std::string enemyRat = "Templates/Rat";
+    std::string enemyRat = "Editor/EnemyRat";  // a fighting enemy on the rats' skeleton
     std::string builder = "Editor/LevelBuilder";  // the shell's first object
 };
 

@@ -109,14 +109,25 @@ bool LoadLevel::LoadData() {
     return LevelStore::ReadFile(path, levelData);
 }
 
-GameObject* LoadLevel::Place(const TemplateRef& t, const char* what, Vec2 p, Quat q, Transform* parent) {
+GameObject* LoadLevel::Place(const TemplateRef& t, const char* what, Vec2 p, Quat q, Transform* parent, bool active) {
     if (t.empty() || !Resources::Exists(t.path)) {
         if (missingLogged_.insert(what).second)
             Log::Error(std::string("LoadLevel: no ") + what + " template" + (t.empty() ? "" : " (" + t.path + ")") +
                        "; its objects are not placed");
         return nullptr;
     }
-    return Instantiate(t, {p.x, p.y, 0}, q, parent);
+    return Instantiate(t, {p.x, p.y, 0}, q, parent, active);
+}
+
+GameObject* LoadLevel::PlacePin(bool returnable, Vec2 p, Quat q, float size) {
+    GameObject* go = Place(returnable ? returnableDoor : simplyDoor, returnable ? "returnableDoor" : "simplyDoor", p, q, nullptr, false);
+    if (!go) return nullptr;
+    if (auto* pin = go->GetComponent<EnvironmentDoor>()) {
+        pin->barSize = size;
+        if (!returnable) pin->runtimeUpdate = true;
+    }
+    go->SetActive(true);
+    return go;
 }
 
 void LoadLevel::OpenSettings(GameObject* go) {
@@ -180,19 +191,14 @@ void LoadLevel::CreateDoors() {
     const auto& d = levelData;
     size_t n = InStep("simplyDoor", d.simplyDoorVector2s.size(), {d.simplyDoorQuaternions.size(), d.simplyDoorSize.size()});
     for (size_t i = 0; i < n; ++i) {
-        GameObject* go = Place(simplyDoor, "simplyDoor", d.simplyDoorVector2s[i], d.simplyDoorQuaternions[i]);
+        GameObject* go = PlacePin(false, d.simplyDoorVector2s[i], d.simplyDoorQuaternions[i], d.simplyDoorSize[i]);
         if (!go) break;
-        if (auto* pin = go->GetComponent<EnvironmentDoor>()) {
-            pin->barSize = d.simplyDoorSize[i];
-            pin->runtimeUpdate = true;
-        }
         OpenSettings(go);
     }
     n = InStep("returnableDoor", d.returnableDoorVector2s.size(), {d.returnableDoorQuaternions.size(), d.returnableDoorSize.size()});
     for (size_t i = 0; i < n; ++i) {
-        GameObject* go = Place(returnableDoor, "returnableDoor", d.returnableDoorVector2s[i], d.returnableDoorQuaternions[i]);
+        GameObject* go = PlacePin(true, d.returnableDoorVector2s[i], d.returnableDoorQuaternions[i], d.returnableDoorSize[i]);
         if (!go) break;
-        if (auto* pin = go->GetComponent<EnvironmentDoor>()) pin->barSize = d.returnableDoorSize[i];
         OpenSettings(go);
     }
 }

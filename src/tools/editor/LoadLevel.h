@@ -72,7 +72,11 @@ public:
 protected:
     // A copy of a template at (p, 0); null (the template's absence logged once) without one.
     engine::GameObject* Place(const engine::TemplateRef& t, const char* what, engine::Vec2 p,
-                              engine::Quat q = engine::Quat::Identity(), engine::Transform* parent = nullptr);
+                              engine::Quat q = engine::Quat::Identity(), engine::Transform* parent = nullptr,
+                              bool active = true);
+    // A pin of either kind with its bar size (and, not returnable, `runtimeUpdate`) set before it is
+    // made, since a pin lays out its bar from its size at creation.
+    engine::GameObject* PlacePin(bool returnable, engine::Vec2 p, engine::Quat q, float size);
     void OpenSettings(engine::GameObject* go);
     void OnEditorObject(engine::GameObject* go, bool backdrop);
 

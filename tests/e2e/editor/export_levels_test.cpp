@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -50,17 +49,6 @@ TEST_F(ExportLevelsTest, NeedsDevAndWritesEveryLevelFile) {
 
 namespace {
 
-// Each fragment found after the previous one; the first missing one, or empty.
-std::string MissingInOrder(const std::vector<std::string>& log, const std::vector<std::string>& fragments) {
-    size_t at = 0;
-    for (const std::string& f : fragments) {
-        while (at < log.size() && log[at].find(f) == std::string::npos) ++at;
-        if (at == log.size()) return f;
-        ++at;
-    }
-    return {};
-}
-
 class LevelFileRoundTrip : public RunFolderTest {
 protected:
     LevelFileRoundTrip() : RunFolderTest("lornfield-levelfile") {}
@@ -77,14 +65,10 @@ TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
                            "/Level_001.json >/dev/null 2>&1").c_str()),
               0)
         << "a developer tool";
-    // Built from their files, these levels' bodies are made in another order than the scene's, and
-    // their physics part from the recorded play (a creature is crushed a step sooner or later): their
-    // scripts do not win yet.
-    const std::set<std::string> kPlaysApart = {"Level_005", "Level_007", "Level_008", "Level_011"};
     int won = 0;
     for (const level_table::Row& row : level_table::Rows()) {
         const std::string file = levels + "/" + row.scene + ".json";
-        if (!std::filesystem::exists(file) || kPlaysApart.count(row.scene)) continue;
+        if (!std::filesystem::exists(file)) continue;
         const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + row.scene + "_win.txt";
         std::filesystem::create_directories(dir_ + "/data-" + row.scene);
         const auto log = RunLogged("--dev --scene " + row.scene + " --level-file " + file + " --input " + script +
@@ -98,7 +82,7 @@ TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
         EXPECT_EQ(Count(log, "Hero DIE!"), 0) << row.scene;
         ++won;
     }
-    EXPECT_GE(won, 19) << "every other level of the table";
+    EXPECT_GE(won, 23) << "every level of the table with a knight door";
 }
 
 }  // namespace
