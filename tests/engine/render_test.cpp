@@ -68,6 +68,12 @@ protected:
         }
         return path;
     }
+    // A 40 x 20 SVG: red on the left half, green on the right.
+    std::string WriteHalvesSvg(const std::string& name) const {
+        return WriteTemp(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+                               "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
+                               "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    }
 
     // A 2 x 1 image: red on the left, blue on the right. Returns its path.
     std::string TwoColourPng() const {
@@ -559,11 +565,7 @@ TEST_F(RenderTest, MeshesDrawTexturedAndPlainTrianglesInBothBackEnds) {
 
 // An SVG is rasterised at the size it takes on screen: one texture per size, kept while drawn.
 TEST_F(RenderTest, SvgImagesDrawCrispAtTheirScreenSize) {
-    // 40 x 20: red on the left half, green on the right.
-    std::string path = WriteTemp("half.svg",
-                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
-                                 "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"
-                                 "<rect x=\"20\" y=\"0\" width=\"20\" height=\"20\" fill=\"#00ff00\"/></svg>");
+    std::string path = WriteHalvesSvg("half.svg");
     ImageRef image = R().LoadImage(path);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->isVector());
@@ -606,6 +608,25 @@ TEST_F(RenderTest, SvgImagesDrawCrispAtTheirScreenSize) {
     R().Submit(big);
     EndFrameAndRead();
     EXPECT_TRUE(Near(At(268, 700), Color::Red(), 4));
+}
+
+// A sized SVG is not rasterised at load; its small natural-size pixels are made when first asked
+// for, here by a save before the image was ever drawn, and drawing it afterwards still works.
+TEST_F(RenderTest, ASizedSvgSavedBeforeItIsDrawnHasItsSmallPixels) {
+    std::string path = WriteHalvesSvg("halves.svg");
+    ImageRef image = R().LoadImage(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->rasterWidths().empty());
+    ASSERT_TRUE(R().SaveImagePng(image, Temp("halves.png")));
+    ImageRef saved = R().LoadImage(Temp("halves.png"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->width, ImageData::kRasterStep);
+    EXPECT_EQ(saved->height, ImageData::kRasterStep / 2);
+
+    R().Submit(ScreenImage(image, {270, 700}, {400, 200}));
+    EndFrameAndRead();
+    EXPECT_TRUE(Near(At(268, 700), Color::Red(), 4));
+    EXPECT_TRUE(Near(At(272, 700), Color::Green(), 4));
 }
 
 // A lift (a material's "_Black") raises the image's pixels towards its colour where the image is,

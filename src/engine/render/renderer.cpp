@@ -617,7 +617,8 @@ ImageData::Raster* Renderer::RasterFor(const ImageRef& image, Vec2 pixelSize) {
     if (rw) SDL_RWclose(rw);
     if (!raster) {
         Log::Error("Cannot rasterise image " + image->path + ": " + IMG_GetError());
-        image->svg_.clear();  // drawn from the pixels made when it was loaded from now on
+        SvgPixels(*image);
+        image->svg_.clear();  // drawn from its natural-size pixels from now on
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, raster);
@@ -788,7 +789,7 @@ bool Renderer::SavePng(const std::string& path, int scale) {
 }
 
 bool Renderer::SaveImagePng(const ImageRef& image, const std::string& path) {
-    if (!image || !image->surface_) {
+    if (!image || !SvgPixels(*image)) {
         Log::Error("Cannot save " + path + ": the image has no pixels");
         return false;
     }
@@ -954,7 +955,35 @@ bool SvgViewBoxSize(const std::string& svg, double& w, double& h) {
     double x = 0, y = 0;
     return std::sscanf(svg.c_str() + p + 9, "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &x, &y, &w, &h) == 4;
 }
+
+// The SVG text rasterised at a width (0: its own size); null with SDL's error set when it makes no
+// image.
+SDL_Surface* RasteriseSvg(const std::string& svg, int width) {
+    SDL_Surface* raster = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+        raster = IMG_LoadSizedSVG_RW(rw, width, 0);
+        SDL_RWclose(rw);
+    }
+    if (raster && (raster->w <= 0 || raster->h <= 0)) {
+        SDL_FreeSurface(raster);
+        raster = nullptr;
+        SDL_SetError("the SVG has no size");
+    }
+    return raster;
+}
 }  // namespace
+
+// A sized SVG's natural-size pixels, a raster a few pixels wide, made the first time a fallback or a
+// save asks for them.
+SDL_Surface* Renderer::SvgPixels(ImageData& image) {
+    if (image.surface_ || image.svg_.empty()) return image.surface_;
+    StartImageLib();
+    SDL_Surface* raster = RasteriseSvg(image.svg_, ImageData::kRasterStep);
+    if (!raster) return nullptr;
+    image.surface_ = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raster);
+    return image.surface_;
+}
 
 ImageRef Renderer::LoadImage(const std::string& path) {
     // A failure is remembered too, so a broken file is logged once and its users draw shapes.
@@ -971,9 +1000,10 @@ ImageRef Renderer::LoadImage(const std::string& path) {
             images_[path] = nullptr;
             return nullptr;
         }
-        // Parsed once: a check that the file is an image at all, and its own size. Where the root
-        // element states the size, a raster a few pixels wide makes the check (a full-size one of a
-        // large panel takes many milliseconds); else one at its own size gives the size too.
+        // Where the root element states a plain size, that is all a load needs: the text is parsed
+        // when a size of it is first drawn, and the small natural-size pixels the fallbacks use are
+        // made only if one asks (SvgPixels). Else a raster at its own size checks that the file is an
+        // image at all and gives the size.
         sized = SvgNaturalSize(svg, naturalW, naturalH);
         double boxW = 0, boxH = 0;
         const int limit = kMaxImageSide;
@@ -987,15 +1017,16 @@ ImageRef Renderer::LoadImage(const std::string& path) {
             images_[path] = nullptr;
             return nullptr;
         }
-        if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            loaded = IMG_LoadSizedSVG_RW(rw, sized ? ImageData::kRasterStep : 0, 0);
-            SDL_RWclose(rw);
+        if (sized) {
+            auto image = std::make_shared<ImageData>();
+            image->width = naturalW;
+            image->height = naturalH;
+            image->path = path;
+            image->svg_ = std::move(svg);
+            images_[path] = image;
+            return image;
         }
-        if (loaded && (loaded->w <= 0 || loaded->h <= 0)) {
-            SDL_FreeSurface(loaded);
-            loaded = nullptr;
-            SDL_SetError("the SVG has no size");
-        }
+        loaded = RasteriseSvg(svg, 0);
     } else {
         loaded = IMG_Load(path.c_str());
     }

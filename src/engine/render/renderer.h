@@ -219,6 +219,7 @@ private:
     SDL_Texture* TextureFor(const ImageRef& image, Vec2 pixelSize);
     // The SVG's raster for that size, made when missing; null when it cannot be made.
     ImageData::Raster* RasterFor(const ImageRef& image, Vec2 pixelSize);
+    SDL_Surface* SvgPixels(ImageData& image);
     // The white silhouette of the texture TextureFor gave last for this image and size.
     SDL_Texture* SilhouetteFor(const ImageRef& image, Vec2 pixelSize);
     Vec2 ToPixels(DrawSpace space, Vec2 p) const;  // to SDL render coordinates (top-left origin)
