@@ -9,7 +9,9 @@
 #include "engine/widgets/selectable.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleController.h"
+#include "meta/castle/CastleMovementManager.h"
 #include "meta/castle/CastleUpgradeController.h"
+#include "meta/castle/DailyTreasureChest.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/UISentences.h"
@@ -24,6 +26,10 @@ LF_REGISTER_METHOD(UI_FrogCastleTutor, FrogHallPanel_Hided)
 LF_REGISTER_COMPONENT(UI_PrincessCastleTutor)
 LF_REGISTER_METHOD(UI_PrincessCastleTutor, EnableCoinButton)
 LF_REGISTER_COMPONENT(UI_Princess2CastleTutor)
+LF_REGISTER_COMPONENT(UI_KnightChestCastleTutor)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, Activate_UpgradeFocusPanel_2)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, Activate_UpgradeFocusPanel_3)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, ForciblyShowArrow)
 
 using TYPE = TutorController::TYPE;
 using STATE = TutorController::STATE;
@@ -103,16 +109,29 @@ void UI_FrogCastleTutor::Start() {
     CoinButtonTakesTouches(all.front(), false);
     PrincessesDataController::UnlockFrog();
     tutor->SetSTATE(TYPE::Frog, STATE::InProgress);
-    if (CastleController::Get()) {
-        for (Princess* p : Princesses())
-            if (p->princessType == Princess::EPrincessType::Frog) {
-                frog = p;
-                break;
-            }
+    if (CastleController* castle = CastleController::Get()) {
+        frog = FirstFrog();
+        if (!frog) {
+            // The frog has only just joined: it is placed in its hall now, so that there is a frog
+            // to point at and to collect from. The respawn gives every creature a new bubble, whose
+            // collect button the tutorial holds back again.
+            castle->InitPrincesses();
+            castle->InitPrincessesUIHolder();
+            if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
+            frog = FirstFrog();
+            all = Princesses();
+            if (!all.empty()) CoinButtonTakesTouches(all.front(), false);
+        }
         Focus(focusOnSceneObject, frog.get());
         TutorialCoins(frog.get());
     }
     Show(FrogSayPanel1);
+}
+
+Princess* UI_FrogCastleTutor::FirstFrog() {
+    for (Princess* p : Princesses())
+        if (p->princessType == Princess::EPrincessType::Frog) return p;
+    return nullptr;
 }
 
 void UI_FrogCastleTutor::RewardCompleted(Princess* p) {
@@ -209,3 +228,75 @@ void UI_Princess2CastleTutor::Start() {
     TutorController* tutor = Tutor();
     if (tutor && tutor->GetSTATE(TYPE::Sofi) == STATE::NeedShow && Princesses().size() > 2) tutor->SetSTATE(TYPE::Sofi, STATE::InProgress);
 }
+
+// ---------------------------------------------------------------- the knight and the chest
+void UI_KnightChestCastleTutor::Serialize(engine::Archive& ar) {
+    ar("KnightPanel1", KnightPanel1);
+    ar("UpgradeFocusPanel", UpgradeFocusPanel);
+    ar("UpgradeFocusPanel_2", UpgradeFocusPanel_2);
+    ar("UpgradeFocusPanel_3", UpgradeFocusPanel_3);
+    ar("ChestFocusPanel", ChestFocusPanel);
+    ar("PlayButtonArrow", PlayButtonArrow);
+}
+
+void UI_KnightChestCastleTutor::Awake() {
+    UI_Panel::Activate.Add(this, &UI_KnightChestCastleTutor::PanelOpened);
+    CastleUpgradeController::OnADChestBought.Add(this, &UI_KnightChestCastleTutor::ChestBought);
+    DailyTreasureChest::OnDailyChestClick.Add(this, &UI_KnightChestCastleTutor::ChestClick);
+    DailyTreasureChest::OnDailyChestClose.Add(this, &UI_KnightChestCastleTutor::ChestClose);
+}
+
+void UI_KnightChestCastleTutor::OnDestroy() {
+    UI_Panel::Activate.Remove(this, &UI_KnightChestCastleTutor::PanelOpened);
+    CastleUpgradeController::OnADChestBought.Remove(this, &UI_KnightChestCastleTutor::ChestBought);
+    DailyTreasureChest::OnDailyChestClick.Remove(this, &UI_KnightChestCastleTutor::ChestClick);
+    DailyTreasureChest::OnDailyChestClose.Remove(this, &UI_KnightChestCastleTutor::ChestClose);
+}
+
+void UI_KnightChestCastleTutor::Start() { StartCoroutine(FirstFrame()); }
+
+engine::Sequence UI_KnightChestCastleTutor::FirstFrame() {
+    co_await engine::WaitForEndOfFrame();
+    TutorController* tutor = Tutor();
+    if (!tutor || tutor->GetSTATE(TYPE::Knight) != STATE::NeedShow) co_return;
+    tutor->SetSTATE(TYPE::Knight, STATE::InProgress);
+    Show(KnightPanel1);
+}
+
+void UI_KnightChestCastleTutor::PanelOpened(std::string message) {
+    if (message == "KnightHallPanel") HideIfShowing(UpgradeFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_2() {
+    const GlobalConfigs* configs = GlobalConfigs::Get();
+    if (configs && configs->storeInfo.AdsIsOn()) Show(UpgradeFocusPanel_2);
+}
+
+void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_3() {
+    if (!ChestBoughted) Show(UpgradeFocusPanel_3);
+}
+
+void UI_KnightChestCastleTutor::ChestBought() {
+    ChestBoughted = true;
+    HideIfShowing(UpgradeFocusPanel_3);
+    StartCoroutine(FlashChestFocus());
+}
+
+// The chest's focus shows for 2 s of real time, also while the game's time is stopped.
+engine::Sequence UI_KnightChestCastleTutor::FlashChestFocus() {
+    Show(ChestFocusPanel);
+    co_await engine::WaitForSecondsRealtime(2.0f);
+    HideIfShowing(ChestFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::ChestClick() {
+    if (!ChestBoughted || ChestClicked) return;
+    ChestClicked = true;
+    HideIfShowing(ChestFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::ChestClose() {
+    if (ChestBoughted && ChestClicked) Show(PlayButtonArrow);
+}
+
+void UI_KnightChestCastleTutor::ForciblyShowArrow() { Show(PlayButtonArrow); }
