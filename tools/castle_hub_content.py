@@ -752,13 +752,15 @@ def add_tutor_content(objects):
     def fields(names):
         return {n: ref(ids[n] + 2) for n in names}
 
+    # Olivia's tutorial looks at the castle before the frog's can place a frog that has just joined:
+    # with both due, hers waits for a visit that finds two creatures in the castle.
     tutors = [
-        {"name": "FrogTutor", "components": [dict({"type": "UI_FrogCastleTutor", "id": frog}, **fields(
-            ["FrogSayPanel1", "FrogSayPanel_2", "UpgradeFocus3Panel", "UpgradeFocus4Panel", "ClosePanel", "FrogSayPanel_3", "FrogFocusPanel"]),
-            focusOnSceneObject=ref(ids["FrogFocusPanel"] + 3))]},
         {"name": "PrincessTutor", "components": [dict({"type": "UI_PrincessCastleTutor", "id": olivia}, **fields(
             ["PrincessPanel1", "DressFocusPanel", "PrincessPanel3", "PrincessFocusPanel"]), focusOnSceneObject=ref(ids["PrincessFocusPanel"] + 3))]},
         {"name": "Princess2Tutor", "components": [{"type": "UI_Princess2CastleTutor", "id": sofia}]},
+        {"name": "FrogTutor", "components": [dict({"type": "UI_FrogCastleTutor", "id": frog}, **fields(
+            ["FrogSayPanel1", "FrogSayPanel_2", "UpgradeFocus3Panel", "UpgradeFocus4Panel", "ClosePanel", "FrogSayPanel_3", "FrogFocusPanel"]),
+            focusOnSceneObject=ref(ids["FrogFocusPanel"] + 3))]},
         {"name": "KnightChestTutor", "components": [dict({"type": "UI_KnightChestCastleTutor", "id": knight}, **fields(
             ["KnightPanel1", "UpgradeFocusPanel", "UpgradeFocusPanel_2", "UpgradeFocusPanel_3", "ChestFocusPanel", "PlayButtonArrow"]))]},
         {"name": "FrogHallSwitch", "components": [{"type": "DeactivateBeforeGetFrog", "DeactivateObj": ref(TUTOR_ID + 930)}]},

@@ -65,6 +65,14 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // The hint tutorial is due on the third level, the first whose first step is a slider.
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
+    // The castle tutorials: the knight's on the level that opens the castle, the frog's on the level
+    // that wins Olivia (the frog needs a creature in the castle), Olivia's on the next.
+    EXPECT_EQ(shipped->lvlKnightTutor, 15);
+    EXPECT_EQ(shipped->lvlFrogTutor, 21);
+    EXPECT_EQ(shipped->lvlPrincessTutor, 22);
+    fresh.lvlKnightTutor = 15;
+    fresh.lvlFrogTutor = 21;
+    fresh.lvlPrincessTutor = 22;
     // The shop: a hint pack of each size, the four pack records and a two-day starter sale.
     EXPECT_EQ(shipped->hintSettings.pack.GetQuantiy(PurchasePack::Size::LARGE), 90);
     fresh.hintSettings.pack = shipped->hintSettings.pack;

@@ -112,12 +112,20 @@ void UI_FrogCastleTutor::Start() {
     if (CastleController* castle = CastleController::Get()) {
         frog = FirstFrog();
         if (!frog) {
-            // The frog has only just joined: it is placed in its hall now, so that there is a frog
-            // to point at and to collect from. The respawn gives every creature a new bubble, whose
-            // collect button the tutorial holds back again.
+            // The frog has only just joined: the creatures are placed again now, the frog in its
+            // hall, so that there is a frog to point at and to collect from. The old creatures and
+            // their bubbles go at the end of this frame, and the halls are paired with the new
+            // walkers on the next; the new bubble's collect button is held back again.
+            for (const auto& p : castle->allActivePrincesses) {
+                Princess* live = p.get();
+                if (!live) continue;
+                if (UISentences* bubble = live->uiSentencesHolder.get()) engine::Object::Destroy(bubble->gameObject());
+                engine::Object::Destroy(live->gameObject());
+            }
+            castle->allActivePrincesses.clear();
             castle->InitPrincesses();
             castle->InitPrincessesUIHolder();
-            if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
+            StartCoroutine(PairHallsNextFrame());
             frog = FirstFrog();
             all = Princesses();
             if (!all.empty()) CoinButtonTakesTouches(all.front(), false);
@@ -126,6 +134,11 @@ void UI_FrogCastleTutor::Start() {
         TutorialCoins(frog.get());
     }
     Show(FrogSayPanel1);
+}
+
+engine::Sequence UI_FrogCastleTutor::PairHallsNextFrame() {
+    co_await engine::NextFrame();
+    if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
 }
 
 Princess* UI_FrogCastleTutor::FirstFrog() {

@@ -31,6 +31,7 @@ public:
 
 private:
     static Princess* FirstFrog();
+    engine::Sequence PairHallsNextFrame();
     void RewardCompleted(Princess* p);
     void UpgradeStarted();
     void UpgradeDone();
