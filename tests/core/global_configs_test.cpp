@@ -66,13 +66,14 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
     // The castle tutorials: the knight's on the level that opens the castle, the frog's on the level
-    // that wins Olivia (the frog needs a creature in the castle), Olivia's on the next.
+    // after the one that wins Olivia (the frog needs a creature in the castle, and Olivia's first
+    // visit is her own), Olivia's on the next.
     EXPECT_EQ(shipped->lvlKnightTutor, 15);
-    EXPECT_EQ(shipped->lvlFrogTutor, 21);
-    EXPECT_EQ(shipped->lvlPrincessTutor, 22);
+    EXPECT_EQ(shipped->lvlFrogTutor, 22);
+    EXPECT_EQ(shipped->lvlPrincessTutor, 23);
     fresh.lvlKnightTutor = 15;
-    fresh.lvlFrogTutor = 21;
-    fresh.lvlPrincessTutor = 22;
+    fresh.lvlFrogTutor = 22;
+    fresh.lvlPrincessTutor = 23;
     // The shop: a hint pack of each size, the four pack records and a two-day starter sale.
     EXPECT_EQ(shipped->hintSettings.pack.GetQuantiy(PurchasePack::Size::LARGE), 90);
     fresh.hintSettings.pack = shipped->hintSettings.pack;

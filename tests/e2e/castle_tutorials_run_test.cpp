@@ -1,8 +1,9 @@
 // The castle tutorials along a first play-through, headless by the command line on one data folder:
 // the level that opens the castle makes the knight's tutorial due and its result screen sends the
-// player to the castle, where the knight's first words show; the level that wins Olivia makes the
-// frog's due, and the next castle visit brings the frog in with its words; the next level makes
-// Olivia's due, shown on the next visit. Each shows once, and no run logs an error line.
+// player to the castle, where the knight's first words show; the visit after the level that wins
+// Olivia is hers alone; the next level makes the frog's due, and the next castle visit brings the
+// frog in with its words; the level after makes Olivia's due, shown on the next visit. Each shows
+// once, and no run logs an error line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,13 +39,17 @@ TEST_F(CastleTutorialsRun, EachCastleTutorialShowsOnceOnTheVisitAfterItsLevel) {
 
     const auto olivia = Level("Level_021", "Level_021_win.txt", 2600, "2026-03-10 11:00:00");
     ASSERT_GE(Count(olivia, "[PRINCESS] Princess unlocked, princess count: 1"), 1);
-    const auto second = Castle("2026-03-10 11:05:00", "castle2");
+    const auto hers = Castle("2026-03-10 11:05:00", "castle_olivia");
+    EXPECT_EQ(Count(hers, "FrogSayPanel1 - Show") + Count(hers, "PrincessPanel1 - Show") + Count(hers, "KnightPanel1 - Show"), 0);
+
+    Level("Level_022", "", 120, "2026-03-10 11:30:00");
+    const auto second = Castle("2026-03-10 11:35:00", "castle2");
     EXPECT_EQ(Count(second, "FrogSayPanel1 - Show"), 1);
     EXPECT_GE(Count(second, "Spawn Princess Skin Frog"), 1) << "the frog joins the castle at once";
     EXPECT_EQ(Count(second, "KnightPanel1 - Show"), 0) << "the knight's tutorial showed once";
     EXPECT_EQ(Count(second, "PrincessPanel1 - Show"), 0);
 
-    Level("Level_022", "", 120, "2026-03-10 12:00:00");
+    Level("Level_023", "", 120, "2026-03-10 12:00:00");
     const auto third = Castle("2026-03-10 12:05:00", "castle3");
     EXPECT_EQ(Count(third, "PrincessPanel1 - Show"), 1);
     EXPECT_EQ(Count(third, "FrogSayPanel1 - Show"), 0) << "the frog's tutorial showed once";
