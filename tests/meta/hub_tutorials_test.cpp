@@ -113,6 +113,32 @@ TEST_F(CastleTutorsTest, AFrogThatHasJustJoinedIsPlacedInItsHallForTheTutorial) 
     EXPECT_TRUE(first->uiSentencesHolder->addCoinsBtn->targetGraphic->raycastTarget);
 }
 
+TEST_F(CastleTutorsTest, TwoTutorialsDueOnOneVisitShowOneAfterTheOther) {
+    // The frog's and the knight's both due: the frog's words show, the knight's wait (slot still due)
+    // for the next visit, which shows them.
+    OpenCastle({{"Princess0", 0, 0}});
+    Tutor()->SetSTATE(TYPE::Frog, STATE::NeedShow);
+    Tutor()->SetSTATE(TYPE::Knight, STATE::NeedShow);
+    auto* frog = GameObject::Create("FrogTutor")->AddComponent<UI_FrogCastleTutor>();
+    frog->FrogSayPanel1 = Panel("FrogSayPanel1");
+    auto* knight = GameObject::Create("KnightChestTutor")->AddComponent<UI_KnightChestCastleTutor>();
+    knight->KnightPanel1 = Panel("KnightPanel1");
+    Steps(2);
+    EXPECT_TRUE(frog->FrogSayPanel1->gameObject()->activeSelf());
+    EXPECT_FALSE(knight->KnightPanel1->gameObject()->activeSelf());
+    EXPECT_EQ(Tutor()->GetSTATE(TYPE::Knight), STATE::NeedShow);
+
+    // The castle left: its tutorials go with it. The next visit's own knight tutorial shows.
+    Object::DestroyImmediate(frog->gameObject());
+    Object::DestroyImmediate(knight->gameObject());
+    hub::CastleTest::OpenCastle({{"Princess0", 0, 0}, {"Frog1", 1, 2}});
+    Steps(2);
+    auto placed = World::FindObjectsOfType<UI_KnightChestCastleTutor>();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(placed.front()->KnightPanel1->gameObject()->activeSelf());
+    EXPECT_EQ(Tutor()->GetSTATE(TYPE::Knight), STATE::InProgress);
+}
+
 class KnightChestTutorTest : public CastleTutorsTest {
 protected:
     void Place() {

@@ -1,5 +1,7 @@
 #include "ui/tutorials/CreatureCastleTutors.h"
 
+#include <vector>
+
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/archive.h"
@@ -36,6 +38,22 @@ using STATE = TutorController::STATE;
 
 namespace {
 TutorController* Tutor() { return CoreSingleton<TutorController>::Get(); }
+// The castle tutorials that began in this castle (a reference goes empty with its castle). Two due
+// on one visit would show their words one over the other: the later one waits for the next visit,
+// its slot still due.
+std::vector<engine::Ref<engine::Component>>& Begun() {
+    static std::vector<engine::Ref<engine::Component>> begun;
+    return begun;
+}
+bool AnotherBegun() {
+    for (const auto& t : Begun())
+        if (t) return true;
+    return false;
+}
+void Begin(engine::Component* tutorial) {
+    std::erase_if(Begun(), [](const engine::Ref<engine::Component>& t) { return !t; });
+    Begun().emplace_back(tutorial);
+}
 bool Pending(TYPE t) {
     TutorController* tutor = Tutor();
     return tutor && (tutor->GetSTATE(t) == STATE::NeedShow || tutor->GetSTATE(t) == STATE::InProgress);
@@ -105,7 +123,8 @@ void UI_FrogCastleTutor::OnDestroy() {
 void UI_FrogCastleTutor::Start() {
     TutorController* tutor = Tutor();
     std::vector<Princess*> all = Princesses();
-    if (!tutor || tutor->GetSTATE(TYPE::Frog) != STATE::NeedShow || all.empty()) return;
+    if (!tutor || tutor->GetSTATE(TYPE::Frog) != STATE::NeedShow || all.empty() || AnotherBegun()) return;
+    Begin(this);
     CoinButtonTakesTouches(all.front(), false);
     PrincessesDataController::UnlockFrog();
     tutor->SetSTATE(TYPE::Frog, STATE::InProgress);
@@ -200,7 +219,8 @@ void UI_PrincessCastleTutor::OnDisable() {
 void UI_PrincessCastleTutor::Start() {
     TutorController* tutor = Tutor();
     std::vector<Princess*> all = Princesses();
-    if (!tutor || tutor->GetSTATE(TYPE::Olivia) != STATE::NeedShow || all.size() < 2) return;
+    if (!tutor || tutor->GetSTATE(TYPE::Olivia) != STATE::NeedShow || all.size() < 2 || AnotherBegun()) return;
+    Begin(this);
     CoinButtonTakesTouches(all[1], false);
     if (CastleController::Get()) {
         for (Princess* p : all)
@@ -271,7 +291,8 @@ void UI_KnightChestCastleTutor::Start() { StartCoroutine(FirstFrame()); }
 engine::Sequence UI_KnightChestCastleTutor::FirstFrame() {
     co_await engine::WaitForEndOfFrame();
     TutorController* tutor = Tutor();
-    if (!tutor || tutor->GetSTATE(TYPE::Knight) != STATE::NeedShow) co_return;
+    if (!tutor || tutor->GetSTATE(TYPE::Knight) != STATE::NeedShow || AnotherBegun()) co_return;
+    Begin(this);
     tutor->SetSTATE(TYPE::Knight, STATE::InProgress);
     Show(KnightPanel1);
 }
