@@ -114,9 +114,14 @@ def add_animations(skeleton_path, anims, copies):
     for name, source in copies.items():
         entries[name] = existing[source]
     lines = "".join('\n  "%s": %s,' % (n, json.dumps(a)) for n, a in entries.items() if n not in existing)
+    insert_lines(full, body, '"animations": {', lines)
+
+
+def insert_lines(full, body, marker, lines):
+    """Writes the file back with `lines` right after `marker`, the rest as it was; nothing to add
+    leaves the file alone."""
     if not lines:
         return
-    marker = '"animations": {'
     at = body.index(marker) + len(marker)
     with open(full, "w") as f:
         f.write(body[:at] + lines + body[at:])
@@ -274,6 +279,7 @@ def main():
     add_animations("resources/Skeletons/Sofia.json", SOFIA_ANIMS, {"idle_a": "idle", "sing_a": "playMusic"})
     references("Sofia", "Skeletons/Sofia", ["idle", "idle_a", "idle_b", "trade", "angry", "sing_a", "talk", "happy", "bounce", "sway"])
     write("resources/Skeletons/Frog.json", frog_skeleton())
+    add_skin_looks()
     references("Frog", "Skeletons/Frog", ["idle", "idle2", "jump", "salto", "angry", "happy", "talk", "sing_a"])
     for alias, source in {"idle_a": "idle", "idle_b": "idle2"}.items():
         write("resources/Animations/Frog/%s.json" % alias,
@@ -410,10 +416,13 @@ def castle_scene():
     objects.append({"name": "GameCanvas", "template": "UI/GameCanvas"})
     objects.append(castle_canvas())
     objects += economy()
+    add_hall2_content(objects)
     # The shop's castle offers and store listener, and the services' update and no-internet panels.
     objects.append({"name": "ShopHooks", "components": [{"type": "CastleStoreListener"}],
                     "children": [{"template": "UI/StarterPackOffersCastle", "name": "StarterPackOffers"}]})
     objects.append({"name": "CastleServices", "template": "UI/CastleServices"})
+    add_forge_content(objects)
+    add_skins_content(objects)
     add_tutor_content(objects)
     return {"name": "Castle", "objects": objects}
 
@@ -455,22 +464,7 @@ def reward_panel_calls(panel_id, method, hide):
 def moved(node):
     """A copy of a castle yard subtree with its ids and references moved by COPY_OFFSET; the yard's
     upgrade controller becomes the hub's."""
-    node = copy.deepcopy(node)
-
-    def walk(o):
-        if isinstance(o, dict):
-            if "ref" in o and len(o) == 1:
-                o["ref"] = UPGRADE_ID if o["ref"] == 100 else o["ref"] + COPY_OFFSET
-                return
-            if isinstance(o.get("id"), int):
-                o["id"] += COPY_OFFSET
-            for v in o.values():
-                walk(v)
-        elif isinstance(o, list):
-            for v in o:
-                walk(v)
-    walk(node)
-    return node
+    return with_ids_moved(node, COPY_OFFSET, lambda r: UPGRADE_ID if r == 100 else r + COPY_OFFSET)
 
 
 def pose(node, pos):
@@ -570,8 +564,259 @@ def economy():
     return [controller, chest, hall_canvas, boost_canvas, daily]
 
 
+# ---------------------------------------------------------------- the hall panels and their goods
+HALL_PANEL_ID = 20000  # hall i's panel tree takes ids from HALL_PANEL_ID + 1000 i
+MARRIAGE_ID = 24000
+KNIGHT_SEAT_ID = 24100
+BADGE_ID = 24110  # hall i's purchase badge
+DECORATION_ID = 24200
+RACK_ID = 24400
+
+KNIGHT_SEAT_ANIMS = {
+    "sitSleep": {"duration": 2.4, "bones": {
+        "hip": tr((0, 0, 0), (1.2, 0, -0.02), (2.4, 0, 0)), "torso": rot((0, -14), (1.2, -17), (2.4, -14)),
+        "head_": rot((0, -24), (1.2, -30), (2.4, -24)), "thigh_R": rot((0, 80), (2.4, 80)), "thigh_L": rot((0, 80), (2.4, 80)),
+        "shin_R": rot((0, -80), (2.4, -80)), "shin_L": rot((0, -80), (2.4, -80)),
+        "upperArm_R": rot((0, 20), (2.4, 20)), "upperArm_L": rot((0, -20), (2.4, -20))}},
+    "sitDrink": {"duration": 2.0, "bones": {
+        "torso": rot((0, -8), (2.0, -8)), "thigh_R": rot((0, 80), (2.0, 80)), "thigh_L": rot((0, 80), (2.0, 80)),
+        "shin_R": rot((0, -80), (2.0, -80)), "shin_L": rot((0, -80), (2.0, -80)),
+        "upperArm_R": rot((0, 20), (0.5, 130), (1.5, 130), (2.0, 20)), "foreArm_R": rot((0, 0), (0.5, 60), (1.5, 60), (2.0, 0)),
+        "head_": rot((0, 0), (0.5, 14), (1.5, 14), (2.0, 0))}},
+}
+
+
+def add_hall2_content(objects):
+    """Each floor's hall panel with its goods (opened by the hall's upgrade button), the marriage panel,
+    the goods seen in the halls (named after their item ids), the outfit racks, the purchase badges,
+    the knight's seat and the developer run's button that buys everything."""
+    import gen_hall_art
+    import gen_hall_content as hc
+    gen_hall_art.main()
+    hc.templates()
+    add_animations("resources/Skeletons/Knight.json", KNIGHT_SEAT_ANIMS, {})
+    references("Knight", "Skeletons/Knight", list(KNIGHT_SEAT_ANIMS))
+
+    by_name = {o["name"]: o for o in objects}
+    buttons = {c["name"]: c for c in by_name["HallButtons"]["children"]}
+    panels, decorations = [], []
+    for i, hall_data in enumerate(hc.HALLS):
+        # The floor's panel moves from the hall's button row into its own window; the floors keep their reference.
+        row = buttons["Hall%d" % i]
+        old = next(c for c in row["components"] if c["type"] == "UI_HallPanel2")
+        row["components"].remove(old)
+        extra = {k: old[k] for k in ("upgradeButton", "upgradeIndicators", "boostButtons") if k in old}
+        hall_node = by_name["Hall%d" % i]
+        if hall_data["rack"]:
+            sprite_path, tints, (x, y) = hall_data["rack"]
+            rack_items = []
+            for k, (skin, tint) in enumerate(tints.items()):
+                rack_items.append({"name": skin, "id": RACK_ID + 10 * i + k + 1, "active": False, "position": [0.16 * k - 0.16, 0.62, 0],
+                                   "components": [dict(sprite("art/" + sprite_path, (0.3, 0.38), 0), **({"color": tint} if tint else {}))]})
+            hall_node["children"].append({"name": "Rack", "position": [x, FLOORS[i] + y, 1], "components": [
+                {"type": "FloorRack", "id": RACK_ID + 10 * i, "rackItems": [ref(r["id"]) for r in rack_items]},
+                sprite("art/props/hall_rack.svg", (0.32, 0.6), -1)], "children": rack_items})
+            extra["dressRack"] = ref(RACK_ID + 10 * i)
+        panel, ui_panel = hc.hall_panel(hall_data, HALL_PANEL_ID + 1000 * i, old["id"], extra)
+        panels.append(panel)
+        # The hall's upgrade button opens its panel; the badge on it tells that something can be bought.
+        upgrade = next(c for c in row["children"] if c["name"] == "Upgrade")
+        for comp in upgrade["components"]:
+            if comp["type"] == "Button":
+                comp["onClick"] = [hc.call(ui_panel, "Show", "UI_Panel")]
+        # Under the upgrade button lies the goods button, which opens the panel once the hall is fully
+        # built and its upgrade button goes.
+        goods_img = BADGE_ID + 10 + i
+        row["children"].insert(row["children"].index(upgrade), {"name": "Goods", "layer": "UI", "components": [
+            dict(upgrade["components"][0], sizeDelta=[96, 96]),
+            {"type": "Image", "id": goods_img, "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
+            {"type": "Button", "targetGraphic": ref(goods_img), "onClick": [hc.call(ui_panel, "Show", "UI_Panel")]}],
+            "children": [{"name": "Icon", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 2), (62, 62)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/goal_chest.svg"}]}]})
+        upgrade["children"].append({"name": "Badge", "layer": "UI", "id": BADGE_ID + i, "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [60, 60], "pivot": [0.5, 0.5]},
+            {"type": "Image", "raycastTarget": False, "sprite": "art/ui/hall_badge.svg"}, {"type": "Animator", "controller": "UI/PulseAnimator"}]})
+        for k, (item_id, art, (x, y), size) in enumerate(hall_data["decorations"]):
+            oid = DECORATION_ID + 10 * i + k
+            hall_node["children"].append({"name": item_id, "id": oid, "active": False, "position": [x, FLOORS[i] + y, 1],
+                                          "components": [sprite("art/" + art, size, 0 if item_id != "carpet" and item_id != "rug" else -1)]})
+            decorations.append(ref(oid))
+    by_name["Hall0"]["children"].append({"name": "KnightSeat", "id": KNIGHT_SEAT_ID, "position": [0.15, FLOORS[0] + 0.18, 0]})
+
+    dev_img = MARRIAGE_ID + 90
+    dev = {"name": "UpgradeAll", "layer": "UI", "components": [
+        rect((0, 0), (20, 0), (240, 90), pivot=(0, 0)), {"type": "DevOnly"},
+        {"type": "Image", "id": dev_img, "raycastTarget": True, "sprite": "art/ui/button_dev.svg"},
+        {"type": "Button", "targetGraphic": ref(dev_img), "onClick": [hc.call(UPGRADE_ID, "UpgradeAll", "CastleUpgradeController", True)]}],
+        "children": [{"name": "Label", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, 2), (220, 70)),
+            {"type": "Text", "text": "UPGRADE ALL", "fontSize": 32, "fontStyle": 1, "alignment": 4, "color": "#F3E3C3", "raycastTarget": False}]}]}
+    marriage = {"name": "MarriagePanel", "template": "UI/MarriagePanel", "id": MARRIAGE_ID, "layer": "UI", "active": False}
+    objects.append({"name": "HallPanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 25},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [dev] + panels + [marriage]})
+
+    upgrade_controller = by_name["CastleUpgradeController"]["components"][0]
+    upgrade_controller.update({
+        "decorationItems": decorations, "marragePanel": ref(MARRIAGE_ID), "halls": [f["hallPanel"] for f in upgrade_controller["floors"]],
+        "knightInstance": ref(205), "knightController": ref(200), "knightSleepPosition": ref(KNIGHT_SEAT_ID),
+        "sleepChairAnimation": "Animations/Knight/sitSleep", "dringChairAnimation": "Animations/Knight/sitDrink",
+        "UpgradeKnight_Notif": ref(BADGE_ID), "UpgradeOlivia_Notif": ref(BADGE_ID + 1),
+        "UpgradeSophie_Notif": ref(BADGE_ID + 2), "UpgradeFrogt_Notif": ref(BADGE_ID + 3)})
+    # The knight's outfits: his skin holder.
+    by_name["Knight"]["components"].append({"type": "EquipementController", "anim": ref(204), "keyName": "Knight"})
+
+
+# ---------------------------------------------------------------- the forge and the strange chest
+FORGE_OFFSET, CHEST_OFFSET, FRAME_OFFSET = 7000, 7300, 7600
+
+
+def with_ids_moved(node, offset, moved_ref=None):
+    """A copy of a tree with its ids moved by `offset` and its references by `moved_ref` (by
+    `offset` too when none), so a scene can hold it beside others and name its parts."""
+    # Through its text, so entries the tree shares are moved once each.
+    node = json.loads(json.dumps(node))
+
+    def walk(o):
+        if isinstance(o, dict):
+            if "ref" in o and len(o) == 1:
+                o["ref"] = moved_ref(o["ref"]) if moved_ref else o["ref"] + offset
+                return
+            if isinstance(o.get("id"), int):
+                o["id"] += offset
+            for v in o.values():
+                walk(v)
+        elif isinstance(o, list):
+            for v in o:
+                walk(v)
+    walk(node)
+    return node
+
+
+def components_of(objects):
+    """Every component in the trees of `objects`."""
+    for o in objects:
+        yield from o.get("components", [])
+        yield from components_of(o.get("children", []))
+
+
+def add_forge_content(objects):
+    """The crystal armour forge and the strange chest (tools/gen_forge_content.py draws them): their
+    panels over the castle, the forge's button and the chest's frame on the HUD, and the armour's
+    parts on the castle controller. The panels' trees are copied in, so the parts and the frame can
+    name their animators and panel."""
+    import gen_forge_content as forge
+    panel = with_ids_moved(forge.forge_panel()["root"], FORGE_OFFSET)
+    chest = with_ids_moved(forge.chest_panel()["root"], CHEST_OFFSET)
+    frame = with_ids_moved(forge.chest_frame()["root"], FRAME_OFFSET)
+    by_name = {o["name"]: o for o in objects}
+    for c in by_name["CastleController"]["components"]:
+        if c["type"] == "CastleController":
+            c["crystalArmorPanel"] = ref(FORGE_OFFSET + forge.FORGE)
+            c["diamondArmor"] = with_ids_moved(forge.forge_parts(), FORGE_OFFSET)
+    frame["components"][1]["uI_StrangeChestPanel"] = ref(CHEST_OFFSET + forge.CHEST)
+    for c in frame["children"][0]["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [{"target": ref(CHEST_OFFSET + forge.CHEST_PANEL), "method": "Show", "component": "UI_Panel"}]
+    opener = {"name": "ForgeButton", "layer": "UI", "components": [
+        rect((1, 0), (-90, 880), (150, 150)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg", "id": 7900},
+        {"type": "Button", "transition": 2, "targetGraphic": ref(7900), "spriteState": {"pressedSprite": "art/ui/round_wood_pressed.svg"},
+         "onClick": [{"target": ref(FORGE_OFFSET + forge.FORGE_PANEL), "method": "Show", "component": "UI_Panel"}]}],
+        "children": [{"name": "Icon", "layer": "UI", "components": [
+            rect((0.5, 0.5), (0, 4), (96, 96)), {"type": "Image", "raycastTarget": False, "sprite": "art/castle/forge/anvil.svg"}]}]}
+    hud = next(c for c in by_name["CastleCanvas"]["children"] if c["name"] == "HUD")
+    hud["children"] += [opener, frame]
+    # The knight's hall panel opens the forge from its crystal armour cell; the forge redraws that
+    # panel's armour when it is finished.
+    knight_hall = next((c for c in components_of(objects) if c["type"] == "UI_HallPanel2" and c.get("panelOwner") == 0), None)
+    if knight_hall:
+        knight_hall["crystalArmor"] = ref(FORGE_OFFSET + forge.FORGE_PANEL)
+        knight_hall["crystalArmorPanel"] = ref(FORGE_OFFSET + forge.FORGE)
+        forge_comp = next(c for c in components_of([panel]) if c["type"] == "UI_CrystalArmorPanel")
+        forge_comp["knightPanel"] = ref(knight_hall["id"])
+    objects.append({"name": "ForgePanels", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 30},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": [panel, chest]})
+
+
+# ---------------------------------------------------------------- skins and the advertisement chest
+SKINS_ID = 30000  # clear of the other castle pieces' ids
+# The bought looks beside each creature's own: tints of its parts, as the knight's armours are.
+SKIN_LOOKS = {
+    "resources/Skeletons/Princess.json": {"rose": {"skirt": "#E38AA5", "bodice": "#D9718F", "arm_R_upper": "#E38AA5", "arm_L_upper": "#E38AA5"},
+                                          "royal": {"skirt": "#8D6CC9", "bodice": "#7457AE", "arm_R_upper": "#8D6CC9", "arm_L_upper": "#8D6CC9"}},
+    "resources/Skeletons/Frog.json": {"crown": {"head": "#E8C65A", "body": "#9CCB5E"}},
+}
+
+
+def add_skin_looks():
+    """Adds the skins a skeleton lacks, one line each at the top of its skin table: copies of its
+    default skin with the listed slots tinted."""
+    for path, looks in SKIN_LOOKS.items():
+        full = os.path.join(ROOT, path)
+        with open(full) as f:
+            body = f.read()
+        skins = json.loads(body)["skins"]
+        lines = ""
+        for name, tints in looks.items():
+            if name in skins:
+                continue
+            skin = copy.deepcopy(skins["default"])
+            for slot, color in tints.items():
+                for attachment in skin.get(slot, {}).values():
+                    attachment["color"] = color
+            lines += '\n  "%s": %s,' % (name, json.dumps(skin))
+        insert_lines(full, body, '"skins": {', lines)
+
+
+def add_skins_content(objects):
+    """The skin panels (closed), the advertisement chest's popup, panel and manager, the chest in the
+    knight's hall (shown once the hall's "adChest" decoration is bought) with its progress bars, and
+    the HUD's badges."""
+    i = SKINS_ID
+    for k, name in enumerate(("KnightSkinsPanel", "PrincessSkinsPanel", "FrogSkinsPanel")):
+        objects.append({"name": name, "template": "UI/" + name, "id": i + k})
+    objects.append({"name": "AdChestPopup", "template": "UI/AdChestPopup", "id": i + 10})
+    objects.append({"name": "AdChestPanel", "template": "UI/AdChestPanel", "id": i + 11})
+    objects.append({"name": "AdChestManager", "components": [
+        {"type": "AdChestManager", "popupPanel": ref(i + 10), "adChestPanel": ref(i + 11)}]})
+    # The chest's progress bar follows it on a canvas of its own, under the HUD.
+    objects.append({"name": "ChestBars", "layer": "UI", "id": i + 12, "components": [
+        rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 4},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "WorldToCanvasCreator", "parentTr": ref(i + 13), "targetCanvas": ref(i + 12)}],
+        "children": [{"name": "Bars", "layer": "UI", "id": i + 13, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))]}]})
+    objects.append({"name": "adChest", "id": i + 20, "active": False, "tag": "CastlePick", "scale": 0.75,
+                    "position": [1.55, FLOORS[0] + 0.02, 0], "components": [
+                        {"type": "BoxCollider2D", "size": [1.0, 0.8], "offset": [0, 0.3], "isTrigger": True},
+                        {"type": "AdTreasureChest", "skeletonAnimation": ref(i + 21), "progressBarTemplate": "UI/AdChestProgressBar"}],
+                    "children": [{"name": "Visual", "components": [
+                        {"type": "SkeletonAnimation", "id": i + 21, "skeletonData": "Skeletons/AdChest", "animationName": "close",
+                         "loop": True, "sortingOrder": 6}]}]})
+    for o in objects:
+        if o["name"] == "CastleUpgradeController":
+            o["components"][0].setdefault("decorationItems", []).append(ref(i + 20))
+    # Badges: waiting coins at the coin counter, the full daily chest and upgrades over the play frame.
+    badges = {"name": "Badges", "layer": "UI", "components": [
+        rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        {"type": "CastleNotificationsCantainer", "GoldNotofocation": ref(i + 31), "ChestNotofocation": ref(i + 32),
+         "UpgradeNotofocation": ref(i + 33)}], "children": []}
+    for k, (name, anchor, pos) in enumerate((("GoldBadge", (1, 1), (-115, -65)), ("ChestBadge", (0.5, 0), (-150, 300)),
+                                             ("UpgradeBadge", (0.5, 0), (150, 300)))):
+        badges["children"].append({"name": name, "layer": "UI", "id": i + 31 + k, "active": False, "components": [
+            rect(anchor, pos, (56, 56)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/badge_dot.svg"},
+            {"type": "Animator", "controller": "UI/PulseAnimator"}]})
+    for o in objects:
+        if o["name"] == "CastleCanvas":
+            for c in o["children"]:
+                if c["name"] == "HUD":
+                    c["children"].append(badges)
+
+
 # ---------------------------------------------------------------- the castle tutorials
-TUTOR_ID = 7000  # the tutorials' objects and components; each panel's parts follow its id
+TUTOR_ID = 40000  # the tutorials' objects and components; each panel's parts follow its id
 TUTOR_TEXT = "#4A3526"
 
 

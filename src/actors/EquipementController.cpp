@@ -118,10 +118,12 @@ std::string EquipementController::GetSkinName() const {
 
 // ---------------------------------------------------------------- static operations
 void EquipementController::SetSkin(const std::string& ownerKeyName, const std::string& skinName, int id) {
-    if (EquipementController* holder = GetByCreatureName(ownerKeyName)) {
-        holder->SetSkinByName(skinName);
-        return;
-    }
+    // The holder the id names: with two princesses alive, the first one found is not necessarily it.
+    for (EquipementController* holder : all)
+        if (holder->keyName == ownerKeyName && holder->uniqID == id) {
+            holder->SetSkinByName(skinName);
+            return;
+        }
     Log::Info("Не нашел в сцене еквипмент для [" + ownerKeyName + "] но записал в сейв skin  [" + skinName + "]");
     Prefs::SetString(GetSavePrefsByKey(ownerKeyName, id), skinName);
 }

@@ -42,8 +42,7 @@ public:
     // The stored skin, else the skeleton's initial skin.
     std::string GetSkinName() const;
 
-    // Dresses the first live holder of the key (under its own number), else only stores the skin
-    // under the key and id.
+    // Dresses the live holder of the key numbered id, else only stores the skin under the key and id.
     static void SetSkin(const std::string& ownerKeyName, const std::string& skinName, int id);
     static void Skin_Unlock(const std::string& ownerKeyName, const std::string& skinName);
     static bool Skin_IsUnlocked(const std::string& ownerKeyName, const std::string& skinName);

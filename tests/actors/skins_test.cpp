@@ -121,22 +121,27 @@ TEST_F(SkinsTest, TheSkinRestoredAtCreationShowsNoEffectALaterChangeShowsOne) {
     EXPECT_TRUE(StepUntil([&] { return knight->transform().childCount() == 0; }, 300));
 }
 
-TEST_F(SkinsTest, ChoosingBySkinKeyDressesTheFirstHolderOrOnlyStores) {
+TEST_F(SkinsTest, ChoosingBySkinKeyDressesTheHolderTheIdNamesOrOnlyStores) {
     EquipementController::SetSkin("Frog", "crown", 2);
     EXPECT_TRUE(Logged("Не нашел в сцене еквипмент для [Frog] но записал в сейв skin  [crown]"));
     EXPECT_EQ(Prefs::GetString("Frog_2_currentSkin"), "crown");
 
-    // With holders alive the first one of the key is dressed, whatever the id says (the castle and
-    // the shop pass 0 and read the princess under number 1).
+    // With two princesses alive the id picks the one dressed, not the order they were made in.
     EquipementController* first = Holder("Olivia", "Princess", true);
     EquipementController* second = Holder("Sofia", "Princess", true);
     EquipementController::SetSkin("Princess", "rose", 2);
-    EXPECT_EQ(Prefs::GetString("Princess_1_currentSkin"), "rose");
-    EXPECT_FALSE(Prefs::HasKey("Princess_2_currentSkin"));
-    EXPECT_EQ(Worn(first), "default") << "the princess parts are the knight's rig here; no such skin";
-    EXPECT_EQ(second->GetSkinName(), "default");
-    EXPECT_TRUE(Logged("Cant find skin in prefs for prefs name: Princess_2_currentSkin"));
-    EXPECT_EQ(first->GetSkinName(), "rose");
+    EXPECT_EQ(Prefs::GetString("Princess_2_currentSkin"), "rose");
+    EXPECT_FALSE(Prefs::HasKey("Princess_1_currentSkin"));
+    EXPECT_EQ(second->GetSkinName(), "rose");
+    EXPECT_EQ(first->GetSkinName(), "default");
+    EXPECT_TRUE(Logged("Cant find skin in prefs for prefs name: Princess_1_currentSkin"));
+    EquipementController::SetSkin("Princess", "royal", 1);
+    EXPECT_EQ(first->GetSkinName(), "royal");
+    EXPECT_EQ(second->GetSkinName(), "rose");
+    // A number no live holder has is only stored.
+    EquipementController::SetSkin("Princess", "rose", 0);
+    EXPECT_EQ(Prefs::GetString("Princess_0_currentSkin"), "rose");
+    EXPECT_EQ(first->GetSkinName(), "royal");
 }
 
 TEST_F(SkinsTest, TheStoredSkinOfACreatureFallsBackToItsDefaultRecord) {

@@ -81,12 +81,20 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     fresh.iAPPacks = shipped->iAPPacks;
     EXPECT_FLOAT_EQ(shipped->hoursToSaleStarterpack, 48);
     fresh.hoursToSaleStarterpack = 48;
+    // The advertisement chest: five advertisements fill it with 20 coins and 2 hints.
+    EXPECT_EQ(shipped->adChest.adsQuantToCollect, 5);
+    ASSERT_EQ(shipped->adChest.resources.size(), 2u);
+    EXPECT_EQ(shipped->adChest.resources[0].type, ResourcesController::ResourceType::COIN);
+    EXPECT_EQ(shipped->adChest.resources[0].quantity, 20);
+    EXPECT_EQ(shipped->adChest.resources[1].type, ResourcesController::ResourceType::HINT);
+    EXPECT_EQ(shipped->adChest.resources[1].quantity, 2);
+    fresh.adChest = shipped->adChest;
     // The developer console shows when a developer run opens it.
     EXPECT_EQ(shipped->consoleVisible, GlobalConfigs::EConsoleVisible::Always);
     fresh.consoleVisible = GlobalConfigs::EConsoleVisible::Always;
     // The file names every field the asset has, and holds the values of a new asset but for the lives,
     // the skins, the knight, the patrol and perches, the flasks, the hint switch, the hint tutorial's
-    // level and the console's visibility.
+    // level, the advertisement chest and the console's visibility.
     const nlohmann::json* file = engine::Resources::LoadData("GlobalConfigs");
     ASSERT_NE(file, nullptr);
     nlohmann::json fields = Written(fresh);

@@ -245,6 +245,18 @@ TEST_F(Forge, TheTenthStepFinishesTheArmourOnceAndLeavesTheForgeInert) {
     EXPECT_EQ(Record(), stored);
     Steps(130);
     EXPECT_TRUE(ui->IsHiding() || !ui->gameObject()->activeSelf()) << "the forge closes itself";
+    EXPECT_FLOAT_EQ(forge->adFiller->fillAmount, 1) << "the last step fills the bar";
+    EXPECT_EQ(forge->percentText->text, "100%");
+    EXPECT_EQ(StepsLeft(), "0");
+
+    // The next run draws the finished armour full, not as an empty forge.
+    RelaunchCastle(60);
+    Prefs::SetString("DiamondArmorData", stored);
+    OpenCastle();
+    EXPECT_EQ(forge->CurrentArmorPart(), nullptr);
+    EXPECT_FLOAT_EQ(forge->adFiller->fillAmount, 1);
+    EXPECT_EQ(forge->percentText->text, "100%");
+    EXPECT_EQ(StepsLeft(), "0");
 }
 
 TEST_F(Forge, TheShopGrantedArmourReadsAsBought) {

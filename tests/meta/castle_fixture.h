@@ -12,6 +12,7 @@
 #include "core/rig/SaveLoad.h"
 #include "economy_fixture.h"
 #include "engine/prefs.h"
+#include "engine/widgets/graphic.h"
 #include "engine/widgets/rect_transform.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleController.h"
@@ -97,6 +98,10 @@ protected:
         g->transform().SetParent(&parent->transform());
         g->AddComponent<engine::RectTransform>();
         return engine::Ref<T>(g->AddComponent<T>());
+    }
+    // A plain child object with a screen rectangle (a lock, a badge, a button's holder).
+    static engine::GameObject* Child(engine::GameObject* parent, const std::string& name) {
+        return Widget<engine::Image>(parent, name)->gameObject();
     }
 
     neighbours::FakeAdAdapter* ads = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/widgets/text.h"
 #include "meta/castle/UI_StrangeChestPanel.h"
 #include "services/ads/AdController.h"
+#include "services/shop/ShopRows.h"
 
 namespace castle_test {
 namespace {
@@ -156,6 +157,38 @@ TEST_F(StrangeChest, TheFrameCountsTheChargeDownAndTurnsFreeWhenItEnds) {
     EXPECT_TRUE(frame->button->interactable) << "the charged event restores the free look";
     EXPECT_TRUE(frame->free->gameObject()->activeSelf());
     EXPECT_FALSE(frame->timer->gameObject()->activeSelf());
+}
+
+// The shop's chest mark follows the charge: shown at its first frame only when the chest is ready,
+// hidden when a charge starts and shown again when it ends, and deaf while it is disabled.
+TEST_F(StrangeChest, TheShopMarkShowsOnlyWhileTheChestCanBeOpened) {
+    for (const bool charging : {false, true}) {
+        SCOPED_TRACE(charging ? "charging at the start" : "ready at the start");
+        Rewards()->strangeChestIsCharging = charging;
+        engine::GameObject* shop = Root("Shop");
+        engine::GameObject* mark = Root("ChestMark");
+        mark->SetActive(charging);
+        auto* marks = shop->AddComponent<ShopNotificationsCantainer>();
+        marks->ChestNotofocation = engine::Ref<engine::GameObject>(mark);
+        shop->SetActive(true);
+        Step();
+        EXPECT_EQ(mark->activeSelf(), !charging);
+
+        if (!charging) {
+            Rewards()->StartChargeStrangeChest();
+            EXPECT_FALSE(mark->activeSelf());
+            Rewards()->strangeChestTimer = 0.5f;
+            Steps(60);
+            ASSERT_FALSE(Rewards()->strangeChestIsCharging);
+            EXPECT_TRUE(mark->activeSelf()) << "the charged event shows it again";
+            shop->SetActive(false);
+            Rewards()->StartChargeStrangeChest();
+            EXPECT_TRUE(mark->activeSelf()) << "a disabled container does not listen";
+        }
+        engine::GameObject::Destroy(shop);
+        engine::GameObject::Destroy(mark);
+        Step();
+    }
 }
 
 }  // namespace

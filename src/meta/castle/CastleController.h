@@ -13,6 +13,7 @@
 
 #include "core/rig/Singleton.h"
 #include "engine/kernel/asset.h"
+#include "engine/kernel/event.h"
 #include "engine/kernel/object.h"
 #include "engine/clock.h"
 #include "engine/kernel/sequence.h"
@@ -30,6 +31,7 @@ class PatroledObject;
 class PlaySound;
 class Princess;
 class RandomPlaySound;
+struct SkinData;
 class UISentences;
 
 // One armour part in the stored record; `state` holds the name of the part's state.
@@ -117,8 +119,21 @@ public:
     // Counts the advertisement window down; at its end the two steps come back.
     void DiamondArmorADChargeTimer();
 
-    // A skin not yet bought is unlocked for the creature key, then worn (holder id 0).
-    static void BuySkin(const std::string& skinName, const std::string& creatureKeyName, int creatureId);
+    // Skins: every purchase or choice raises OnSkinBought, then OnSkinBoughtWithArgs (skin, creature).
+    static inline engine::Event<> OnSkinBought;
+    static inline engine::Event<std::string, std::string> OnSkinBoughtWithArgs;
+    // Wears an owned skin of the knight, the princess or the frog (scene buttons).
+    void SelectCharacterSkin(const std::string& skinName);
+    void SelectPrincessSkin(const std::string& skinName);
+    void SelectFrogSkin(const std::string& skinName);
+    // Wears an owned skin and keeps the creature's record in step; the skin's record, or null (logged
+    // as an error) when the settings list has none.
+    static const SkinData* SetSkin(const std::string& skinName, const std::string& creatureKeyName);
+    // Makes a skin owned and wears it; a princess or frog wearing it earns faster (its skinCoinBonus
+    // in minutes off the period of the income record with princessIndex creatureId).
+    static const SkinData* BuySkin(const std::string& skinName, const std::string& creatureKeyName, int creatureId);
+    // The holder number whose stored skin is the creature's own: 1 for the princess, else 0.
+    static int CurrentSkinID(const std::string& creatureKeyName);
 
     void InitPrincesses();
     void InitPrincessesUIHolder();

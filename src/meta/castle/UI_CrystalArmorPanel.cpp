@@ -165,7 +165,9 @@ void UI_CrystalArmorPanel::RefreshPanel(bool enabledPanel) {
                 if (engine::GameObject* ring = magicRing.get()) ring->SetActive(true);
         }
     }
-    if (!CurrentArmorPart()) return;
+    // A finished armour has no part left to forge, yet its bar and steps still read full: the last
+    // step fills the bar to 100 %, and a forge opened later shows it finished, not empty.
+    if (!CurrentArmorPart() && globalProgress < 100) return;
     if (enabledPanel) {
         SetProgress(globalProgress / 100);
     } else {

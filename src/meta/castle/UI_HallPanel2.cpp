@@ -13,6 +13,7 @@
 #include "engine/kernel/log.h"
 #include "engine/kernel/registry.h"
 #include "engine/kernel/world.h"
+#include "engine/localization/localization_manager.h"
 #include "engine/localization/localize.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/layout.h"
@@ -312,7 +313,8 @@ void UI_HallPanel2::ItemPressed(int number) {
                     rack->SetActiveItem(holder->GetSkinName(), true, true);
                     rack->SetActiveItem(pressed->itemID, false, true);
                 }
-                EquipementController::SetSkin(creatureKeyName, pressed->itemID, 0);
+                // The creature's own holder number: a princess's outfit dresses her, not holder 0.
+                EquipementController::SetSkin(creatureKeyName, pressed->itemID, CastleController::CurrentSkinID(creatureKeyName));
             }
     }
     UpdateCurrentItemDescription();
@@ -458,7 +460,9 @@ void UI_HallPanel2::UpdateCurrentItemDescription() {
             describe();
             ShowOf(requiredParamsLocalize, true);
             if (engine::LocalizationParams* p = requiredParamsLocalize.get())
-                p->SetParameterValue("item", item->itemRequiredDescription);
+                // The requirement names another item by its term, shown in the player's language.
+                p->SetParameterValue("item", item->itemRequiredDescription,
+                                     engine::LocalizationManager::HasTerm(item->itemRequiredDescription));
             SetSprite(UI_RequiredIcon, item->itemRequiredSprite);
             FitIntoParent(UI_RequiredIcon);
             ShowOf(UI_ItemIcon, !item->itemSprite.sprite.empty());

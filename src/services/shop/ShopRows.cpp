@@ -12,6 +12,7 @@
 #include "engine/kernel/registry.h"
 #include "engine/kernel/world.h"
 #include "engine/widgets/layout.h"
+#include "meta/castle/RewardManager.h"
 #include "services/ads/AdController.h"
 #include "services/shop/ShopHandler.h"
 #include "ui/panels/UI_Panel.h"
@@ -363,9 +364,22 @@ engine::Sequence PurchaseUISetter::Rebuild() {
 // ---------------------------------------------------------------- marks and panels
 void ShopNotificationsCantainer::Serialize(engine::Archive& ar) { ar("ChestNotofocation", ChestNotofocation); }
 
-void ShopNotificationsCantainer::Start() {
-    // The mark follows the strange chest's charge, which the castle's chest timers keep; until they
-    // report it the mark stays as the template has it.
+void ShopNotificationsCantainer::Start() { CheckStrangeChest(); }
+
+void ShopNotificationsCantainer::OnEnable() {
+    RewardManager::OnStrangeChestCharged.Add(this, &ShopNotificationsCantainer::CheckStrangeChest);
+    RewardManager::OnStartChargeStrangeChest.Add(this, &ShopNotificationsCantainer::CheckStrangeChest);
+}
+
+void ShopNotificationsCantainer::OnDisable() {
+    RewardManager::OnStrangeChestCharged.Remove(this, &ShopNotificationsCantainer::CheckStrangeChest);
+    RewardManager::OnStartChargeStrangeChest.Remove(this, &ShopNotificationsCantainer::CheckStrangeChest);
+}
+
+void ShopNotificationsCantainer::CheckStrangeChest() {
+    engine::GameObject* mark = ChestNotofocation.get();
+    const RewardManager* rewards = CoreSingleton<RewardManager>::Get();
+    if (mark && rewards) mark->SetActive(!rewards->strangeChestIsCharging);
 }
 
 void NotEnoughGoldPanel::Serialize(engine::Archive& ar) { ar("storeButton", storeButton); }

@@ -145,11 +145,17 @@ private:
     engine::Sequence Rebuild();
 };
 
+// The strange chest's mark: shown while the chest can be opened, hidden while it charges.
 class ShopNotificationsCantainer : public engine::Component {
 public:
     engine::Ref<engine::GameObject> ChestNotofocation;
     void Serialize(engine::Archive& ar) override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void CheckStrangeChest();
 };
 
 class NotEnoughGoldPanel : public engine::Component {

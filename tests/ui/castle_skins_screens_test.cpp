@@ -1,0 +1,91 @@
+// Screenshots of the castle's skin panels and of the advertisement chest (the chest in the hall, its
+// popup while it fills and its reward panel) into the build folder, each checked for readable labels.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/kernel/object.h"
+#include "engine/kernel/world.h"
+#include "engine/prefs.h"
+#include "meta/castle/AdChest.h"
+#include "meta/castle/Decoration.h"
+#include "meta/castle/SkinPanels.h"
+#include "services/ads/AdController.h"
+#include "ui/panels/UI_Panel.h"
+#include "ui_rig.h"
+
+namespace {
+
+using engine::GameObject;
+
+class CastleSkinScreens : public ui_rig::UiRigTest {
+protected:
+    void SetUp() override {
+        UiRigTest::SetUp();
+        OpenLevel("Castle");
+        Run(1.0f);
+    }
+    static UI_Panel* Panel(const char* name) {
+        for (UI_Panel* p : engine::World::FindObjectsOfType<UI_Panel>(true))
+            if (p->gameObject()->name() == name) return p;
+        return nullptr;
+    }
+};
+
+TEST_F(CastleSkinScreens, EachSkinPanelShowsItsSkinsLockedOwnedAndWorn) {
+    engine::Prefs::SetInt("Knight_gold_purchased", 1);
+    engine::Prefs::SetString("Knight_0_currentSkin", "gold");
+    engine::Prefs::SetInt("Princess_rose_purchased", 1);
+    for (const char* name : {"KnightSkinsPanel", "PrincessSkinsPanel", "FrogSkinsPanel"}) {
+        SCOPED_TRACE(name);
+        UI_Panel* panel = Panel(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(PanelOpen(engine::Ref<UI_Panel>(panel))) << "closed until asked for";
+        panel->Show();
+        Run(0.6f);
+        SaveShot(std::string("castle_skins_") + name + ".png");
+        ExpectLabelsReadable(name);
+        panel->Hide();
+        Run(0.6f);
+    }
+    UIKnightUpgradePanel* knight = Panel("KnightSkinsPanel")->GetComponent<UIKnightUpgradePanel>();
+    ASSERT_EQ(knight->skinUIDatas.size(), 5u);
+    EXPECT_TRUE(knight->skinUIDatas[1].animator->GetBool("Choosed"));
+    EXPECT_TRUE(knight->skinUIDatas[2].animator->GetBool("Locked"));
+}
+
+TEST_F(CastleSkinScreens, TheAdChestFillsInItsPopupOpensInTheHallAndPaysOnItsPanel) {
+    Decoration::SetDecorationPurchased("AD CHEST");
+    AdController* ads = AdController::Get();
+    ads->fullScreenAdsCount = 3;
+    AdTreasureChest* treasure = engine::World::FindObjectOfType<AdTreasureChest>(true);
+    ASSERT_NE(treasure, nullptr);
+    GameObject* chest = treasure->gameObject();
+    chest->SetActive(true);
+    Run(0.5f);
+    SaveShot("castle_ad_chest_filling.png");
+
+    ads->fullScreenAdsCount = 4;
+    AdController::FullScreenAdViewed.Invoke();
+    Run(0.3f);
+    SaveShot("castle_ad_chest_popup.png");
+    ExpectLabelsReadable("advertisement chest popup");
+    Run(2.5f);
+    ads->fullScreenAdsCount = 5;
+    AdController::FullScreenAdViewed.Invoke();
+    Run(1.0f);
+    EXPECT_EQ(VisibleTexts().empty(), false);
+    SaveShot("castle_ad_chest_full.png");
+    Run(4.0f);
+    EXPECT_TRUE(chest->GetComponent<AdTreasureChest>()->opened);
+
+    chest->GetComponent<AdTreasureChest>()->OnMouseUpAsButton();
+    Run(0.6f);
+    UI_Panel* panel = Panel("AdChestPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(PanelOpen(engine::Ref<UI_Panel>(panel)));
+    SaveShot("castle_ad_chest_panel.png");
+    ExpectLabelsReadable("advertisement chest panel");
+}
+
+}  // namespace
