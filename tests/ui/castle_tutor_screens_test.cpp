@@ -130,6 +130,7 @@ TEST_F(CastleTutorScreens, OliviaShowsHerCoinsAndHerHall) {
 }
 
 TEST_F(CastleTutorScreens, TheKnightLeadsToTheChestAndBackToTheLevels) {
+    Prefs::SetInt("PrincessTutorState", 1);  // the daily chest stands in the knight's hall
     OpenCastle({{"Princess0", 0, 0}}, TYPE::Knight);
     auto* tutor = Placed<UI_KnightChestCastleTutor>();
     ASSERT_NE(tutor, nullptr);
