@@ -424,6 +424,7 @@ def castle_scene():
     add_forge_content(objects)
     add_skins_content(objects)
     add_door_content(objects)
+    add_tutor_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -993,6 +994,210 @@ def add_door_content(objects):
                 c["princess2_OnRatsEventButton"] = ref(event_id)
                 c["sofiDungeonUnlockDoorPanel"] = ref(locked_id)
                 c["tutorSofiDungeonUnlockDoorPanel"] = ref(tutor_id)
+
+
+# ---------------------------------------------------------------- the castle tutorials
+TUTOR_ID = 40000  # the tutorials' objects and components; each panel's parts follow its id
+TUTOR_TEXT = "#4A3526"
+
+
+def tutor_rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos),
+            "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def tutor_text(value, term, size, box, pos=(0, 0), color=TUTOR_TEXT, min_size=22):
+    return {"name": "Text", "layer": "UI", "components": [
+        tutor_rect((0.5, 0.5), pos, box),
+        {"type": "Text", "text": value, "fontSize": size, "fontStyle": 1, "alignment": 4, "color": color, "raycastTarget": False,
+         "horizontalOverflow": 0, "verticalOverflow": 1, "resizeTextForBestFit": True, "resizeTextMinSize": min_size,
+         "resizeTextMaxSize": size},
+        {"type": "Localize", "term": term}]}
+
+
+def tutor_panel(name, ident, children, taps=False):
+    """A tutorial panel: it fades in and out; unless it has a button of its own it takes no taps, so
+    the castle under it stays in play."""
+    group = ident + 1
+    return {"name": name, "layer": "UI", "id": ident, "active": False, "components": [
+        tutor_rect((0, 0), (0, 0), (0, 0)) | {"anchorMax": [1, 1]},
+        {"type": "UI_Panel", "id": ident + 2},
+        {"type": "Animator", "controller": "UI/PanelAnimator"},
+        {"type": "CanvasGroup", "id": group, "blocksRaycasts": taps},
+        {"type": "AnimatorPose", "group": ref(group), "poses": [
+            {"state": "Show", "fromAlpha": 0, "toAlpha": 1}, {"state": "Hide", "fromAlpha": 1, "toAlpha": 0}]}],
+        "children": children}
+
+
+def say_panel(name, ident, face, words, term, on_ok):
+    """A character's words on a plate at the foot of the screen, below the halls, with the button
+    that goes on."""
+    plate = {"name": "Plate", "layer": "UI", "components": [
+        tutor_rect((0.5, 0), (0, 190), (940, 300)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/panel_notice.svg"}],
+        "children": [
+            {"name": "Face", "layer": "UI", "components": [tutor_rect((0.5, 0.5), (-350, 10), (180, 180)),
+                                                          {"type": "Image", "raycastTarget": False, "sprite": face, "preserveAspect": True}]},
+            tutor_text(words, term, 44, (620, 200), (90, 30)),
+            {"name": "Ok", "layer": "UI", "components": [
+                tutor_rect((0.5, 0.5), (250, -110), (240, 96)),
+                {"type": "Image", "id": ident + 5, "raycastTarget": True, "sprite": "art/ui/button_green_small.svg"},
+                {"type": "Button", "transition": 2, "targetGraphic": ref(ident + 5),
+                 "spriteState": {"pressedSprite": "art/ui/button_green_small_pressed.svg"},
+                 "onClick": [{"target": ref(ident + 2), "method": "Hide", "component": "UI_Panel"}] + on_ok}],
+             "children": [tutor_text("OK", "Tutor/ok", 40, (200, 76), (0, 4), color="#FFF8EA", min_size=20)]}]}
+    return tutor_panel(name, ident, [plate], taps=True)
+
+
+def focus_panel(name, ident, follow, words=None, term=None, scene=True, offset=(0, 0, 0)):
+    """A ring and a pointer kept on a castle object (scene) or a button (not scene), with a few words
+    under the top bar; a creature's ring gets its creature from its tutorial (follow None)."""
+    if scene:
+        keeper = {"type": "UI_FocusOnSceneObject", "id": ident + 3, "addVector": list(offset)}
+        if follow is not None:
+            keeper["FocusSceneObject"] = ref(follow)
+        size = (200, 200)
+    else:
+        keeper = {"type": "UI_FocusOnUIObject", "id": ident + 3, "FocusUIObject": ref(follow), "addVector": list(offset)}
+        size = (360, 150)
+    children = [
+        {"name": "Ring", "layer": "UI", "components": [tutor_rect((0.5, 0.5), (0, 0), size),
+                                                      {"type": "Image", "raycastTarget": False, "sprite": "art/castle/focus_ring.svg"}]},
+        {"name": "Pointer", "layer": "UI", "components": [tutor_rect((0.5, 0.5), (size[0] / 2 - 10, -size[1] / 2 + 10), (110, 110)),
+                                                         {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+                                                         {"type": "Animator", "controller": "UI/PulseAnimator"}]}]
+    frame = {"name": "Frame", "layer": "UI", "components": [tutor_rect((0.5, 0.5), (0, 0), size), keeper], "children": children}
+    parts = [frame]
+    if words:
+        parts.append(words_plate(words, term, (0.5, 1), (0, -318), (640, 96)))
+    return tutor_panel(name, ident, parts)
+
+
+def words_plate(words, term, anchor, pos, size):
+    return {"name": "Words", "layer": "UI", "components": [
+        tutor_rect(anchor, pos, size), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/panel_notice.svg"}],
+        "children": [tutor_text(words, term, 38, (size[0] - 60, size[1] - 24), (0, 2), min_size=22)]}
+
+
+def tutor_call(target, method, component):
+    return {"target": ref(target), "method": method, "component": component}
+
+
+def add_tutor_content(objects):
+    """The castle tutorials: the frog's, Olivia's, Sofia's and the knight's with the treasure chest,
+    with their characters' words and the frames that point at what to tap; the daily chest's
+    countdown on its bubble; and the developer's switch that reveals the frog's hall controls."""
+    by_name = {o["name"]: o for o in objects}
+    halls = {h["name"]: h for h in by_name["HallButtons"]["children"]}
+
+    def control(hall, name, ident):
+        # A hall control's rectangle, which a frame follows.
+        child = next(c for c in halls[hall]["children"] if c["name"] == name)
+        child["components"][0]["id"] = ident
+        return child
+
+    upgrade = {i: control("Hall%d" % i, "Upgrade", TUTOR_ID + 900 + i) for i in range(4)}
+    for i in range(4):
+        control("Hall%d" % i, "Boost", TUTOR_ID + 910 + i)
+    chest = by_name["DailyChest"]
+    chest["id"] = TUTOR_ID + 920
+    # While the chest fills, its bubble shows the time left: a screen label kept on the bubble (the
+    # chest clears it when full, when the bubble goes too).
+    bubble = chest["children"][0]
+    chest_component = next(c for c in chest["components"] if c["type"] == "DailyTreasureChest")
+    chest_component["timerText"] = ref(TUTOR_ID + 922)
+    # The castle's speech bubble (the yard's is a soap bubble), large enough for the countdown.
+    for c in bubble["components"]:
+        if c["type"] == "SpriteRenderer":
+            c["sprite"] = "art/castle/bubble.svg"
+            c["size"] = [1.8, 1.08]
+        if c["type"] == "BoxCollider2D":
+            c["size"] = [1.8, 1.0]
+    bubble["position"] = [0.4, 1.0, 0]  # clear of the hall's upgrade button
+    canvas_bubbles = next(c for c in by_name["CastleCanvas"]["children"] if c["name"] == "Bubbles")
+    canvas_bubbles.setdefault("children", []).append({"name": "ChestCountdown", "layer": "UI", "components": [
+        tutor_rect((0.5, 0.5), (0, 0), (200, 60)),
+        {"type": "UI_FocusOnSceneObject", "FocusSceneObject": ref(bubble["id"]), "addVector": [0, 0.06, 0]}], "children": [
+        {"name": "Countdown", "layer": "UI", "components": [
+            tutor_rect((0.5, 0.5), (0, 0), (200, 60)),
+            {"type": "Text", "id": TUTOR_ID + 922, "text": "", "fontSize": 34, "fontStyle": 1, "alignment": 4, "color": "#6B4423",
+             "raycastTarget": False, "horizontalOverflow": 1, "verticalOverflow": 1}]}]})
+
+    frog, olivia, sofia, knight = TUTOR_ID, TUTOR_ID + 1, TUTOR_ID + 2, TUTOR_ID + 3
+    p = TUTOR_ID + 100  # panel ids, ten apart
+    ids = {name: p + 10 * k for k, name in enumerate((
+        "FrogSayPanel1", "FrogFocusPanel", "FrogSayPanel_2", "UpgradeFocus3Panel", "UpgradeFocus4Panel", "ClosePanel", "FrogSayPanel_3",
+        "PrincessPanel1", "PrincessFocusPanel", "DressFocusPanel", "PrincessPanel3",
+        "KnightPanel1", "UpgradeFocusPanel", "UpgradeFocusPanel_2", "UpgradeFocusPanel_3", "ChestFocusPanel", "PlayButtonArrow"))}
+
+    def show(name):
+        return tutor_call(ids[name] + 2, "Show", "UI_Panel")
+
+    def hide(name):
+        return tutor_call(ids[name] + 2, "Hide", "UI_Panel")
+
+    frog_face, princess_face, knight_face = "art/ui/frog.svg", "art/ui/goal_princess.svg", "art/knight/helmet.svg"
+    panels = [
+        say_panel("FrogSayPanel1", ids["FrogSayPanel1"], frog_face, "Ribbit! I live in the castle now. I earn coins for you: collect them!",
+                  "Tutor/frogHello", [tutor_call(frog, "EnableCoinButton", "UI_FrogCastleTutor"), show("FrogFocusPanel")]),
+        focus_panel("FrogFocusPanel", ids["FrogFocusPanel"], None, "Tap my coins!", "Tutor/frogCollect", offset=(0, 0.3, 0)),
+        say_panel("FrogSayPanel_2", ids["FrogSayPanel_2"], frog_face, "Coins rebuild the halls. A finer hall holds more coins!",
+                  "Tutor/frogUpgrade", [show("UpgradeFocus3Panel")]),
+        focus_panel("UpgradeFocus3Panel", ids["UpgradeFocus3Panel"], TUTOR_ID + 900, "Upgrade a hall", "Tutor/upgradeHall", scene=False),
+        focus_panel("UpgradeFocus4Panel", ids["UpgradeFocus4Panel"], TUTOR_ID + 910, "Watch a video to build faster", "Tutor/upgradeFaster", scene=False),
+        tutor_panel("ClosePanel", ids["ClosePanel"], [words_plate("Close the hall to go on", "Tutor/closeHall", (0.5, 1), (0, -318), (640, 96))]),
+        say_panel("FrogSayPanel_3", ids["FrogSayPanel_3"], frog_face, "Well done! Come back after your levels: your coins wait for you here.",
+                  "Tutor/frogDone", []),
+        say_panel("PrincessPanel1", ids["PrincessPanel1"], princess_face, "Thank you for saving me! I earn coins in my hall: collect them!",
+                  "Tutor/princessHello", [tutor_call(olivia, "EnableCoinButton", "UI_PrincessCastleTutor"), show("PrincessFocusPanel")]),
+        focus_panel("PrincessFocusPanel", ids["PrincessFocusPanel"], None, "Tap my coins!", "Tutor/princessCollect", offset=(0, 0.45, 0)),
+        focus_panel("DressFocusPanel", ids["DressFocusPanel"], TUTOR_ID + 901, "Make my hall fine", "Tutor/princessHall", scene=False),
+        say_panel("PrincessPanel3", ids["PrincessPanel3"], princess_face, "How lovely! Win more levels to make my hall finer still.",
+                  "Tutor/princessDone", []),
+        say_panel("KnightPanel1", ids["KnightPanel1"], knight_face, "My hall can hold a treasure chest. Let us look at my hall!",
+                  "Tutor/knightHello", [show("UpgradeFocusPanel")]),
+        focus_panel("UpgradeFocusPanel", ids["UpgradeFocusPanel"], TUTOR_ID + 900, "Open the knight's hall", "Tutor/knightHall", scene=False),
+        focus_panel("UpgradeFocusPanel_2", ids["UpgradeFocusPanel_2"], TUTOR_ID + 910, "Watch a video to build faster", "Tutor/upgradeFaster", scene=False),
+        tutor_panel("UpgradeFocusPanel_3", ids["UpgradeFocusPanel_3"], [words_plate("Get the treasure chest", "Tutor/buyChest", (0.5, 1), (0, -318), (640, 96))]),
+        focus_panel("ChestFocusPanel", ids["ChestFocusPanel"], TUTOR_ID + 920, "Open your chest!", "Tutor/openChest", offset=(0, 0.3, 0)),
+        tutor_panel("PlayButtonArrow", ids["PlayButtonArrow"], [
+            {"name": "Pointer", "layer": "UI", "components": [
+                tutor_rect((0.5, 0), (0, 400), (130, 130)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/pointer.svg"},
+                {"type": "Animator", "controller": "UI/PulseAnimator"}]},
+            words_plate("Back to the levels!", "Tutor/backToLevels", (0.5, 1), (0, -318), (640, 96))]),
+    ]
+    by_panel = {pn["name"]: pn for pn in panels}
+    # Olivia's ring follows her; once her coins are collected it gives way to the frame on her hall.
+    by_panel["PrincessFocusPanel"]["components"][1]["StartHideEvent"] = [show("DressFocusPanel")]
+    # A press on the control a frame points at takes the frame away (the hall panels that open from
+    # these controls end them too, by their messages).
+    # The frog shows the knight's hall, open from the start, as the first one to upgrade.
+    for hall, name in ((0, "UpgradeFocus3Panel"), (1, "DressFocusPanel"), (0, "UpgradeFocusPanel")):
+        button = next(c for c in upgrade[hall]["components"] if c["type"] == "Button")
+        button.setdefault("onClick", []).append(hide(name))
+
+    def fields(names):
+        return {n: ref(ids[n] + 2) for n in names}
+
+    # Olivia's tutorial looks at the castle before the frog's can place a frog that has just joined:
+    # with both due, hers waits for a visit that finds two creatures in the castle.
+    tutors = [
+        {"name": "PrincessTutor", "components": [dict({"type": "UI_PrincessCastleTutor", "id": olivia}, **fields(
+            ["PrincessPanel1", "DressFocusPanel", "PrincessPanel3", "PrincessFocusPanel"]), focusOnSceneObject=ref(ids["PrincessFocusPanel"] + 3))]},
+        {"name": "Princess2Tutor", "components": [{"type": "UI_Princess2CastleTutor", "id": sofia}]},
+        {"name": "FrogTutor", "components": [dict({"type": "UI_FrogCastleTutor", "id": frog}, **fields(
+            ["FrogSayPanel1", "FrogSayPanel_2", "UpgradeFocus3Panel", "UpgradeFocus4Panel", "ClosePanel", "FrogSayPanel_3", "FrogFocusPanel"]),
+            focusOnSceneObject=ref(ids["FrogFocusPanel"] + 3))]},
+        {"name": "KnightChestTutor", "components": [dict({"type": "UI_KnightChestCastleTutor", "id": knight}, **fields(
+            ["KnightPanel1", "UpgradeFocusPanel", "UpgradeFocusPanel_2", "UpgradeFocusPanel_3", "ChestFocusPanel", "PlayButtonArrow"]))]},
+        {"name": "FrogHallSwitch", "components": [{"type": "DeactivateBeforeGetFrog", "DeactivateObj": ref(TUTOR_ID + 930)}]},
+    ]
+    halls["Hall3"]["id"] = TUTOR_ID + 930
+    canvas = {"name": "Tutorials", "layer": "UI", "components": [
+        tutor_rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 20},
+        {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+        {"type": "GraphicRaycaster"}], "children": panels}
+    objects.append(canvas)
+    objects += tutors
 
 
 if __name__ == "__main__":

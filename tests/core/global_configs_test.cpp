@@ -65,6 +65,15 @@ TEST_F(GlobalConfigsTest, ShippedAssetHoldsEveryFieldWithItsDefault) {
     // The hint tutorial is due on the third level, the first whose first step is a slider.
     EXPECT_EQ(shipped->lvlHintTutor, 3);
     fresh.lvlHintTutor = 3;
+    // The castle tutorials: the knight's on the level that opens the castle, the frog's on the level
+    // after the one that wins Olivia (the frog needs a creature in the castle, and Olivia's first
+    // visit is her own), Olivia's on the next.
+    EXPECT_EQ(shipped->lvlKnightTutor, 15);
+    EXPECT_EQ(shipped->lvlFrogTutor, 22);
+    EXPECT_EQ(shipped->lvlPrincessTutor, 23);
+    fresh.lvlKnightTutor = 15;
+    fresh.lvlFrogTutor = 22;
+    fresh.lvlPrincessTutor = 23;
     // The shop: a hint pack of each size, the four pack records and a two-day starter sale.
     EXPECT_EQ(shipped->hintSettings.pack.GetQuantiy(PurchasePack::Size::LARGE), 90);
     fresh.hintSettings.pack = shipped->hintSettings.pack;

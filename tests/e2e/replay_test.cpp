@@ -20,6 +20,7 @@
 #include "core/economy/ResourcesController.h"
 #include "engine/render/renderer.h"
 #include "flow_fixture.h"
+#include "saved_coins.h"
 #include "store_file.h"
 #include "ui/hud/UI_GameCanvas.h"
 
@@ -41,19 +42,6 @@ const char* kReplay = R"(# Level_001 is the active scene from about frame 1051
 )";
 constexpr int kFrames = 2420;
 constexpr int kMidInterstitial = 1400;  // the interstitial placeholder covers the result screen
-
-// The coin balance of a saved game: "rC" holds the wallet's text, whose entries are balances' texts.
-int SavedCoins(const std::string& saveGame) {
-    auto record = nlohmann::json::parse(saveGame, nullptr, false);
-    if (!record.is_object() || !record.contains("rC")) return -1;
-    auto wallet = nlohmann::json::parse(record["rC"].get<std::string>(), nullptr, false);
-    if (!wallet.is_object()) return -1;
-    for (auto& entry : wallet["r"]) {
-        auto balance = nlohmann::json::parse(entry.get<std::string>(), nullptr, false);
-        if (balance.value("t", 0) == 1) return balance.value("q", -1);
-    }
-    return -1;
-}
 
 // The share of pixels of the top rows of two frames that differ by more than a few levels.
 double TopBarDifference(const std::string& a, const std::string& b, int rows) {
@@ -154,7 +142,7 @@ TEST_F(Replay, FromTheBootSceneTheDebugWinCollectAndNextLevelLeadToLevelTwo) {
     EXPECT_EQ(IndexOf(log, "is not in the build list"), -1);
 
     // The doubled reward of Level_001 (twice 10 to 20 coins) is in the saved wallet of the new game.
-    const int coins = SavedCoins(testing_support::ReadStoreFile(dir_ + "/data", "saveGame"));
+    const int coins = saved_coins::Balance(testing_support::ReadStoreFile(dir_ + "/data", "saveGame"));
     EXPECT_GE(coins, 20);
     EXPECT_LE(coins, 40);
     EXPECT_EQ(coins % 2, 0);

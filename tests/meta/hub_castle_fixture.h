@@ -29,23 +29,28 @@ struct Record {
 // A new game's order: the frog, then Olivia, then Sofia.
 inline std::vector<Record> NewGameRecords() { return {{"Frog0", 1, 2}, {"Princess1", 0, 0}, {"Princess2", 2, 1}}; }
 
+// The creature records as the game holds them once loaded.
+inline void SeedRecords(const std::vector<Record>& records) {
+    auto& live = PrincessesDataController::m_princesses();
+    live.clear();
+    RewardManager::rewardDatas.clear();
+    for (const Record& r : records) {
+        auto data = std::make_shared<PrincessData>();
+        data->princessName = r.name;
+        data->princessType = static_cast<PrincessData::EPrincessType>(r.type);
+        data->princessSkin = static_cast<PrincessData::EPrincessSkin>(r.skin);
+        data->coins = r.coins;
+        live.push_back(data);
+        RewardManager::AddNewPrincessData(data);
+    }
+}
+
 class CastleTest : public flow::FlowTest {
 protected:
     // The creature records as the game holds them once loaded, then the castle opened on them.
     void OpenCastle(const std::vector<Record>& records, std::uint64_t seed = 7) {
         Boot();
-        auto& live = PrincessesDataController::m_princesses();
-        live.clear();
-        RewardManager::rewardDatas.clear();
-        for (const Record& r : records) {
-            auto data = std::make_shared<PrincessData>();
-            data->princessName = r.name;
-            data->princessType = static_cast<PrincessData::EPrincessType>(r.type);
-            data->princessSkin = static_cast<PrincessData::EPrincessSkin>(r.skin);
-            data->coins = r.coins;
-            live.push_back(data);
-            RewardManager::AddNewPrincessData(data);
-        }
+        SeedRecords(records);
         engine::Random::Global().Seed(seed);
         Open("Castle");
         Step();

@@ -1,5 +1,7 @@
 #include "ui/tutorials/CreatureCastleTutors.h"
 
+#include <vector>
+
 #include "core/rig/CoreSingleton.h"
 #include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/archive.h"
@@ -9,7 +11,9 @@
 #include "engine/widgets/selectable.h"
 #include "meta/Princess.h"
 #include "meta/castle/CastleController.h"
+#include "meta/castle/CastleMovementManager.h"
 #include "meta/castle/CastleUpgradeController.h"
+#include "meta/castle/DailyTreasureChest.h"
 #include "meta/castle/PrincessesDataController.h"
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/UISentences.h"
@@ -24,12 +28,32 @@ LF_REGISTER_METHOD(UI_FrogCastleTutor, FrogHallPanel_Hided)
 LF_REGISTER_COMPONENT(UI_PrincessCastleTutor)
 LF_REGISTER_METHOD(UI_PrincessCastleTutor, EnableCoinButton)
 LF_REGISTER_COMPONENT(UI_Princess2CastleTutor)
+LF_REGISTER_COMPONENT(UI_KnightChestCastleTutor)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, Activate_UpgradeFocusPanel_2)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, Activate_UpgradeFocusPanel_3)
+LF_REGISTER_METHOD(UI_KnightChestCastleTutor, ForciblyShowArrow)
 
 using TYPE = TutorController::TYPE;
 using STATE = TutorController::STATE;
 
 namespace {
 TutorController* Tutor() { return CoreSingleton<TutorController>::Get(); }
+// The castle tutorials that began in this castle (a reference goes empty with its castle). Two due
+// on one visit would show their words one over the other: the later one waits for the next visit,
+// its slot still due.
+std::vector<engine::Ref<engine::Component>>& Begun() {
+    static std::vector<engine::Ref<engine::Component>> begun;
+    return begun;
+}
+bool AnotherBegun() {
+    for (const auto& t : Begun())
+        if (t) return true;
+    return false;
+}
+void Begin(engine::Component* tutorial) {
+    std::erase_if(Begun(), [](const engine::Ref<engine::Component>& t) { return !t; });
+    Begun().emplace_back(tutorial);
+}
 bool Pending(TYPE t) {
     TutorController* tutor = Tutor();
     return tutor && (tutor->GetSTATE(t) == STATE::NeedShow || tutor->GetSTATE(t) == STATE::InProgress);
@@ -99,20 +123,47 @@ void UI_FrogCastleTutor::OnDestroy() {
 void UI_FrogCastleTutor::Start() {
     TutorController* tutor = Tutor();
     std::vector<Princess*> all = Princesses();
-    if (!tutor || tutor->GetSTATE(TYPE::Frog) != STATE::NeedShow || all.empty()) return;
+    if (!tutor || tutor->GetSTATE(TYPE::Frog) != STATE::NeedShow || all.empty() || AnotherBegun()) return;
+    Begin(this);
     CoinButtonTakesTouches(all.front(), false);
     PrincessesDataController::UnlockFrog();
     tutor->SetSTATE(TYPE::Frog, STATE::InProgress);
-    if (CastleController::Get()) {
-        for (Princess* p : Princesses())
-            if (p->princessType == Princess::EPrincessType::Frog) {
-                frog = p;
-                break;
+    if (CastleController* castle = CastleController::Get()) {
+        frog = FirstFrog();
+        if (!frog) {
+            // The frog has only just joined: the creatures are placed again now, the frog in its
+            // hall, so that there is a frog to point at and to collect from. The old creatures and
+            // their bubbles go at the end of this frame, and the halls are paired with the new
+            // walkers on the next; the new bubble's collect button is held back again.
+            for (const auto& p : castle->allActivePrincesses) {
+                Princess* live = p.get();
+                if (!live) continue;
+                if (UISentences* bubble = live->uiSentencesHolder.get()) engine::Object::Destroy(bubble->gameObject());
+                engine::Object::Destroy(live->gameObject());
             }
+            castle->allActivePrincesses.clear();
+            castle->InitPrincesses();
+            castle->InitPrincessesUIHolder();
+            StartCoroutine(PairHallsNextFrame());
+            frog = FirstFrog();
+            all = Princesses();
+            if (!all.empty()) CoinButtonTakesTouches(all.front(), false);
+        }
         Focus(focusOnSceneObject, frog.get());
         TutorialCoins(frog.get());
     }
     Show(FrogSayPanel1);
+}
+
+engine::Sequence UI_FrogCastleTutor::PairHallsNextFrame() {
+    co_await engine::NextFrame();
+    if (CastleMovementManager* router = CastleMovementManager::Get()) router->InitFloorEntities();
+}
+
+Princess* UI_FrogCastleTutor::FirstFrog() {
+    for (Princess* p : Princesses())
+        if (p->princessType == Princess::EPrincessType::Frog) return p;
+    return nullptr;
 }
 
 void UI_FrogCastleTutor::RewardCompleted(Princess* p) {
@@ -168,7 +219,8 @@ void UI_PrincessCastleTutor::OnDisable() {
 void UI_PrincessCastleTutor::Start() {
     TutorController* tutor = Tutor();
     std::vector<Princess*> all = Princesses();
-    if (!tutor || tutor->GetSTATE(TYPE::Olivia) != STATE::NeedShow || all.size() < 2) return;
+    if (!tutor || tutor->GetSTATE(TYPE::Olivia) != STATE::NeedShow || all.size() < 2 || AnotherBegun()) return;
+    Begin(this);
     CoinButtonTakesTouches(all[1], false);
     if (CastleController::Get()) {
         for (Princess* p : all)
@@ -209,3 +261,76 @@ void UI_Princess2CastleTutor::Start() {
     TutorController* tutor = Tutor();
     if (tutor && tutor->GetSTATE(TYPE::Sofi) == STATE::NeedShow && Princesses().size() > 2) tutor->SetSTATE(TYPE::Sofi, STATE::InProgress);
 }
+
+// ---------------------------------------------------------------- the knight and the chest
+void UI_KnightChestCastleTutor::Serialize(engine::Archive& ar) {
+    ar("KnightPanel1", KnightPanel1);
+    ar("UpgradeFocusPanel", UpgradeFocusPanel);
+    ar("UpgradeFocusPanel_2", UpgradeFocusPanel_2);
+    ar("UpgradeFocusPanel_3", UpgradeFocusPanel_3);
+    ar("ChestFocusPanel", ChestFocusPanel);
+    ar("PlayButtonArrow", PlayButtonArrow);
+}
+
+void UI_KnightChestCastleTutor::Awake() {
+    UI_Panel::Activate.Add(this, &UI_KnightChestCastleTutor::PanelOpened);
+    CastleUpgradeController::OnADChestBought.Add(this, &UI_KnightChestCastleTutor::ChestBought);
+    DailyTreasureChest::OnDailyChestClick.Add(this, &UI_KnightChestCastleTutor::ChestClick);
+    DailyTreasureChest::OnDailyChestClose.Add(this, &UI_KnightChestCastleTutor::ChestClose);
+}
+
+void UI_KnightChestCastleTutor::OnDestroy() {
+    UI_Panel::Activate.Remove(this, &UI_KnightChestCastleTutor::PanelOpened);
+    CastleUpgradeController::OnADChestBought.Remove(this, &UI_KnightChestCastleTutor::ChestBought);
+    DailyTreasureChest::OnDailyChestClick.Remove(this, &UI_KnightChestCastleTutor::ChestClick);
+    DailyTreasureChest::OnDailyChestClose.Remove(this, &UI_KnightChestCastleTutor::ChestClose);
+}
+
+void UI_KnightChestCastleTutor::Start() { StartCoroutine(FirstFrame()); }
+
+engine::Sequence UI_KnightChestCastleTutor::FirstFrame() {
+    co_await engine::WaitForEndOfFrame();
+    TutorController* tutor = Tutor();
+    if (!tutor || tutor->GetSTATE(TYPE::Knight) != STATE::NeedShow || AnotherBegun()) co_return;
+    Begin(this);
+    tutor->SetSTATE(TYPE::Knight, STATE::InProgress);
+    Show(KnightPanel1);
+}
+
+void UI_KnightChestCastleTutor::PanelOpened(std::string message) {
+    if (message == "KnightHallPanel") HideIfShowing(UpgradeFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_2() {
+    const GlobalConfigs* configs = GlobalConfigs::Get();
+    if (configs && configs->storeInfo.AdsIsOn()) Show(UpgradeFocusPanel_2);
+}
+
+void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_3() {
+    if (!ChestBoughted) Show(UpgradeFocusPanel_3);
+}
+
+void UI_KnightChestCastleTutor::ChestBought() {
+    ChestBoughted = true;
+    HideIfShowing(UpgradeFocusPanel_3);
+    StartCoroutine(FlashChestFocus());
+}
+
+// The chest's focus shows for 2 s of real time, also while the game's time is stopped.
+engine::Sequence UI_KnightChestCastleTutor::FlashChestFocus() {
+    Show(ChestFocusPanel);
+    co_await engine::WaitForSecondsRealtime(2.0f);
+    HideIfShowing(ChestFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::ChestClick() {
+    if (!ChestBoughted || ChestClicked) return;
+    ChestClicked = true;
+    HideIfShowing(ChestFocusPanel);
+}
+
+void UI_KnightChestCastleTutor::ChestClose() {
+    if (ChestBoughted && ChestClicked) Show(PlayButtonArrow);
+}
+
+void UI_KnightChestCastleTutor::ForciblyShowArrow() { Show(PlayButtonArrow); }
