@@ -297,23 +297,22 @@ TEST_F(RatsDoor, TheFrogPointsAtTheDoorOnceWhileTheEventRuns) {
 TEST_F(RatsDoor, TheCastlesCharactersAndInterfaceShowAndHideOnRequest) {
     OpenWithEvent();
     ASSERT_EQ(Princess::all.size(), 3u);
-    using Op = void (CastleUpgradeController::*)(bool);
     struct Row {
-        Op op;
+        std::function<void(bool)> op;
         std::function<GameObject*()> target;
     };
-    const Row rows[] = {{&CastleUpgradeController::SetFrogActive, [] { return Princess::all[0]->gameObject(); }},
-                        {&CastleUpgradeController::SetOliviaActive, [] { return Princess::all[1]->gameObject(); }},
-                        {&CastleUpgradeController::SetSofiaActive, [] { return Princess::all[2]->gameObject(); }},
-                        {&CastleUpgradeController::SetKnightActive, [this] { return Knight()->gameObject(); }},
-                        {&CastleUpgradeController::SetWholeUIActive, [this] { return castle->wholeUI.get(); }}};
+    const Row rows[] = {{[this](bool on) { upgrades->SetFrogActive(on); }, [] { return Princess::all[0]->gameObject(); }},
+                        {[this](bool on) { upgrades->SetOliviaActive(on); }, [] { return Princess::all[1]->gameObject(); }},
+                        {[this](bool on) { upgrades->SetSofiaActive(on); }, [] { return Princess::all[2]->gameObject(); }},
+                        {[this](bool on) { upgrades->SetKnightActive(on); }, [this] { return Knight()->gameObject(); }},
+                        {[this](bool on) { upgrades->SetWholeUIActive(on); }, [this] { return castle->wholeUI.get(); }}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
         GameObject* target = rows[i].target();
         ASSERT_NE(target, nullptr);
-        (upgrades->*rows[i].op)(false);
+        rows[i].op(false);
         EXPECT_FALSE(target->activeSelf());
-        (upgrades->*rows[i].op)(true);
+        rows[i].op(true);
         EXPECT_TRUE(target->activeSelf());
     }
     // A castle with fewer creatures leaves the missing positions alone.
