@@ -225,8 +225,8 @@ def sentences():
         coin,
         {"name": "Amount", "layer": "UI", "id": 903, "components": [rect((0.5, 0.5), (26, 20), (120, 56))] + text("0", 44, ident=904)},
         {"name": "Timer", "layer": "UI", "id": 905, "components": [rect((0.5, 0.5), (0, -26), (170, 30))], "children": [
-            {"name": "Countdown", "layer": "UI", "id": 906, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("", 26, ident=907)},
-            {"name": "Max", "layer": "UI", "id": 908, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("MAX", 26, "#D9534F", term="Castle/Max")}]},
+            {"name": "Countdown", "layer": "UI", "id": 906, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("", 28, ident=907)},
+            {"name": "Max", "layer": "UI", "id": 908, "components": [rect((0.5, 0.5), (0, 0), (170, 30))] + text("MAX", 28, "#D9534F", term="Castle/Max")}]},
         {"name": "Bar", "layer": "UI", "components": [rect((0.5, 0.5), (0, -48), (170, 16)),
                                                       {"type": "Image", "raycastTarget": False, "sprite": "art/castle/bar_back.svg"}],
          "children": [{"name": "Fill", "layer": "UI", "components": [rect((0, 0.5), (4, 0), (0, 10), pivot=(0, 0.5)),
@@ -234,9 +234,9 @@ def sentences():
         collect]}
     speech = {"name": "SentencesPanel", "layer": "UI", "id": 930, "components": [rect((0.5, 0.5), (0, 0), (200, 110))], "children": [
         {"name": "Line", "layer": "UI", "components": [rect((0.5, 0.5), (0, 10), (180, 60))] + text("", 30, ident=931)}]}
-    holder = {"name": "Holder", "layer": "UI", "id": 901, "components": [rect((0, 0), (0, 0), (220, 130))], "children": [
-        {"name": "Body", "layer": "UI", "components": [rect((0.5, 0.5), (0, 0), (220, 130)),
-                                                       {"type": "Image", "raycastTarget": False, "sprite": "art/castle/bubble.svg"}]},
+    # The bubble's body is the holder's own picture, so its figures sit on it.
+    holder = {"name": "Holder", "layer": "UI", "id": 901, "components": [
+        rect((0, 0), (0, 0), (220, 130)), {"type": "Image", "raycastTarget": False, "sprite": "art/castle/bubble.svg"}], "children": [
         reward, speech,
         {"name": "LeftPanel", "layer": "UI", "id": 940, "components": [rect((0.5, 0.5), (-165, 10), (100, 100))],
          "children": [side_button("LeftAd", 941, (0, 0), 945, 946)]},
@@ -425,6 +425,7 @@ def castle_scene():
     add_skins_content(objects)
     add_door_content(objects)
     add_tutor_content(objects)
+    add_bind_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -1144,7 +1145,7 @@ def add_tutor_content(objects):
                   "Tutor/frogUpgrade", [show("UpgradeFocus3Panel")]),
         focus_panel("UpgradeFocus3Panel", ids["UpgradeFocus3Panel"], TUTOR_ID + 900, "Upgrade a hall", "Tutor/upgradeHall", scene=False),
         focus_panel("UpgradeFocus4Panel", ids["UpgradeFocus4Panel"], TUTOR_ID + 910, "Watch a video to build faster", "Tutor/upgradeFaster", scene=False),
-        tutor_panel("ClosePanel", ids["ClosePanel"], [words_plate("Close the hall to go on", "Tutor/closeHall", (0.5, 1), (0, -318), (640, 96))]),
+        tutor_panel("ClosePanel", ids["ClosePanel"], [words_plate("Close the hall to go on", "Tutor/closeHall", (0.5, 0), (0, 110), (640, 96))]),
         say_panel("FrogSayPanel_3", ids["FrogSayPanel_3"], frog_face, "Well done! Come back after your levels: your coins wait for you here.",
                   "Tutor/frogDone", []),
         say_panel("PrincessPanel1", ids["PrincessPanel1"], princess_face, "Thank you for saving me! I earn coins in my hall: collect them!",
@@ -1157,7 +1158,7 @@ def add_tutor_content(objects):
                   "Tutor/knightHello", [show("UpgradeFocusPanel")]),
         focus_panel("UpgradeFocusPanel", ids["UpgradeFocusPanel"], TUTOR_ID + 900, "Open the knight's hall", "Tutor/knightHall", scene=False),
         focus_panel("UpgradeFocusPanel_2", ids["UpgradeFocusPanel_2"], TUTOR_ID + 910, "Watch a video to build faster", "Tutor/upgradeFaster", scene=False),
-        tutor_panel("UpgradeFocusPanel_3", ids["UpgradeFocusPanel_3"], [words_plate("Get the treasure chest", "Tutor/buyChest", (0.5, 1), (0, -318), (640, 96))]),
+        tutor_panel("UpgradeFocusPanel_3", ids["UpgradeFocusPanel_3"], [words_plate("Get the treasure chest", "Tutor/buyChest", (0.5, 0), (0, 110), (640, 96))]),
         focus_panel("ChestFocusPanel", ids["ChestFocusPanel"], TUTOR_ID + 920, "Open your chest!", "Tutor/openChest", offset=(0, 0.3, 0)),
         tutor_panel("PlayButtonArrow", ids["PlayButtonArrow"], [
             {"name": "Pointer", "layer": "UI", "components": [
@@ -1192,12 +1193,44 @@ def add_tutor_content(objects):
         {"name": "FrogHallSwitch", "components": [{"type": "DeactivateBeforeGetFrog", "DeactivateObj": ref(TUTOR_ID + 930)}]},
     ]
     halls["Hall3"]["id"] = TUTOR_ID + 930
+    # Over the hall panels (25), whose purchase and close the tutorials speak about; under the boost panels.
     canvas = {"name": "Tutorials", "layer": "UI", "components": [
-        tutor_rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 20},
+        tutor_rect((0, 0), (0, 0), (0, 0)), {"type": "Canvas", "sortingOrder": 26},
         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
         {"type": "GraphicRaycaster"}], "children": panels}
     objects.append(canvas)
     objects += tutors
+
+
+def add_bind_content(objects):
+    """The hall panels' buttons that move the frog's and the knight's tutorials on: opening the
+    knight's hall points at the treasure chest, a purchase in the knight's or the frog's hall points
+    at the video that builds faster (or asks to close the hall), and closing a hall takes that ask
+    away. The tutorials answer only while they run."""
+    frog, knight = TUTOR_ID, TUTOR_ID + 3
+    panels = {p["name"]: p for o in objects if o["name"] == "HallPanels" for p in o["children"]}
+
+    def child(node, name):
+        return next(c for c in node["children"] if c["name"] == name)
+
+    def button(node):
+        return next(c for c in node["components"] if c["type"] == "Button")
+
+    def calls(node, *more):
+        b = button(node)
+        b["onClick"] = list(b.get("onClick", [])) + list(more)
+
+    knight_upgrade = child(next(h for o in objects if o["name"] == "HallButtons" for h in o["children"] if h["name"] == "Hall0"), "Upgrade")
+    calls(knight_upgrade, tutor_call(knight, "Activate_UpgradeFocusPanel_3", "UI_KnightChestCastleTutor"))
+    for name in ("KnightHallPanel", "FrogHallPanel"):
+        card = child(panels[name], "Card")
+        buy = child(child(card, "Buttons"), "Buy")
+        more = [tutor_call(frog, "Show_UpgradeFocus4Panel_or_ClosePanel", "UI_FrogCastleTutor")]
+        if name == "KnightHallPanel":
+            more.insert(0, tutor_call(knight, "Activate_UpgradeFocusPanel_2", "UI_KnightChestCastleTutor"))
+        calls(buy, *more)
+        for closer in (child(card, "Close"), child(panels[name], "Dim")):
+            calls(closer, tutor_call(frog, "FrogHallPanel_Hided", "UI_FrogCastleTutor"))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 // coins, first panel, the bubble's collect button held back) and their next steps, Sofia's slot, and
 // the knight's with the treasure chest.
 #include "core/rig/CoreSingleton.h"
+#include "core/rig/GlobalConfigs.h"
 #include "engine/kernel/time.h"
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/DailyTreasureChest.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/selectable.h"
 #include "meta/castle/UISentences.h"
+#include "services/ads/AdStandInSdk.h"
 #include "ui/TutorController.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/tutorials/CreatureCastleTutors.h"
@@ -61,6 +63,45 @@ TEST_F(CastleTutorsTest, TheFrogTutorialStartsOnItsSlotAndEndsWhenItsHallPanelCl
     UI_Panel::Deactivate.Invoke("FrogHallPanel");
     EXPECT_TRUE(tutor->FrogSayPanel_3->gameObject()->activeSelf());
     EXPECT_EQ(Tutor()->GetSTATE(TYPE::Frog), STATE::Done);
+}
+
+TEST_F(CastleTutorsTest, TheFrogAnswersAPurchaseInAHallOnlyWhileItsTutorialRuns) {
+    OpenCastle(hub::NewGameRecords());
+    auto place = [] {
+        auto* tutor = GameObject::Create("FrogTutor")->AddComponent<UI_FrogCastleTutor>();
+        tutor->FrogSayPanel1 = Panel("FrogSayPanel1");
+        tutor->UpgradeFocus4Panel = Panel("UpgradeFocus4Panel");
+        tutor->ClosePanel = Panel("ClosePanel");
+        return tutor;
+    };
+    auto open = [](const engine::Ref<UI_Panel>& p) { return p->gameObject()->activeSelf(); };
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
+    UI_FrogCastleTutor* idle = place();  // its slot is not due: it never starts
+    Step();
+    idle->Show_UpgradeFocus4Panel_or_ClosePanel();
+    EXPECT_FALSE(open(idle->UpgradeFocus4Panel));
+    EXPECT_FALSE(open(idle->ClosePanel));
+    Object::DestroyImmediate(idle->gameObject());
+
+    Tutor()->SetSTATE(TYPE::Frog, STATE::NeedShow);
+    UI_FrogCastleTutor* tutor = place();
+    Step();
+    ASSERT_EQ(Tutor()->GetSTATE(TYPE::Frog), STATE::InProgress);
+    tutor->Show_UpgradeFocus4Panel_or_ClosePanel();
+    EXPECT_TRUE(open(tutor->UpgradeFocus4Panel)) << "with advertisements: the video that builds faster";
+    EXPECT_FALSE(open(tutor->ClosePanel));
+    CastleUpgradeController::UpgradeFloorDoneEvent.Invoke();
+    EXPECT_FALSE(open(tutor->UpgradeFocus4Panel));
+
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
+    AdStandInSdk::instance().settings.adsEnabled = false;
+    tutor->Show_UpgradeFocus4Panel_or_ClosePanel();
+    EXPECT_FALSE(open(tutor->UpgradeFocus4Panel));
+    EXPECT_TRUE(open(tutor->ClosePanel)) << "without: the way out of the hall";
+    tutor->FrogHallPanel_Hided();
+    EXPECT_FALSE(open(tutor->ClosePanel));
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
+    AdStandInSdk::instance().settings.adsEnabled = true;
 }
 
 TEST_F(CastleTutorsTest, OliviasTutorialNeedsTwoCreaturesAndSofiasOnlyMovesItsSlot) {
@@ -145,6 +186,7 @@ protected:
         tutor = GameObject::Create("KnightChestTutor")->AddComponent<UI_KnightChestCastleTutor>();
         tutor->KnightPanel1 = Panel("KnightPanel1");
         tutor->UpgradeFocusPanel = Panel("UpgradeFocusPanel");
+        tutor->UpgradeFocusPanel_2 = Panel("UpgradeFocusPanel_2");
         tutor->UpgradeFocusPanel_3 = Panel("UpgradeFocusPanel_3");
         tutor->ChestFocusPanel = Panel("ChestFocusPanel");
         tutor->PlayButtonArrow = Panel("PlayButtonArrow");
@@ -163,12 +205,26 @@ TEST_F(KnightChestTutorTest, StartsOnItsSlotAtTheEndOfTheFirstFrameOnly) {
     Step();
     EXPECT_EQ(Tutor()->GetSTATE(TYPE::Knight), STATE::NotShown);
     EXPECT_FALSE(Open(tutor->KnightPanel1));
+    // The hall panels' buttons call on it at every press: a tutorial that did not start stays quiet.
+    tutor->Activate_UpgradeFocusPanel_2();
+    tutor->Activate_UpgradeFocusPanel_3();
+    EXPECT_FALSE(Open(tutor->UpgradeFocusPanel_2));
+    EXPECT_FALSE(Open(tutor->UpgradeFocusPanel_3));
 
     Tutor()->SetSTATE(TYPE::Knight, STATE::NeedShow);
     Place();
     Step();
     EXPECT_EQ(Tutor()->GetSTATE(TYPE::Knight), STATE::InProgress);
     EXPECT_TRUE(Open(tutor->KnightPanel1));
+    // The video that builds faster is pointed at only where the store shows advertisements.
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::CHINA;
+    AdStandInSdk::instance().settings.adsEnabled = false;
+    tutor->Activate_UpgradeFocusPanel_2();
+    EXPECT_FALSE(Open(tutor->UpgradeFocusPanel_2));
+    GlobalConfigs::Get()->storeInfo.storeType = GlobalConfigs::StoreInfo::StoreType::APPSTORE;
+    AdStandInSdk::instance().settings.adsEnabled = true;
+    tutor->Activate_UpgradeFocusPanel_2();
+    EXPECT_TRUE(Open(tutor->UpgradeFocusPanel_2));
     tutor->UpgradeFocusPanel->Show();
     UI_Panel::Activate.Invoke("OliviaHallPanel");
     Steps(20);
@@ -180,6 +236,7 @@ TEST_F(KnightChestTutorTest, StartsOnItsSlotAtTheEndOfTheFirstFrameOnly) {
 
 TEST_F(KnightChestTutorTest, TheBoughtChestIsPointedAtForTwoRealSecondsThenItsCloseShowsTheWayBack) {
     OpenCastle(hub::NewGameRecords());
+    Tutor()->SetSTATE(TYPE::Knight, STATE::NeedShow);
     Place();
     Step();
     tutor->Activate_UpgradeFocusPanel_3();

@@ -12,6 +12,7 @@
 #include "meta/castle/UISentences.h"
 #include "core/economy/ResourcesController.h"
 #include "ui/TutorController.h"
+#include "ui/UI_GetPanelContainer.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui/tutorials/CreatureCastleTutors.h"
 #include "ui_rig.h"
@@ -65,6 +66,7 @@ TEST_F(CastleTutorScreens, TheFrogJoinsAndShowsHowToCollectAndUpgrade) {
     Princess* olivia = castle->allActivePrincesses.front().get();
     EXPECT_FALSE(TakesTouches(olivia));
     SaveShot("castle_tutor_frog_1_hello.png");
+    ExpectLabelsReadable("the castle under the frog's first words");
 
     PressOk(tutor->FrogSayPanel1);
     Run(0.6f);
@@ -87,15 +89,54 @@ TEST_F(CastleTutorScreens, TheFrogJoinsAndShowsHowToCollectAndUpgrade) {
     ASSERT_TRUE(PanelOpen(tutor->UpgradeFocus3Panel));
     SaveShot("castle_tutor_frog_4_upgrade_focus.png");
 
-    // The hall's own panel (when it closes) ends the tutorial with the frog's last words.
-    UI_Panel::Deactivate.Invoke("FrogHallPanel");
+    // The frame's hall opens from its button; a purchase there (no advertisements in this store)
+    // asks to close the hall, and its close button takes the ask away.
+    AdsOff();
+    auto* upgrades = World::FindObjectOfType<CastleUpgradeController>();
+    ASSERT_NE(upgrades, nullptr);
+    auto hallPanel = [&](int floor) { return upgrades->floors[floor].hallPanel->gameObject()->GetComponent<UI_Panel>(); };
+    UI_Panel* knightHall = hallPanel(0);
+    // The frog's joining popup came up over the castle meanwhile: the player takes it first.
+    auto* got = World::FindObjectOfType<UI_GetPanelContainer>();
+    ASSERT_NE(got, nullptr);
+    ASSERT_TRUE(got->UI_GetPanel->activeInHierarchy());
+    Tap(Child(got->UI_GetPanel.get(), "Ok"));
     Run(0.6f);
-    ASSERT_TRUE(PanelOpen(tutor->FrogSayPanel_3));
-    EXPECT_EQ(CoreSingleton<TutorController>::Get()->GetSTATE(TYPE::Frog), STATE::Done);
-    SaveShot("castle_tutor_frog_5_done.png");
-    PressOk(tutor->FrogSayPanel_3);
+    Tap(Child(Child(GameObject::Find("HallButtons"), "Hall0"), "Upgrade"));
     Run(0.6f);
-    EXPECT_FALSE(PanelOpen(tutor->FrogSayPanel_3));
+    ASSERT_TRUE(knightHall->gameObject()->activeSelf());
+    EXPECT_FALSE(PanelOpen(tutor->UpgradeFocus3Panel));
+    upgrades->floors[0].hallPanel->ItemPressed(2);  // the armchair
+    Run(0.2f);
+    Tap(Child(knightHall->gameObject(), "Buy"));
+    Run(0.6f);
+    ASSERT_TRUE(PanelOpen(tutor->ClosePanel));
+    EXPECT_FALSE(PanelOpen(tutor->UpgradeFocus4Panel));
+    SaveShot("castle_tutor_frog_5_close_hall.png");
+    Tap(Child(knightHall->gameObject(), "Close"));
+    Run(0.6f);
+    EXPECT_FALSE(knightHall->gameObject()->activeSelf());
+    EXPECT_FALSE(PanelOpen(tutor->ClosePanel));
+    EXPECT_FALSE(PanelOpen(tutor->FrogSayPanel_3)) << "the knight's hall is not the frog's";
+
+    // The frog's own hall, once closed by its button, ends the tutorial with the frog's last words;
+    // closing it again says nothing more.
+    UI_Panel* frogHall = hallPanel(3);
+    for (int closing = 0; closing < 2; ++closing) {
+        frogHall->Show();
+        Run(0.6f);
+        Tap(Child(frogHall->gameObject(), "Close"));
+        Run(0.6f);
+        ASSERT_FALSE(frogHall->gameObject()->activeSelf());
+        if (closing == 0) {
+            ASSERT_TRUE(PanelOpen(tutor->FrogSayPanel_3));
+            EXPECT_EQ(CoreSingleton<TutorController>::Get()->GetSTATE(TYPE::Frog), STATE::Done);
+            SaveShot("castle_tutor_frog_6_done.png");
+            PressOk(tutor->FrogSayPanel_3);
+            Run(0.6f);
+        }
+        EXPECT_FALSE(PanelOpen(tutor->FrogSayPanel_3)) << "closing " << closing;
+    }
 }
 
 TEST_F(CastleTutorScreens, OliviaShowsHerCoinsAndHerHall) {
@@ -143,12 +184,11 @@ TEST_F(CastleTutorScreens, TheKnightLeadsToTheChestAndBackToTheLevels) {
     Run(0.6f);
     ASSERT_TRUE(PanelOpen(tutor->UpgradeFocusPanel));
     SaveShot("castle_tutor_knight_2_hall_focus.png");
-    UI_Panel::Activate.Invoke("KnightHallPanel");
+    // Its press opens the knight's hall, and the words there point at the treasure chest.
+    Tap(Child(Child(GameObject::Find("HallButtons"), "Hall0"), "Upgrade"));
     Run(0.6f);
     EXPECT_FALSE(PanelOpen(tutor->UpgradeFocusPanel));
-
-    tutor->Activate_UpgradeFocusPanel_3();
-    Run(0.6f);
+    ASSERT_TRUE(PanelOpen(tutor->UpgradeFocusPanel_3));
     SaveShot("castle_tutor_knight_3_buy_chest.png");
     CastleUpgradeController::OnADChestBought.Invoke();
     Run(0.5f);

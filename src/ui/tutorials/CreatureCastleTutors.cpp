@@ -50,6 +50,13 @@ bool AnotherBegun() {
         if (t) return true;
     return false;
 }
+// Whether this tutorial is the one that began in this castle: the hall panels' buttons call on the
+// tutorials at every press, and only a running tutorial answers them.
+bool Running(const engine::Component* tutorial) {
+    for (const auto& t : Begun())
+        if (t.get() == tutorial) return true;
+    return false;
+}
 void Begin(engine::Component* tutorial) {
     std::erase_if(Begun(), [](const engine::Ref<engine::Component>& t) { return !t; });
     Begun().emplace_back(tutorial);
@@ -182,6 +189,7 @@ void UI_FrogCastleTutor::UpgradeStarted() { HideIfShowing(UpgradeFocus3Panel); }
 void UI_FrogCastleTutor::UpgradeDone() { HideIfShowing(UpgradeFocus4Panel); }
 
 void UI_FrogCastleTutor::Show_UpgradeFocus4Panel_or_ClosePanel() {
+    if (!Running(this) || !Pending(TYPE::Frog)) return;
     const GlobalConfigs* configs = GlobalConfigs::Get();
     Show(configs && configs->storeInfo.AdsIsOn() ? UpgradeFocus4Panel : ClosePanel);
 }
@@ -302,12 +310,13 @@ void UI_KnightChestCastleTutor::PanelOpened(std::string message) {
 }
 
 void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_2() {
+    if (!Running(this)) return;
     const GlobalConfigs* configs = GlobalConfigs::Get();
     if (configs && configs->storeInfo.AdsIsOn()) Show(UpgradeFocusPanel_2);
 }
 
 void UI_KnightChestCastleTutor::Activate_UpgradeFocusPanel_3() {
-    if (!ChestBoughted) Show(UpgradeFocusPanel_3);
+    if (Running(this) && !ChestBoughted) Show(UpgradeFocusPanel_3);
 }
 
 void UI_KnightChestCastleTutor::ChestBought() {
