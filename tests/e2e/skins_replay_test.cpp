@@ -16,6 +16,7 @@
 #include "core/rig/SaveLoad.h"
 #include "engine/kernel/time.h"
 #include "engine/prefs.h"
+#include "hall_places.h"
 #include "in_process_run.h"
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/PrincessesDataController.h"
@@ -31,22 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadStoreFile;
 
-// Screen places (540 x 960, from the foot).
-struct At {
-    int x, y;
-};
-constexpr At kKnightHall{105, 277}, kOliviaHall{105, 436};  // the halls' upgrade buttons
-constexpr At kBuy{270, 195}, kHallClose{500, 840};
-constexpr At kChestFrame{490, 545}, kChestOpen{270, 290}, kChestClose{270, 210};  // the strange chest
+using namespace hall_places;
+constexpr At kChestFrame{490, 545}, kChestOpen{270, 290}, kChestClose{270, 210};  // the strange chest (screen places)
 constexpr At kAdChest{418, 215};                                                  // the chest in the knight's hall
 constexpr At kCollect{270, 305};                                                  // the chest panel's "COLLECT"
-constexpr At Tab(int level) { return {90 + 90 * level, 640}; }
-constexpr At Cell(int n) { return {105 + 110 * n, 555}; }
-
-std::string Tap(int frame, At p) {
-    const std::string xy = " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    return std::to_string(frame) + " down" + xy + std::to_string(frame + 2) + " up" + xy;
-}
 
 // Whether an object named `name` is anywhere under `node`.
 bool Holds(const nlohmann::json& node, const std::string& name) {
@@ -88,10 +77,6 @@ protected:
         state_ = state_file::Read(dir_ + "/" + tag + ".json");
         return log;
     }
-    void Keep(const std::string& tag, const std::string& name) {
-        fs::create_directories("screenshots");
-        fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name + ".png", fs::copy_options::overwrite_existing);
-    }
     std::string Stored(const std::string& key) { return ReadStoreFile(dir_ + "/data", key); }  // the main folder's
     int Coins() { return saved_coins::Balance(Stored("saveGame")); }
     int Hints() { return SavedPart("hC").value("hC", -1); }
@@ -107,7 +92,7 @@ protected:
 TEST_F(SkinsReplay, OliviaWearsAnOwnedGownFromHerHallPanel) {
     Seed(100, [] { EquipementController::Skin_Unlock("Princess", "rose"); });
     // Her hall's second level, the rose gown beside the hall level; the panel closed to see her.
-    const auto log = Play("gown", Tap(30, kOliviaHall) + Tap(60, Tab(1)) + Tap(80, Cell(1)) + Tap(86, kHallClose), 118);
+    const auto log = Play("gown", Tap(30, kOliviaHall) + Tap(60, Tab(1)) + Tap(80, Cell(1)) + Tap(86, kClose), 118);
     Keep("gown", "castle_olivia_rose_gown");
     EXPECT_EQ(Count(log, "[error]"), 0);
     EXPECT_EQ(Count(log, "set skin:  rose in prefs:Princess_1_currentSkin"), 1);
@@ -124,7 +109,7 @@ TEST_F(SkinsReplay, OliviaWearsAnOwnedGownFromHerHallPanel) {
 TEST_F(SkinsReplay, FiveAdvertisementsFillTheKnightsChestWhichPaysOnce) {
     Seed(500);
     // The knight's hall, its fourth level: "AD CHEST".
-    auto log = Play("buy", Tap(30, kKnightHall) + Tap(60, Tab(3)) + Tap(80, Cell(1)) + Tap(100, kBuy) + Tap(130, kHallClose), 180);
+    auto log = Play("buy", Tap(30, kKnightHall) + Tap(60, Tab(3)) + Tap(80, Cell(1)) + Tap(100, kBuy) + Tap(130, kClose), 180);
     EXPECT_EQ(Count(log, "[error]"), 0);
     EXPECT_EQ(Count(log, "cur active item: AD CHEST"), 1);
     EXPECT_TRUE(state_file::ActiveAt(state_, {"adChest"}));
