@@ -288,7 +288,11 @@ def main():
     write("resources/UI/RewardCoinAnimator.json", {"type": "AnimatorController", "defaultState": "Idle", "states": [
         {"name": "Idle"}, {"name": "Move", "duration": 0.5, "next": "Idle", "events": [{"time": 0.5, "function": "EndMove"}]}]})
 
-    write("resources/Castle/Princess.json", creature("Princess", "Skeletons/Princess", "Princess", 0, 0, 11, 0.55, ["twirl", "curtsy", "talk"]))
+    olivia = creature("Princess", "Skeletons/Princess", "Princess", 0, 0, 11, 0.55, ["twirl", "curtsy", "talk"])
+    # Olivia's skin holder, numbered from 1 like every princess's: her hall's outfits and her skin
+    # panel dress her and read her worn skin through it.
+    olivia["root"]["components"].append({"type": "EquipementController", "anim": ref(4), "uniqName": True, "keyName": "Princess"})
+    write("resources/Castle/Princess.json", olivia)
     write("resources/Castle/Sofia.json", creature("Sofia", "Skeletons/Sofia", "Sofia", 0, 1, 12, 1.1, ["bounce", "sway", "talk"]))
     frog = creature("Frog", "Skeletons/Frog", "Frog", 1, 2, 10, 1.0, ["jump", "salto"])
     frog["root"]["components"][1]["size"] = [0.5, 0.6]

@@ -5,7 +5,6 @@
 // same presses buy nothing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/economy/ResourcesController.h"
 #include "core/rig/SaveLoad.h"
 #include "engine/kernel/time.h"
+#include "hall_places.h"
 #include "in_process_run.h"
 #include "meta/castle/CastleUpgradeController.h"
 #include "meta/castle/PrincessesDataController.h"
@@ -23,23 +23,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::ReadStoreFile;
 
-// Screen places (540 x 960, from the foot).
-struct At {
-    int x, y;
-};
-constexpr At kKnightHall{105, 277}, kOliviaHall{105, 436};  // the halls' upgrade buttons
+using namespace hall_places;
 constexpr At kUpgradeAll{70, 22};  // the developer run's button in the bottom left corner
-constexpr At kBuy{270, 195}, kClose{500, 840}, kMarriageBuy{270, 290};
-constexpr At Tab(int level) { return {90 + 90 * level, 640}; }
-constexpr At Cell(int n) { return {105 + 110 * n, 555}; }
-
-std::string Tap(int frame, At p) {
-    const std::string xy = " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
-    return std::to_string(frame) + " down" + xy + std::to_string(frame + 2) + " up" + xy;
-}
+constexpr At kMarriageBuy{270, 290};
 
 // The knight's hall: the armchair (third cell of the first level), bought; then Olivia's hall: her
 // second hall level (first cell of the second level) and the sapphire ring (first cell of the last).
@@ -83,10 +71,6 @@ protected:
                                    tag);
         state_ = state_file::Read(dir_ + "/" + tag + ".json");
         return log;
-    }
-    void Keep(const std::string& tag, const std::string& name) {
-        fs::create_directories("screenshots");
-        fs::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name + ".png", fs::copy_options::overwrite_existing);
     }
     // The first field `name` of a component of type `type` on the object at `path`, or null.
     nlohmann::json Field(const std::vector<std::string>& path, const std::string& type, const std::string& name) const {

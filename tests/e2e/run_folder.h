@@ -39,6 +39,12 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
+    // The run <tag>'s last frame kept as screenshots/<name>.png in the test's working folder.
+    void Keep(const std::string& tag, const std::string& name) {
+        std::filesystem::create_directories("screenshots");
+        std::filesystem::copy_file(dir_ + "/" + tag + ".png", "screenshots/" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     // How many lines hold `fragment`.
     static int Count(const std::vector<std::string>& log, const std::string& fragment) {
         int n = 0;
