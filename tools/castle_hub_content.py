@@ -297,6 +297,8 @@ def main():
     frog = creature("Frog", "Skeletons/Frog", "Frog", 1, 2, 10, 1.0, ["jump", "salto"])
     frog["root"]["components"][1]["size"] = [0.5, 0.6]
     frog["root"]["components"][1]["offset"] = [0, 0.3]
+    # The frog's skin holder (holder 0, as the knight's): its hall's outfits dress it.
+    frog["root"]["components"].append({"type": "EquipementController", "anim": ref(4), "keyName": "Frog"})
     write("resources/Castle/Frog.json", frog)
     write("resources/Castle/Coin.json", pickup("CastleCoin", "art/props/gold_coin.svg", False))
     write("resources/Castle/Hint.json", pickup("CastleHint", "art/ui/hint.svg", True))
@@ -777,6 +779,13 @@ def add_skin_looks():
         insert_lines(full, body, '"skins": {', lines)
 
 
+def walk_children(node):
+    """Every node under `node`, depth first."""
+    for c in node.get("children", []):
+        yield c
+        yield from walk_children(c)
+
+
 def add_skins_content(objects):
     """The skin panels (closed), the advertisement chest's popup, panel and manager, the chest in the
     knight's hall (shown once the hall's "adChest" decoration is bought) with its progress bars, and
@@ -804,6 +813,20 @@ def add_skins_content(objects):
     for o in objects:
         if o["name"] == "CastleUpgradeController":
             o["components"][0].setdefault("decorationItems", []).append(ref(i + 20))
+    # Each skin panel opens from a wardrobe button in its creature's hall row (the knight's, Olivia's
+    # and the frog's halls), beside the hall's goods button.
+    rows = {c["name"]: c for o in objects for c in walk_children(o) if c["name"].startswith("Hall") and any(g["name"] == "Goods" for g in c.get("children", []))}
+    for k, hall in enumerate((0, 1, 3)):
+        row = rows.get("Hall%d" % hall)
+        if not row:
+            continue
+        img = i + 40 + k
+        row["children"].append({"name": "Outfits", "layer": "UI", "components": [
+            rect((0.5, 0.5), (-205, 75), (84, 84)),
+            {"type": "Image", "id": img, "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
+            {"type": "Button", "targetGraphic": ref(img), "onClick": [{"target": ref(i + k), "method": "Show", "component": "UI_Panel"}]}],
+            "children": [{"name": "Icon", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 2), (56, 56)), {"type": "Image", "raycastTarget": False, "sprite": "art/props/hall_gown.svg"}]}]})
     # Badges: waiting coins at the coin counter, the full daily chest and upgrades over the play frame.
     badges = {"name": "Badges", "layer": "UI", "components": [
         rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),

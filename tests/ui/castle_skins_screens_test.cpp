@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/kernel/object.h"
 #include "engine/kernel/world.h"
 #include "engine/prefs.h"
+#include "engine/widgets/selectable.h"
 #include "meta/castle/AdChest.h"
 #include "meta/castle/Decoration.h"
 #include "meta/castle/SkinPanels.h"
@@ -52,6 +54,33 @@ TEST_F(CastleSkinScreens, EachSkinPanelShowsItsSkinsLockedOwnedAndWorn) {
     ASSERT_EQ(knight->skinUIDatas.size(), 5u);
     EXPECT_TRUE(knight->skinUIDatas[1].animator->GetBool("Choosed"));
     EXPECT_TRUE(knight->skinUIDatas[2].animator->GetBool("Locked"));
+}
+
+// Each creature's wardrobe button in its hall row opens that creature's skin panel, once.
+TEST_F(CastleSkinScreens, EachHallsWardrobeButtonOpensItsCreaturesSkinPanel) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Hall0", "KnightSkinsPanel"}, {"Hall1", "PrincessSkinsPanel"}, {"Hall3", "FrogSkinsPanel"}};
+    for (auto& [hall, name] : rows) {
+        SCOPED_TRACE(name);
+        GameObject* button = nullptr;
+        for (engine::Button* b : engine::World::FindObjectsOfType<engine::Button>(true)) {
+            engine::Transform* parent = b->transform().parent();
+            if (b->gameObject()->name() == "Outfits" && parent && parent->gameObject()->name() == hall) button = b->gameObject();
+        }
+        ASSERT_NE(button, nullptr);
+        // A hall row shows once its hall is open; the button is asked for as the player would see it.
+        for (engine::Transform* up = &button->transform(); up; up = up->parent()) up->gameObject()->SetActive(true);
+        Run(0.1f);
+        UI_Panel* panel = Panel(name);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(PanelOpen(engine::Ref<UI_Panel>(panel)));
+        Tap(button);
+        Run(0.6f);
+        EXPECT_TRUE(PanelOpen(engine::Ref<UI_Panel>(panel)));
+        if (std::string(hall) == "Hall0") SaveShot("castle_hall_wardrobe_knight.png");
+        panel->Hide();
+        Run(0.6f);
+    }
 }
 
 TEST_F(CastleSkinScreens, TheAdChestFillsInItsPopupOpensInTheHallAndPaysOnItsPanel) {
