@@ -443,11 +443,19 @@ def castle_canvas():
     boosts = []
     for k, (name, icon) in enumerate((("DoubleRewardButton", "art/ui/streak_x2.svg"), ("FasterRewardButton", "art/ui/icon_skip.svg"),
                                       ("WarpButton", "art/ui/loading.svg"))):
+        # The button's own component (named as the button) glows behind its icon while its boost runs.
+        icon_id, sparks_id = 346 + k, 350 + k
         boosts.append({"name": name, "layer": "UI", "id": 340 + k, "components": [
             rect((1, 0), (-90, 420 + 150 * k), (130, 130)), {"type": "Image", "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
-            {"type": "Button", "onClick": reward_panel_calls(BOOST_PANEL_ID + k, "Show", True)}],
-            "children": [{"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (80, 80)),
-                                                                        {"type": "Image", "raycastTarget": False, "sprite": icon}]}]})
+            {"type": "Button", "onClick": reward_panel_calls(BOOST_PANEL_ID + k, "Show", True)},
+            {"type": name, "SparksParticleSystem": ref(sparks_id), "ButtonIcon": ref(icon_id), "NonActiveIcon": icon, "ActiveIcon": icon}]
+            # The two boosts come from advertisements: without them their buttons are dimmed and take no taps.
+            + ([{"type": "CanvasGroup", "id": 353 + k}, {"type": "WithoutADsChecker", "cG": ref(353 + k)}] if k < 2 else []),
+            "children": [{"name": "Sparks", "layer": "UI", "id": sparks_id, "active": False, "components": [
+                rect((0.5, 0.5), (0, 0), (170, 170)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/hall_glow.svg"},
+                {"type": "Animator", "controller": "UI/PulseAnimator"}]},
+                {"name": "Icon", "layer": "UI", "components": [rect((0.5, 0.5), (0, 4), (80, 80)),
+                                                              {"type": "Image", "id": icon_id, "raycastTarget": False, "sprite": icon}]}]})
     hud = {"name": "HUD", "layer": "UI", "id": 302, "components": [rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                                    {"type": "UICastle", "DoubleRewardButton": ref(340), "FasterRewardButton": ref(341),
                                                                     "WarpButton": ref(342), "playArrow": ref(326),

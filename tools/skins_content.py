@@ -153,9 +153,11 @@ def knight_panel():
     p = skin_panel("KnightSkinsPanel", "Knight", "Skins/knightTitle", "KNIGHT'S ARMOUR", KNIGHT, "Skeletons/Knight", 95,
                    "UIKnightUpgradePanel", "idle", knight_extra)
     # The offer button is the one the no-ads purchase hides.
+    # Without purchases in the store its offers cannot be bought: the button is dimmed and takes no taps.
     for c in p["root"]["children"][1]["children"]:
         if c["name"] == "NoAds":
             c["id"] = 30
+            c["components"] += [{"type": "CanvasGroup", "id": 33}, {"type": "WithoutIAPsChecker", "cG": ref(33)}]
     return p
 
 

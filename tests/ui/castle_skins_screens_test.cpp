@@ -1,5 +1,6 @@
-// Screenshots of the castle's skin panels and of the advertisement chest (the chest in the hall, its
-// popup while it fills and its reward panel) into the build folder, each checked for readable labels.
+// The castle HUD's boost buttons, the skin panels and their wardrobe buttons, and screenshots of the
+// skin panels and of the advertisement chest (the chest in the hall, its popup while it fills and its
+// reward panel) into the build folder, each checked for readable labels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +9,11 @@
 #include "engine/kernel/object.h"
 #include "engine/kernel/world.h"
 #include "engine/prefs.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/selectable.h"
 #include "meta/castle/AdChest.h"
+#include "meta/castle/BoostButtons.h"
+#include "meta/castle/RewardManager.h"
 #include "meta/castle/Decoration.h"
 #include "meta/castle/SkinPanels.h"
 #include "services/ads/AdController.h"
@@ -81,6 +85,51 @@ TEST_F(CastleSkinScreens, EachHallsWardrobeButtonOpensItsCreaturesSkinPanel) {
         panel->Hide();
         Run(0.6f);
     }
+}
+
+// The castle HUD's boost buttons glow behind their icons while their boost runs.
+TEST_F(CastleSkinScreens, TheDoubleBoostButtonGlowsWhileItsBoostRuns) {
+    DoubleRewardButton* button = engine::World::FindObjectOfType<DoubleRewardButton>(true);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(engine::World::FindObjectOfType<FasterRewardButton>(true), nullptr);
+    ASSERT_NE(engine::World::FindObjectOfType<WarpButton>(true), nullptr);
+    ASSERT_NE(button->SparksParticleSystem.get(), nullptr);
+    EXPECT_FALSE(button->SparksParticleSystem->activeSelf());
+    Rewards()->set_princessDoubleBoost(true);
+    Run(0.2f);
+    EXPECT_TRUE(button->SparksParticleSystem->activeSelf());
+}
+
+// A store without advertisements or purchases: what they pay for is dimmed and takes no taps.
+class CastleWithoutStoreFeatures : public ui_rig::UiRigTest {};
+
+TEST_F(CastleWithoutStoreFeatures, AdvertisedBoostsAndPaidOffersAreDimmedAndTakeNoTaps) {
+    AdsOff();  // a store without advertisements also has no purchases
+    OpenLevel("Castle");
+    Run(0.5f);
+    for (auto* boost : {static_cast<engine::Component*>(engine::World::FindObjectOfType<DoubleRewardButton>(true)),
+                        static_cast<engine::Component*>(engine::World::FindObjectOfType<FasterRewardButton>(true))}) {
+        ASSERT_NE(boost, nullptr);
+        auto* group = boost->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_FLOAT_EQ(group->alpha, 0.2f) << boost->gameObject()->name();
+        EXPECT_FALSE(group->blocksRaycasts) << boost->gameObject()->name();
+    }
+    UIKnightUpgradePanel* knight = engine::World::FindObjectOfType<UIKnightUpgradePanel>(true);
+    ASSERT_NE(knight, nullptr);
+    knight->GetComponent<UI_Panel>()->Show();  // the panel's parts wake when it first opens
+    Run(0.6f);
+    auto* offers = knight->buyButton.get()->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(offers, nullptr);
+    EXPECT_FLOAT_EQ(offers->alpha, 0.2f);
+    EXPECT_FALSE(offers->blocksRaycasts);
+}
+
+TEST_F(CastleSkinScreens, AdvertisedBoostsStayBrightInAStoreWithAdvertisements) {
+    auto* group = engine::World::FindObjectOfType<DoubleRewardButton>(true)->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(group->blocksRaycasts);
 }
 
 TEST_F(CastleSkinScreens, TheAdChestFillsInItsPopupOpensInTheHallAndPaysOnItsPanel) {
