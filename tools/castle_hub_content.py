@@ -822,7 +822,7 @@ def add_skins_content(objects):
         if o["name"] == "CastleUpgradeController":
             o["components"][0].setdefault("decorationItems", []).append(ref(i + 20))
     # Each skin panel opens from a wardrobe button in its creature's hall row (the knight's, Olivia's
-    # and the frog's halls), beside the hall's goods button.
+    # and the frog's halls), between the hall's timer bar and its boost button.
     rows = {c["name"]: c for o in objects for c in walk_children(o) if c["name"].startswith("Hall") and any(g["name"] == "Goods" for g in c.get("children", []))}
     for k, hall in enumerate((0, 1, 3)):
         row = rows.get("Hall%d" % hall)
@@ -830,7 +830,7 @@ def add_skins_content(objects):
             continue
         img = i + 40 + k
         row["children"].append({"name": "Outfits", "layer": "UI", "components": [
-            rect((0.5, 0.5), (-205, 75), (84, 84)),
+            rect((0.5, 0.5), (197, 75), (84, 84)),
             {"type": "Image", "id": img, "raycastTarget": True, "sprite": "art/ui/round_wood.svg"},
             {"type": "Button", "targetGraphic": ref(img), "onClick": [{"target": ref(i + k), "method": "Show", "component": "UI_Panel"}]}],
             "children": [{"name": "Icon", "layer": "UI", "components": [
