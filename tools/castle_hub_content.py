@@ -710,11 +710,18 @@ def with_ids_moved(node, offset, moved_ref=None):
     return node
 
 
+def walk_children(node):
+    """Every node under `node`, depth first."""
+    for c in node.get("children", []):
+        yield c
+        yield from walk_children(c)
+
+
 def components_of(objects):
     """Every component in the trees of `objects`."""
     for o in objects:
-        yield from o.get("components", [])
-        yield from components_of(o.get("children", []))
+        for n in [o, *walk_children(o)]:
+            yield from n.get("components", [])
 
 
 def add_forge_content(objects):
@@ -785,13 +792,6 @@ def add_skin_looks():
                     attachment["color"] = color
             lines += '\n  "%s": %s,' % (name, json.dumps(skin))
         insert_lines(full, body, '"skins": {', lines)
-
-
-def walk_children(node):
-    """Every node under `node`, depth first."""
-    for c in node.get("children", []):
-        yield c
-        yield from walk_children(c)
 
 
 def add_skins_content(objects):
