@@ -88,6 +88,21 @@ void Flatten(const Json& objects, const std::string& prefix, std::map<std::strin
     }
 }
 
+// The shipped puzzle levels, from the build list.
+std::vector<std::string> PuzzleLevels() {
+    std::ifstream in(std::string(LORNFIELD_CONTENT_DIR) + "/scenes/build.json");
+    const Json build = Json::parse(in, nullptr, false);
+    std::vector<std::string> levels;
+    for (const Json& s : build["scenes"]) {
+        const std::string path = s.get<std::string>();
+        const std::string name = path.substr(path.find('/') + 1, path.rfind('.') - path.find('/') - 1);
+        // The puzzle levels; the rats round and the duel have HUDs of their own, and the
+        // darkness level's second room is reached from its first.
+        if (name.rfind("Level_0", 0) == 0 && name != "Level_021_2") levels.push_back(name);
+    }
+    return levels;
+}
+
 class Restart : public RunFolderTest {
 protected:
     Restart() : RunFolderTest("lornfield-restart") {}
@@ -104,43 +119,34 @@ protected:
                              " --seed 1 --data-dir " + dir_ + "/data-" + tag + " --state " + dir_ + "/" + tag + ".json",
                          tag);
     }
-    static std::vector<std::string> Levels() {
-        std::ifstream in(std::string(LORNFIELD_CONTENT_DIR) + "/scenes/build.json");
-        const Json build = Json::parse(in, nullptr, false);
-        std::vector<std::string> levels;
-        for (const Json& s : build["scenes"]) {
-            const std::string path = s.get<std::string>();
-            const std::string name = path.substr(path.find('/') + 1, path.rfind('.') - path.find('/') - 1);
-            // The puzzle levels; the rats round and the duel have HUDs of their own, and the
-            // darkness level's second room is reached from its first.
-            if (name.rfind("Level_0", 0) == 0 && name != "Level_021_2") levels.push_back(name);
-        }
-        return levels;
-    }
 };
 
-TEST_F(Restart, AReloadedLevelEqualsAFreshStartObjectByObject) {
-    const std::vector<std::string> levels = Levels();
-    ASSERT_GE(levels.size(), 20u);
-    for (const std::string& level : levels) {
-        SCOPED_TRACE(level);
-        const auto log = Play(level, kRestart, kReloadFrames, level + "-restart");
-        ASSERT_EQ(Count(log, "Success while get level data " + level), 2) << "loaded, then reloaded";
-        Play(level, "", kFreshFrames, level + "-fresh");
-        const auto restarted = State(level + "-restart"), fresh = State(level + "-fresh");
-        ASSERT_FALSE(fresh.empty());
-        for (const auto& [path, object] : fresh) {
-            auto it = restarted.find(path);
-            if (it == restarted.end()) {
-                ADD_FAILURE() << path << " is missing after the restart";
-                continue;
-            }
-            EXPECT_EQ(it->second, object) << path;
+// One case per level, so the levels run side by side.
+class RestartEachLevel : public Restart, public ::testing::WithParamInterface<std::string> {};
+
+TEST(RestartLevels, EveryPuzzleLevelIsChecked) { EXPECT_GE(PuzzleLevels().size(), 20u); }
+
+TEST_P(RestartEachLevel, AReloadedLevelEqualsAFreshStartObjectByObject) {
+    const std::string& level = GetParam();
+    const auto log = Play(level, kRestart, kReloadFrames, level + "-restart");
+    ASSERT_EQ(Count(log, "Success while get level data " + level), 2) << "loaded, then reloaded";
+    Play(level, "", kFreshFrames, level + "-fresh");
+    const auto restarted = State(level + "-restart"), fresh = State(level + "-fresh");
+    ASSERT_FALSE(fresh.empty());
+    for (const auto& [path, object] : fresh) {
+        auto it = restarted.find(path);
+        if (it == restarted.end()) {
+            ADD_FAILURE() << path << " is missing after the restart";
+            continue;
         }
-        for (const auto& [path, object] : restarted)
-            EXPECT_TRUE(fresh.count(path)) << path << " outlives the restart";
+        EXPECT_EQ(it->second, object) << path;
     }
+    for (const auto& [path, object] : restarted)
+        EXPECT_TRUE(fresh.count(path)) << path << " outlives the restart";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RestartEachLevel, ::testing::ValuesIn(PuzzleLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_F(Restart, Level007IsWonAfterARestartAtThreeMomentsWithTheLiftStartingOnce) {
     std::ifstream in(std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/Level_007_win.txt");
