@@ -212,3 +212,11 @@ TEST_F(SceneTest, TemplateInstantiateAndCopy) {
 }
 
 }  // namespace
+
+// Scenes build components by their registered names: two classes registered under one name would
+// make every scene build whichever class registered last.
+TEST(ComponentNames, EachNameIsRegisteredOnce) {
+    std::string names;
+    for (const std::string& n : engine::TypeRegistry::DuplicateNames()) names += " " + n;
+    EXPECT_TRUE(names.empty()) << "registered more than once:" << names;
+}

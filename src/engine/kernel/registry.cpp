@@ -16,6 +16,7 @@ struct Reg {
     std::map<std::string, TypeRegistry::AssetFactory, std::less<>> assets;
     std::unordered_map<std::type_index, std::string> names;
     std::map<std::string, std::vector<TypeRegistry::Method>, std::less<>> methods;
+    std::vector<std::string> duplicates;  // names registered more than once
 };
 Reg& R() {
     static Reg r;
@@ -24,13 +25,17 @@ Reg& R() {
 }  // namespace
 
 void TypeRegistry::AddComponentType(std::string name, std::type_index type, ComponentFactory f) {
+    if (R().components.count(name)) R().duplicates.push_back(name);
     R().names[type] = name;
     R().components[std::move(name)] = std::move(f);
 }
 void TypeRegistry::AddAssetType(std::string name, std::type_index type, AssetFactory f) {
+    if (R().assets.count(name)) R().duplicates.push_back(name);
     R().names[type] = name;
     R().assets[std::move(name)] = std::move(f);
 }
+const std::vector<std::string>& TypeRegistry::DuplicateNames() { return R().duplicates; }
+
 std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view name) {
     auto it = R().components.find(name);
     if (it == R().components.end()) return nullptr;

@@ -42,6 +42,9 @@ public:
     static std::unique_ptr<Asset> CreateAsset(std::string_view name);
     static bool HasComponentType(std::string_view name);
     static std::string_view NameOf(std::type_index type);  // "" when unregistered
+    // Component and asset names registered more than once (the last registration wins, so two
+    // classes of one name would make scenes build the wrong one).
+    static const std::vector<std::string>& DuplicateNames();
 
     static void AddMethod(std::string name, Method m);
     // Calls the operation `name` on the component; false when it has no such operation.

@@ -8,7 +8,6 @@
 #include "engine/kernel/time.h"
 #include "services/ads/AdController.h"
 
-LF_REGISTER_COMPONENT(ADPlacementShown)
 LF_REGISTER_COMPONENT(UILooseTablo)
 LF_REGISTER_METHOD(UILooseTablo, ShowRewardForLife)
 LF_REGISTER_COMPONENT(UI_FreeLifeTable)

@@ -8,12 +8,7 @@
 #include "engine/kernel/object.h"
 #include "engine/kernel/sequence.h"
 #include "engine/widgets/graphic.h"
-
-// Reports that an advertisement offer was shown (nothing receives the report on this platform).
-class ADPlacementShown : public engine::Component {
-public:
-    void SendPlacementShownEvent() {}
-};
+#include "services/ads/AdCompanions.h"
 
 class UILooseTablo : public engine::Component {
 public:
