@@ -157,60 +157,71 @@ private:
 // so no hint names it: the walk pulls the gate alone and the knight sinks into the lava pit.
 const std::set<std::string> kNotYetWalked = {"Level_023"};
 
-TEST(HintWalk, EveryLevelIsWonByFollowingTheHints) {
+// The levels with hints, from the build list (a chain's later link is walked from the chain's start).
+std::vector<std::string> HintedLevels() {
     const fs::path content = LORNFIELD_CONTENT_DIR;
     std::ifstream buildIn(content / "scenes" / "build.json");
     const auto build = nlohmann::json::parse(buildIn, nullptr, false);
-    ASSERT_TRUE(build.is_object());
-    char tmpl[] = "/tmp/lornfield-hintwalk-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
-    int walked = 0;
+    std::vector<std::string> levels;
+    if (!build.is_object()) return levels;
     for (const auto& entry : build["scenes"]) {
         const std::string level = fs::path(entry.get<std::string>()).stem().string();
         std::ifstream in(content / "resources" / "LevelData" / (level + ".json"));
         if (!in) continue;
         const auto data = nlohmann::json::parse(in, nullptr, false);
         if (!data.is_object() || !data.contains("solutions") || data["solutions"].empty()) continue;
-        // A chain's later link is walked from the chain's start.
         if (data.contains("prevLevel") && data["prevLevel"].is_string() && !data["prevLevel"].get<std::string>().empty())
             continue;
         if (kNotYetWalked.count(level)) continue;
-        SCOPED_TRACE(level);
-        ++walked;
-        for (uint64_t seed : {uint64_t{1}, uint64_t{20261226}}) {
-            const std::string tag = level + "-" + std::to_string(seed);
-            Walker walker(tag);
-            engine::AppOptions options;
-            options.headless = true;
-            options.scene = level;
-            options.frames = 4000;
-            options.seed = seed;
-            options.dataDir = dir + "/data-" + tag;
-            options.logFile = dir + "/" + tag + ".log";
-            fs::create_directories(options.dataDir);
-            engine::Application::beforeFrame = [&walker] { walker.Frame(); };
-            const int rc = engine::Application::Run(options);
-            engine::Application::beforeFrame = nullptr;
-            EXPECT_EQ(rc, 0);
-            for (const std::string& f : walker.failures) ADD_FAILURE() << f;
-            std::ifstream logIn(options.logFile);
-            int wins = 0, deaths = 0, losePanels = 0;
-            for (std::string line; std::getline(logIn, line);) {
-                wins += line == "Win";
-                deaths += line.find("Hero DIE!") != std::string::npos;
-                losePanels += line.find("LosePanel - Show") != std::string::npos;
-            }
-            EXPECT_EQ(wins, 1) << tag << ": not won by the hints";
-            EXPECT_EQ(deaths + losePanels, 0) << tag << ": a life lost";
-            EXPECT_TRUE(walker.over_) << tag << ": the game never ended";
-            EXPECT_TRUE(walker.bestResult_) << tag << ": not the best result";
-            EXPECT_EQ(walker.spent_, walker.shown_) << tag << ": one hint per shown step";
-            EXPECT_GT(walker.shown_, 0) << tag;
-        }
+        levels.push_back(level);
     }
-    EXPECT_GT(walked, 10);
+    return levels;
+}
+
+TEST(HintWalk, MostLevelsAreWalked) { EXPECT_GT(HintedLevels().size(), 10u); }
+
+// One case per level, so the levels run side by side.
+class HintWalkLevel : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(HintWalkLevel, IsWonByFollowingTheHints) {
+    const std::string level = GetParam();
+    char tmpl[] = "/tmp/lornfield-hintwalk-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    for (uint64_t seed : {uint64_t{1}, uint64_t{20261226}}) {
+        const std::string tag = level + "-" + std::to_string(seed);
+        Walker walker(tag);
+        engine::AppOptions options;
+        options.headless = true;
+        options.scene = level;
+        options.frames = 4000;
+        options.seed = seed;
+        options.dataDir = dir + "/data-" + tag;
+        options.logFile = dir + "/" + tag + ".log";
+        fs::create_directories(options.dataDir);
+        engine::Application::beforeFrame = [&walker] { walker.Frame(); };
+        const int rc = engine::Application::Run(options);
+        engine::Application::beforeFrame = nullptr;
+        EXPECT_EQ(rc, 0);
+        for (const std::string& f : walker.failures) ADD_FAILURE() << f;
+        std::ifstream logIn(options.logFile);
+        int wins = 0, deaths = 0, losePanels = 0;
+        for (std::string line; std::getline(logIn, line);) {
+            wins += line == "Win";
+            deaths += line.find("Hero DIE!") != std::string::npos;
+            losePanels += line.find("LosePanel - Show") != std::string::npos;
+        }
+        EXPECT_EQ(wins, 1) << tag << ": not won by the hints";
+        EXPECT_EQ(deaths + losePanels, 0) << tag << ": a life lost";
+        EXPECT_TRUE(walker.over_) << tag << ": the game never ended";
+        EXPECT_TRUE(walker.bestResult_) << tag << ": not the best result";
+        EXPECT_EQ(walker.spent_, walker.shown_) << tag << ": one hint per shown step";
+        EXPECT_GT(walker.shown_, 0) << tag;
+    }
     if (!HasFailure()) fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, HintWalkLevel, ::testing::ValuesIn(HintedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -52,37 +52,56 @@ namespace {
 class LevelFileRoundTrip : public RunFolderTest {
 protected:
     LevelFileRoundTrip() : RunFolderTest("lornfield-levelfile") {}
+    // Every catalogued level's file, exported by the developer tool into this test's folder.
+    std::string ExportLevels() {
+        const std::string levels = dir_ + "/levels";
+        const std::string cmd = std::string(LORNFIELD_APP) + " --headless --dev --data-dir " + dir_ + "/data --export-levels " +
+                                levels + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return levels;
+    }
 };
 
-// Every shipped level with a knight door, built from its exported file inside its shell, is won by
-// its winning script as the scene itself is.
-TEST_F(LevelFileRoundTrip, EachLevelBuiltFromItsFileWins) {
-    const std::string levels = dir_ + "/levels";
-    const std::string cmd = std::string(LORNFIELD_APP) + " --headless --dev --data-dir " + dir_ + "/data --export-levels " +
-                            levels + " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+TEST_F(LevelFileRoundTrip, APlayBuildRefusesALevelFileAndEveryDoorLevelHasOne) {
+    const std::string levels = ExportLevels();
     EXPECT_NE(std::system((std::string(LORNFIELD_APP) + " --headless --scene Level_001 --level-file " + levels +
                            "/Level_001.json >/dev/null 2>&1").c_str()),
               0)
         << "a developer tool";
-    int won = 0;
-    for (const level_table::Row& row : level_table::Rows()) {
-        const std::string file = levels + "/" + row.scene + ".json";
-        if (!std::filesystem::exists(file)) continue;
-        const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + row.scene + "_win.txt";
-        std::filesystem::create_directories(dir_ + "/data-" + row.scene);
-        const auto log = RunLogged("--dev --scene " + row.scene + " --level-file " + file + " --input " + script +
-                                       " --frames " + std::to_string(row.winFrames) + " --seed 1 --data-dir " + dir_ +
-                                       "/data-" + row.scene,
-                                   row.scene);
-        std::vector<std::string> wanted = {"Phase state changet to PlayerInput"};
-        wanted.insert(wanted.end(), row.moves.begin(), row.moves.end());
-        wanted.push_back("Win");
-        EXPECT_EQ(MissingInOrder(log, wanted), "") << row.scene;
-        EXPECT_EQ(Count(log, "Hero DIE!"), 0) << row.scene;
-        ++won;
-    }
-    EXPECT_GE(won, 23) << "every level of the table with a knight door";
+    int files = 0;
+    for (const level_table::Row& row : level_table::Rows()) files += std::filesystem::exists(levels + "/" + row.scene + ".json");
+    EXPECT_GE(files, 23) << "every level of the table with a knight door";
 }
+
+// Every shipped level with a knight door, built from its exported file inside its shell, is won by
+// its winning script as the scene itself is; one case per level, so they run side by side.
+class LevelFileWin : public LevelFileRoundTrip, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LevelFileWin, BuiltFromItsFileItIsWon) {
+    const level_table::Row* row = nullptr;
+    for (const level_table::Row& r : level_table::Rows())
+        if (r.scene == GetParam()) row = &r;
+    ASSERT_NE(row, nullptr);
+    const std::string file = ExportLevels() + "/" + row->scene + ".json";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << row->scene << " has no knight door, so no level file";
+    const std::string script = std::string(LORNFIELD_CONTENT_DIR) + "/../tests/e2e/levels/" + row->scene + "_win.txt";
+    std::filesystem::create_directories(dir_ + "/data-" + row->scene);
+    const auto log = RunLogged("--dev --scene " + row->scene + " --level-file " + file + " --input " + script + " --frames " +
+                                   std::to_string(row->winFrames) + " --seed 1 --data-dir " + dir_ + "/data-" + row->scene,
+                               row->scene);
+    std::vector<std::string> wanted = {"Phase state changet to PlayerInput"};
+    wanted.insert(wanted.end(), row->moves.begin(), row->moves.end());
+    wanted.push_back("Win");
+    EXPECT_EQ(MissingInOrder(log, wanted), "");
+    EXPECT_EQ(Count(log, "Hero DIE!"), 0);
+}
+
+std::vector<std::string> TableScenes() {
+    std::vector<std::string> scenes;
+    for (const level_table::Row& r : level_table::Rows()) scenes.push_back(r.scene);
+    return scenes;
+}
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelFileWin, ::testing::ValuesIn(TableScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
