@@ -432,6 +432,7 @@ def castle_scene():
     add_door_content(objects)
     add_tutor_content(objects)
     add_bind_content(objects)
+    add_place3_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -1266,6 +1267,51 @@ def add_bind_content(objects):
         calls(buy, *more)
         for closer in (child(card, "Close"), child(panels[name], "Dim")):
             calls(closer, tutor_call(frog, "FrogHallPanel_Hided", "UI_FrogCastleTutor"))
+
+
+# ---------------------------------------------------------------- the double boost's strip and the boost tutorials' markers
+PLACE3_ID = 50000
+DOUBLE_STRIP_ANIMATOR = {"type": "AnimatorController", "defaultState": "Idle", "states": [
+    {"name": "Idle"}, {"name": "Active", "duration": 0.3}, {"name": "Charged", "duration": 0.9, "loop": True}],
+    "transitions": [
+        {"from": "Any", "to": "Charged", "bool": "Charged", "value": True},
+        {"from": "Charged", "to": "Active", "bool": "Charged", "value": False},
+        {"from": "Idle", "to": "Active", "bool": "Activated", "value": True},
+        {"from": "Active", "to": "Idle", "bool": "Activated", "value": False}]}
+
+
+def add_place3_content(objects):
+    """Under the HUD's double-boost button, the strip that shows the boost's uses of the day and the
+    time it still runs (dim while the boost is off, pulsing once the day's uses are spent); and on
+    each boost button, the marker of the tutorial that points at it."""
+    write("resources/UI/DoubleRewardPanelAnimator.json", DOUBLE_STRIP_ANIMATOR)
+    i = PLACE3_ID
+    hud = next(c for o in objects if o["name"] == "CastleCanvas" for c in o["children"] if c["name"] == "HUD")
+    buttons = {c["name"]: c for c in hud["children"]}
+    strip = {"name": "DoubleRewardPanel", "layer": "UI", "id": i, "components": [
+        rect((0.5, 0.5), (-12, -112), (200, 84)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/panel_notice.svg"},
+        {"type": "Animator", "id": i + 1, "controller": "UI/DoubleRewardPanelAnimator"},
+        {"type": "CanvasGroup", "id": i + 2, "blocksRaycasts": False},
+        {"type": "AnimatorPose", "group": ref(i + 2), "poses": [
+            {"state": "Idle", "fromAlpha": 0.6, "toAlpha": 0.6},
+            {"state": "Active", "fromAlpha": 0.6, "toAlpha": 1},
+            {"state": "Charged", "fromAlpha": 1, "toAlpha": 1, "fromScale": 1.08, "toScale": 1}]},
+        {"type": "DoubleRewardPanel", "animator": ref(i + 1), "greenMask": ref(i + 4), "timer": ref(i + 5)}],
+        "children": [
+            {"name": "Bar", "layer": "UI", "components": [rect((0.5, 0.5), (0, -20), (168, 16)),
+                                                          {"type": "Image", "raycastTarget": False, "color": "#54463A"}],
+             "children": [{"name": "Fill", "layer": "UI", "id": i + 4, "components": [
+                 rect((0, 0.5), (0, 0), (168, 16), pivot=(0, 0.5)), {"type": "Image", "raycastTarget": False, "color": "#5FB548"}]}]},
+            {"name": "Timer", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 12), (186, 36)),
+                {"type": "Text", "id": i + 5, "text": "00 : 00 : 00", "fontSize": 28, "fontStyle": 1, "alignment": 4, "color": "#6B4423",
+                 "raycastTarget": False, "horizontalOverflow": 1, "verticalOverflow": 1}]}]}
+    double = buttons["DoubleRewardButton"]
+    double["children"].append(strip)
+    next(c for c in double["components"] if c["type"] == "DoubleRewardButton")["rewardPanel"] = ref(i)
+    for name, marker in (("DoubleRewardButton", "DoubleRewardTutorialUnlock"), ("FasterRewardButton", "AccelerationRewardTutorialUnlock"),
+                         ("WarpButton", "WarpTutorialUnlock")):
+        buttons[name]["components"].append({"type": marker})
 
 
 if __name__ == "__main__":

@@ -55,6 +55,26 @@ bool DoubleRewardButton::BoostOn() const {
 }
 engine::Event<>& DoubleRewardButton::Activation() const { return RewardManager::OnDoubleRewardBoostActivation; }
 
+void DoubleRewardButton::Serialize(engine::Archive& ar) {
+    BoostIconButton::Serialize(ar);
+    ar("rewardPanel", rewardPanel);
+}
+
+// The same reading as the double boost's own panel: charged once the day's uses are spent, active
+// while the boost runs; the fill is the uses spent over the most, the text the time left.
+void DoubleRewardButton::Update() {
+    DoubleRewardPanel* panel = rewardPanel.get();
+    const RewardManager* r = Rewards();
+    if (!panel || !r || r->maxBoostCount <= 0) return;
+    const float spent = r->princessLevelCompliteX2State;
+    DoubleRewardPanel::State state = DoubleRewardPanel::State::NotActivate;
+    if (spent >= r->maxBoostCount) state = DoubleRewardPanel::State::Charged;
+    else if (r->princessDoubleBoost()) state = DoubleRewardPanel::State::Activate;
+    if (state != panel->GetState()) panel->SetState(state);
+    panel->SetScale(spent / r->maxBoostCount);
+    panel->SetTimer(RewardManager::UpdateTimer(r->princessLevelCompliteX2Timer));
+}
+
 bool FasterRewardButton::BoostOn() const {
     const RewardManager* r = Rewards();
     return r && r->princessTimeBoost();
