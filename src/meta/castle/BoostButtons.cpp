@@ -71,8 +71,14 @@ void DoubleRewardButton::Update() {
     if (spent >= r->maxBoostCount) state = DoubleRewardPanel::State::Charged;
     else if (r->princessDoubleBoost()) state = DoubleRewardPanel::State::Activate;
     if (state != panel->GetState()) panel->SetState(state);
-    panel->SetScale(spent / r->maxBoostCount);
-    panel->SetTimer(RewardManager::UpdateTimer(r->princessLevelCompliteX2Timer));
+    // Written only on a change, so the strip's layout is not redone every frame.
+    const float fraction = spent / r->maxBoostCount;
+    if (fraction != shownFraction_) {
+        shownFraction_ = fraction;
+        panel->SetScale(fraction);
+    }
+    const std::string left = RewardManager::UpdateTimer(r->princessLevelCompliteX2Timer);
+    if (const engine::Text* t = panel->timer.get(); t && t->text != left) panel->SetTimer(left);
 }
 
 bool FasterRewardButton::BoostOn() const {
@@ -94,8 +100,9 @@ void DoubleRewardPanel::Serialize(engine::Archive& ar) {
     ar("timer", timer);
 }
 
+// A fill set before the first frame has already taken the full width.
 void DoubleRewardPanel::Start() {
-    if (engine::RectTransform* m = greenMask.get()) fullWidth_ = m->sizeDelta.x;
+    if (engine::RectTransform* m = greenMask.get(); m && fullWidth_ < 0) fullWidth_ = m->sizeDelta.x;
 }
 
 void DoubleRewardPanel::OnEnable() { SetState(state_); }

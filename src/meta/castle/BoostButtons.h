@@ -49,6 +49,9 @@ public:
 protected:
     bool BoostOn() const override;
     engine::Event<>& Activation() const override;
+
+private:
+    float shownFraction_ = -1;
 };
 
 class FasterRewardButton : public BoostIconButton {
