@@ -1,6 +1,6 @@
 // The castle HUD's double-boost strip (state, uses spent and time left, kept in step by the boost
-// button), the knight's skin cells wearing owned armour through their own skin button, and the
-// shop's strange chest mark, with screenshots into the build folder.
+// button), the boost tutorials in the castle, the knight's skin cells wearing owned armour through
+// their own skin button, and the shop's strange chest mark, with screenshots into the build folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "meta/castle/RewardManager.h"
 #include "meta/castle/SkinPanels.h"
 #include "services/shop/ShopHandler.h"
+#include "ui/TutorController.h"
 #include "ui/panels/UI_Panel.h"
 #include "ui_rig.h"
 
@@ -84,6 +85,67 @@ TEST_F(CastleBoostStrip, FollowsTheDoubleBoostsUsesStateAndTimeLeft) {
     EXPECT_EQ(strip->GetState(), DoubleRewardPanel::State::NotActivate);
     EXPECT_EQ(strip->timer->text, "00 : 00 : 00");
     EXPECT_NEAR(strip->greenMask->sizeDelta.x, full / r->maxBoostCount, 0.01f);
+}
+
+// Each boost tutorial, once due: the knight's words, then after "OK" a ring on the boost's button
+// that goes when the button opens the boost's panel. A second visit shows none of them.
+class CastleBoostTutorials : public ui_rig::UiRigTest {
+protected:
+    static UI_Panel* Panel(const std::string& name) {
+        for (UI_Panel* p : engine::World::FindObjectsOfType<UI_Panel>(true))
+            if (p->gameObject()->name() == name) return p;
+        ADD_FAILURE() << "no panel " << name;
+        return nullptr;
+    }
+    static bool Open(const std::string& name) {
+        UI_Panel* p = Panel(name);
+        return p && PanelOpen(engine::Ref<UI_Panel>(p));
+    }
+};
+
+TEST_F(CastleBoostTutorials, EachPointsAtItsBoostButtonUntilTheBoostsPanelOpens) {
+    struct Case {
+        const char* button;
+        const char* words;
+        const char* ring;
+        const char* boostPanel;
+        void (*due)();
+    };
+    const Case cases[] = {
+        {"DoubleRewardButton", "DoubleRewardPanel_1", "DoubleRewardIconFocusPanel", "DoubleBoostPanel",
+         [] { CoreSingleton<TutorController>::Get()->SetSTATE(TutorController::TYPE::DoubleReward, TutorController::STATE::NeedShow); }},
+        {"FasterRewardButton", "FasterRewardPanel_1", "FasterRewardIconFocusPanel", "TimeBoostPanel",
+         [] { engine::Prefs::SetInt("AccelerationRewardTutorState", 1); }},
+        {"WarpButton", "WarpPanel_1", "WarpIconFocusPanel", "WarpPanel", [] { engine::Prefs::SetInt("WarpTutorState", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        c.due();
+        OpenLevel("Castle");
+        Run(0.6f);
+        ASSERT_TRUE(Open(c.words));
+        EXPECT_FALSE(Open(c.ring));
+        SaveShot(std::string("castle_tutor_") + c.words + ".png");
+        ExpectLabelsReadable(c.words);
+        Tap(Child(Panel(c.words)->gameObject(), "Ok"));
+        Run(0.6f);
+        EXPECT_FALSE(Open(c.words));
+        ASSERT_TRUE(Open(c.ring));
+        GameObject* button = Child(GameObject::Find("CastleCanvas"), c.button);
+        ASSERT_NE(button, nullptr);
+        // The button shows once the castle's levels allow it; here it is asked for as a player sees it.
+        for (engine::Transform* up = &button->transform(); up; up = up->parent()) up->gameObject()->SetActive(true);
+        Run(0.1f);
+        SaveShot(std::string("castle_tutor_") + c.ring + ".png");
+        Tap(button);
+        Run(0.6f);
+        EXPECT_TRUE(Open(c.boostPanel));
+        EXPECT_FALSE(Open(c.ring)) << "the boost's panel took the ring away";
+
+        OpenLevel("Castle");
+        Run(0.6f);
+        EXPECT_FALSE(Open(c.words)) << "shown once";
+    }
 }
 
 // The knight's skin panel: a cell wears its armour only when it is owned, and the panel's marks
