@@ -1334,6 +1334,8 @@ def add_place3_content(objects):
         button_rect = next(c for c in buttons[button]["components"] if c["type"] == "RectTransform")
         button_rect["id"] = base + 30
         say = say_panel(first, base, "art/knight/helmet.svg", words, term, [tutor_call(base + 12, "Show", "UI_Panel")])
+        # The words over the halls, clear of the HUD's buttons at the foot of the screen they speak of.
+        say["children"][0]["components"][0]["anchoredPosition"] = [0, 1350]
         ring = focus_panel(focus, base + 10, base + 30, tap_words, tap_term, scene=False)
         # A round ring on the round button; its pointer on the ring's left, turned to point at it (the
         # buttons stand one above the other at the screen's edge), and the boost's name beside it.

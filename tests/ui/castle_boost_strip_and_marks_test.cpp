@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/kernel/object.h"
 #include "engine/kernel/world.h"
+#include "engine/localization/localization_manager.h"
 #include "engine/prefs.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/text.h"
@@ -146,6 +147,24 @@ TEST_F(CastleBoostTutorials, EachPointsAtItsBoostButtonUntilTheBoostsPanelOpens)
         Run(0.6f);
         EXPECT_FALSE(Open(c.words)) << "shown once";
     }
+}
+
+// The knight's words stay readable in the languages whose sentences run longest.
+TEST_F(CastleBoostTutorials, TheKnightsWordsFitInOtherLanguages) {
+    OpenLevel("Castle");
+    Run(0.3f);
+    for (const char* code : {"de", "fr", "ja"}) {
+        ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode(code));
+        for (const char* name : {"DoubleRewardPanel_1", "FasterRewardPanel_1", "WarpPanel_1"}) {
+            SCOPED_TRACE(std::string(code) + " " + name);
+            Panel(name)->Show();
+            Run(0.6f);
+            ExpectLabelsReadable(std::string(name) + " in " + code);
+            Panel(name)->Hide();
+            Run(0.6f);
+        }
+    }
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en"));
 }
 
 // The knight's skin panel: a cell wears its armour only when it is owned, and the panel's marks
