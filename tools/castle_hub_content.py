@@ -432,6 +432,7 @@ def castle_scene():
     add_door_content(objects)
     add_tutor_content(objects)
     add_bind_content(objects)
+    add_place3_content(objects)
     return {"name": "Castle", "objects": objects}
 
 
@@ -1266,6 +1267,89 @@ def add_bind_content(objects):
         calls(buy, *more)
         for closer in (child(card, "Close"), child(panels[name], "Dim")):
             calls(closer, tutor_call(frog, "FrogHallPanel_Hided", "UI_FrogCastleTutor"))
+
+
+# ---------------------------------------------------------------- the double boost's strip and the boost tutorials' markers
+PLACE3_ID = 50000
+DOUBLE_STRIP_ANIMATOR = {"type": "AnimatorController", "defaultState": "Idle", "states": [
+    {"name": "Idle"}, {"name": "Active", "duration": 0.3}, {"name": "Charged", "duration": 0.9, "loop": True}],
+    "transitions": [
+        {"from": "Any", "to": "Charged", "bool": "Charged", "value": True},
+        {"from": "Charged", "to": "Active", "bool": "Charged", "value": False},
+        {"from": "Idle", "to": "Active", "bool": "Activated", "value": True},
+        {"from": "Active", "to": "Idle", "bool": "Activated", "value": False}]}
+
+
+# Each boost tutorial: its HUD button, its boost panel's message, the knight's words and the words
+# by the button (the boost's own name).
+BOOST_TUTORS = (
+    ("DoubleRewardButton", "UI_DoubleRewarTutor", "DoubleRewardTutorialUnlock", "DoubleRewardPanel_1", "DoubleRewardIconFocusPanel",
+     "DoubleRewardPanel", "Watch a video and your castle's coins come in double!", "Tutor/doubleReward", "Double coins", "Castle/boostDouble"),
+    ("FasterRewardButton", "UI_FasterRewarTutor", "AccelerationRewardTutorialUnlock", "FasterRewardPanel_1", "FasterRewardIconFocusPanel",
+     "AccelerationRewardPanel", "Watch a video and your castle earns its coins faster!", "Tutor/fasterReward", "Faster coins", "Castle/boostTime"),
+    ("WarpButton", "UI_WarpTutor", "WarpTutorialUnlock", "WarpPanel_1", "WarpIconFocusPanel",
+     "TimeWarpPanel", "The time warp brings you hours of castle coins at once!", "Tutor/warp", "Time warp", "Castle/boostWarp"),
+)
+
+
+def add_place3_content(objects):
+    """Under the HUD's double-boost button, the strip that shows the boost's uses of the day and the
+    time it still runs (dim while the boost is off, pulsing once the day's uses are spent); and the
+    three boost tutorials: the knight's words, then a ring on the boost's button that goes when the
+    boost's panel opens, each tutorial's object carrying its marker."""
+    write("resources/UI/DoubleRewardPanelAnimator.json", DOUBLE_STRIP_ANIMATOR)
+    i = PLACE3_ID
+    hud = next(c for o in objects if o["name"] == "CastleCanvas" for c in o["children"] if c["name"] == "HUD")
+    buttons = {c["name"]: c for c in hud["children"]}
+    strip = {"name": "DoubleRewardPanel", "layer": "UI", "id": i, "components": [
+        rect((0.5, 0.5), (-12, -112), (200, 84)), {"type": "Image", "raycastTarget": False, "sprite": "art/ui/panel_notice.svg"},
+        {"type": "Animator", "id": i + 1, "controller": "UI/DoubleRewardPanelAnimator"},
+        {"type": "CanvasGroup", "id": i + 2, "blocksRaycasts": False},
+        {"type": "AnimatorPose", "group": ref(i + 2), "poses": [
+            {"state": "Idle", "fromAlpha": 0.6, "toAlpha": 0.6},
+            {"state": "Active", "fromAlpha": 0.6, "toAlpha": 1},
+            {"state": "Charged", "fromAlpha": 1, "toAlpha": 1, "fromScale": 1.08, "toScale": 1}]},
+        {"type": "DoubleRewardPanel", "animator": ref(i + 1), "greenMask": ref(i + 4), "timer": ref(i + 5)}],
+        "children": [
+            {"name": "Bar", "layer": "UI", "components": [rect((0.5, 0.5), (0, -20), (168, 16)),
+                                                          {"type": "Image", "raycastTarget": False, "color": "#54463A"}],
+             "children": [{"name": "Fill", "layer": "UI", "id": i + 4, "components": [
+                 rect((0, 0.5), (0, 0), (168, 16), pivot=(0, 0.5)), {"type": "Image", "raycastTarget": False, "color": "#5FB548"}]}]},
+            {"name": "Timer", "layer": "UI", "components": [
+                rect((0.5, 0.5), (0, 12), (186, 36)),
+                {"type": "Text", "id": i + 5, "text": "00 : 00 : 00", "fontSize": 28, "fontStyle": 1, "alignment": 4, "color": "#6B4423",
+                 "raycastTarget": False, "horizontalOverflow": 1, "verticalOverflow": 1}]}]}
+    double = buttons["DoubleRewardButton"]
+    double["children"].append(strip)
+    next(c for c in double["components"] if c["type"] == "DoubleRewardButton")["rewardPanel"] = ref(i)
+
+    # The boost panels tell that they opened, which ends their tutorial's ring.
+    by_name = {o["name"]: o for o in objects}
+    boost_panels = [c for c in by_name["BoostPanels"]["children"]]  # in the HUD buttons' order
+    tutorials = next(o for o in objects if o["name"] == "Tutorials")
+    for k, (button, tutor, marker, first, focus, message, words, term, tap_words, tap_term) in enumerate(BOOST_TUTORS):
+        panel = next(c for c in boost_panels[k]["components"] if c["type"] == "UI_Panel")
+        panel.update({"sendEvents": True, "eventMessage": message})
+        base = i + 100 + 40 * k
+        button_rect = next(c for c in buttons[button]["components"] if c["type"] == "RectTransform")
+        button_rect["id"] = base + 30
+        say = say_panel(first, base, "art/knight/helmet.svg", words, term, [tutor_call(base + 12, "Show", "UI_Panel")])
+        # The words over the halls, clear of the HUD's buttons at the foot of the screen they speak of.
+        say["children"][0]["components"][0]["anchoredPosition"] = [0, 1350]
+        ring = focus_panel(focus, base + 10, base + 30, tap_words, tap_term, scene=False)
+        # A round ring on the round button; its pointer on the ring's left, turned to point at it (the
+        # buttons stand one above the other at the screen's edge), and the boost's name beside it.
+        frame = ring["children"][0]
+        for part in [frame] + frame["children"]:
+            rt = part["components"][0]
+            rt["sizeDelta"] = [200, 200] if part["name"] != "Pointer" else [110, 110]
+            if part["name"] == "Pointer":
+                rt["anchoredPosition"] = [-165, 0]
+                part["rotation"] = 90
+        ring["children"][1] = words_plate(tap_words, tap_term, (1, 0), (-440, 420 + 150 * k), (300, 96))
+        tutorials["children"] += [say, ring]
+        objects.append({"name": button.replace("Button", "Tutor"), "components": [
+            {"type": tutor, first: ref(base + 2), focus: ref(base + 12)}, {"type": marker}]})
 
 
 if __name__ == "__main__":

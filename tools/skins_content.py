@@ -96,6 +96,13 @@ def skin_cell(k, skin, creature, pos, skeleton, scale, component, anim):
                                 "animationName": anim, "loop": True, "pixelsPerUnit": scale}])
     calls = [{"target": ref(1), "method": "OnCanChangeSkin", "component": "UI_CanChangeSkinEvent"},
              {"target": ref(PANEL_ID + 1), "method": "WearSkin", "component": component, "arg": skin}]
+    wearer = []
+    if creature == "Knight":
+        # The knight's cells wear their armour through the cell's own skin button (holder 0 is the
+        # knight's), then redraw the panel's marks.
+        wearer = [{"type": "SelectSkin", "id": base + 6, "owner": "Knight", "skin": skin}]
+        calls[1:] = [{"target": ref(base + 6), "method": "SetSkin", "component": "SelectSkin"},
+                     {"target": ref(PANEL_ID + 1), "method": "CheckCurrentSkin", "component": component}]
     children = [
         node("Chosen", [rect((0, 0), (262, 342)), image("art/ui/skin_chosen.svg")], ident=base + 3, active=False),
         node("Back", [rect((0, 0), (240, 320)), image("art/ui/tile.svg")]),
@@ -109,7 +116,7 @@ def skin_cell(k, skin, creature, pos, skeleton, scale, component, anim):
                                  {"type": "Animator", "id": base + 1},
                                  {"type": "SkinCellLook", "animator": ref(base + 1), "lockMark": ref(base + 4),
                                   "chosenMark": ref(base + 3), "tickMark": ref(base + 5)},
-                                 {"type": "Button", "transition": 0, "onClick": calls}], children, ident=base)
+                                 {"type": "Button", "transition": 0, "onClick": calls}] + wearer, children, ident=base)
     data = {"skinName": skin, "animator": ref(base + 1), "disabledObject": ref(base + 4)}
     return cell, data
 

@@ -36,6 +36,8 @@ using namespace hall_places;
 constexpr At kChestFrame{490, 545}, kChestOpen{270, 290}, kChestClose{270, 210};  // the strange chest (screen places)
 constexpr At kAdChest{418, 215};                                                  // the chest in the knight's hall
 constexpr At kCollect{270, 305};                                                  // the chest panel's "COLLECT"
+constexpr At kKnightWardrobe{368, 277};                                           // the knight's hall row's wardrobe button
+constexpr At kGoldCell{270, 610}, kDarkCell{410, 610};                            // the knight's skin panel's cells
 
 // Whether an object named `name` is anywhere under `node`.
 bool Holds(const nlohmann::json& node, const std::string& name) {
@@ -104,6 +106,25 @@ TEST_F(SkinsReplay, OliviaWearsAnOwnedGownFromHerHallPanel) {
     const auto again = Play("again", "", 40);
     EXPECT_EQ(Count(again, "[error]"), 0);
     EXPECT_EQ(Count(again, "Princess -- rose --- key = Princess_1_currentSkin"), 1);
+}
+
+// The knight's skin panel, opened from his hall's wardrobe: the owned gold armour's cell dresses him
+// and is remembered; the dark armour's, not owned, leaves him in gold.
+TEST_F(SkinsReplay, TheKnightWearsAnOwnedArmourFromHisSkinPanelCell) {
+    Seed(100, [] { EquipementController::Skin_Unlock("Knight", "gold"); });
+    const auto log = Play("armour", Tap(30, kKnightWardrobe) + Tap(70, kGoldCell) + Tap(72, kGoldCell) + Tap(86, kDarkCell), 100);
+    Keep("armour", "castle_knight_gold_armour");
+    EXPECT_EQ(Count(log, "[error]"), 0);
+    EXPECT_TRUE(state_file::ActiveAt(state_, {"KnightSkinsPanel"}));
+    EXPECT_TRUE(Holds(state_, "ChangeSkinEffect")) << "the change effect plays on him";
+    EXPECT_EQ(Stored("Knight_0_currentSkin"), "gold");
+
+    const auto again = Play("again", "", 40);
+    EXPECT_EQ(Count(again, "[error]"), 0);
+    EXPECT_EQ(Stored("Knight_0_currentSkin"), "gold");
+    const nlohmann::json* visual = state_file::Find(state_, {"Knight", "Visual"});
+    ASSERT_NE(visual, nullptr);
+    EXPECT_NE(visual->dump().find("\"gold\""), std::string::npos) << "the next visit finds him in it";
 }
 
 TEST_F(SkinsReplay, FiveAdvertisementsFillTheKnightsChestWhichPaysOnce) {

@@ -135,5 +135,25 @@ TEST_F(Panels, ABoostButtonLooksActiveFromItsBoostsActivationUntilItIsEnabledAga
     EXPECT_FALSE(b->SparksParticleSystem->activeSelf());
 }
 
+// The double boost's strip: its fill is a share of the mask's first width, even when it was set
+// before the strip's first frame, and stays within the mask.
+TEST_F(Panels, TheDoubleBoostStripFillsAShareOfItsFirstWidth) {
+    engine::GameObject* g = engine::GameObject::Create("Strip");
+    g->SetActive(false);
+    g->AddComponent<engine::RectTransform>();
+    auto* strip = g->AddComponent<DoubleRewardPanel>();
+    engine::GameObject* fill = engine::GameObject::Create("Fill");
+    fill->transform().SetParent(&g->transform());
+    strip->greenMask = fill->AddComponent<engine::RectTransform>();
+    strip->greenMask->sizeDelta = {160, 16};
+    strip->SetScale(0.2f);
+    g->SetActive(true);
+    Step(0.1f);
+    for (auto [fraction, width] : {std::pair{1.0f, 160.0f}, {0.5f, 80.0f}, {1.5f, 160.0f}, {-1.0f, 0.0f}}) {
+        strip->SetScale(fraction);
+        EXPECT_FLOAT_EQ(strip->greenMask->sizeDelta.x, width) << fraction;
+    }
+}
+
 }  // namespace
 }  // namespace castle_test

@@ -55,6 +55,32 @@ bool DoubleRewardButton::BoostOn() const {
 }
 engine::Event<>& DoubleRewardButton::Activation() const { return RewardManager::OnDoubleRewardBoostActivation; }
 
+void DoubleRewardButton::Serialize(engine::Archive& ar) {
+    BoostIconButton::Serialize(ar);
+    ar("rewardPanel", rewardPanel);
+}
+
+// The same reading as the double boost's own panel: charged once the day's uses are spent, active
+// while the boost runs; the fill is the uses spent over the most, the text the time left.
+void DoubleRewardButton::Update() {
+    DoubleRewardPanel* panel = rewardPanel.get();
+    const RewardManager* r = Rewards();
+    if (!panel || !r || r->maxBoostCount <= 0) return;
+    const float spent = r->princessLevelCompliteX2State;
+    DoubleRewardPanel::State state = DoubleRewardPanel::State::NotActivate;
+    if (spent >= r->maxBoostCount) state = DoubleRewardPanel::State::Charged;
+    else if (r->princessDoubleBoost()) state = DoubleRewardPanel::State::Activate;
+    if (state != panel->GetState()) panel->SetState(state);
+    // Written only on a change, so the strip's layout is not redone every frame.
+    const float fraction = spent / r->maxBoostCount;
+    if (fraction != shownFraction_) {
+        shownFraction_ = fraction;
+        panel->SetScale(fraction);
+    }
+    const std::string left = RewardManager::UpdateTimer(r->princessLevelCompliteX2Timer);
+    if (const engine::Text* t = panel->timer.get(); t && t->text != left) panel->SetTimer(left);
+}
+
 bool FasterRewardButton::BoostOn() const {
     const RewardManager* r = Rewards();
     return r && r->princessTimeBoost();
@@ -74,8 +100,9 @@ void DoubleRewardPanel::Serialize(engine::Archive& ar) {
     ar("timer", timer);
 }
 
+// A fill set before the first frame has already taken the full width.
 void DoubleRewardPanel::Start() {
-    if (engine::RectTransform* m = greenMask.get()) fullWidth_ = m->sizeDelta.x;
+    if (engine::RectTransform* m = greenMask.get(); m && fullWidth_ < 0) fullWidth_ = m->sizeDelta.x;
 }
 
 void DoubleRewardPanel::OnEnable() { SetState(state_); }

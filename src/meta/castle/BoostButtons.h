@@ -2,7 +2,8 @@
 // The castle's boost buttons: the double-boost and time-boost buttons show their sparks and active
 // icon while their boost is on (refreshed when enabled and when the boost is activated); the warp
 // button and the tutorial unlock markers have no behaviour of their own. DoubleRewardPanel is the
-// simpler boost panel: its state on one animator, a mask for the uses and a timer text.
+// simpler boost panel: its state on one animator, a mask for the uses and a timer text; the HUD's
+// double-boost button keeps the one beside it in step with the boost each frame.
 #include <string>
 
 #include "engine/kernel/event.h"
@@ -36,10 +37,21 @@ private:
     bool subscribed_ = false;
 };
 
+class DoubleRewardPanel;
+
 class DoubleRewardButton : public BoostIconButton {
+public:
+    // The strip beside the button: the boost's state, the uses spent of the day's five and the time left.
+    engine::Ref<DoubleRewardPanel> rewardPanel;
+    void Serialize(engine::Archive& ar) override;
+    void Update() override;
+
 protected:
     bool BoostOn() const override;
     engine::Event<>& Activation() const override;
+
+private:
+    float shownFraction_ = -1;
 };
 
 class FasterRewardButton : public BoostIconButton {
