@@ -109,6 +109,20 @@ TEST_F(ForgeScreens, TheForgeInGerman) {
     ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en"));
 }
 
+// The frame's plate is narrow: its word for "free" stays readable in the languages with the longest.
+TEST_F(ForgeScreens, TheChestFrameReadsFreeInEveryLanguage) {
+    OpenCastle();
+    EXPECT_TRUE(frame->free->gameObject()->activeInHierarchy());
+    for (const char* code : {"ru", "tr", "fr", "pt"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode(code));
+        Run(0.1f);
+        ExpectLabelsReadable(std::string("chest frame in ") + code);
+        SaveShot(std::string("castle_chest_frame_free_") + code + ".png");
+    }
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguageCode("en"));
+}
+
 TEST_F(ForgeScreens, TheChestFrameFreeAndChargingAndThePanelCounting) {
     OpenCastle();
     EXPECT_TRUE(frame->free->gameObject()->activeInHierarchy());
