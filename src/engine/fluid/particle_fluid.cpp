@@ -77,6 +77,9 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 namespace {
+namespace stdx = std::experimental;
+using Float4 = stdx::fixed_size_simd<float, 4>;
+
 // The largest edge separation of p from a convex polygon, and the first edge that has it.
 inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
     float maxSep = -1e30f;
@@ -87,20 +90,56 @@ inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
     }
     return maxSep;
 }
-// The polygon part of FluidShape::Distance, from the separation above.
-float PolygonDistance(const FluidShape& s, Vec2 p, float maxSep, int best, Vec2& normal) {
+// A polygon's edges laid out for measuring four at a time: per edge its start a, its vector b - a
+// and that vector's squared length, each in a row of eight; edges past the last repeat it.
+constexpr int kEdgeRow = FluidShape::kMaxVertices;
+constexpr int kEdgeTable = 5 * kEdgeRow;
+void FillEdgeTable(const FluidShape& s, float* t) {
+    const int n = std::max(s.count, 1);
+    for (int i = 0; i < kEdgeRow; ++i) {
+        const int a = std::min(i, n - 1);
+        const int b = a + 1 < s.count ? a + 1 : 0;
+        const Vec2 va = s.vertices[a], ab = s.vertices[b] - va;
+        t[i] = va.x;
+        t[kEdgeRow + i] = va.y;
+        t[2 * kEdgeRow + i] = ab.x;
+        t[3 * kEdgeRow + i] = ab.y;
+        t[4 * kEdgeRow + i] = ab.SqrLength();
+    }
+}
+
+// The polygon part of FluidShape::Distance, from the separation above and the shape's edge table.
+float PolygonDistance(const FluidShape& s, const float* edges, Vec2 p, float maxSep, int best, Vec2& normal) {
     // Inside when every edge separation is negative; then the largest one is the distance.
     if (maxSep <= 0) {
         normal = s.normals[best];
         return maxSep - s.radius;
     }
-    // Outside: distance to the closest edge.
+    // Outside: distance to the closest edge, the first of the closest where they tie. Each lane does
+    // what ClosestOnSegment does, in the same order, so every edge gets the bits it gets alone.
     float bestD2 = 1e30f;
     Vec2 bestQ;
-    for (int i = 0; i < s.count; ++i) {
-        Vec2 q = ClosestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
-        float d2 = (p - q).SqrLength();
-        if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
+    for (int i0 = 0; i0 < s.count; i0 += 4) {
+        const float* e = edges + i0;
+        const Float4 ax(e, stdx::element_aligned), ay(e + kEdgeRow, stdx::element_aligned);
+        const Float4 abx(e + 2 * kEdgeRow, stdx::element_aligned), aby(e + 3 * kEdgeRow, stdx::element_aligned);
+        const Float4 len2(e + 4 * kEdgeRow, stdx::element_aligned);
+        Float4 t = ((p.x - ax) * abx + (p.y - ay) * aby) / len2;
+        stdx::where(t < 0.0f, t) = 0.0f;  // std::clamp(t, 0, 1), which keeps NaN
+        stdx::where(1.0f < t, t) = 1.0f;
+        stdx::where(!(len2 > 0.0f), t) = 0.0f;
+        const Float4 qx = ax + abx * t, qy = ay + aby * t;
+        const Float4 dx = p.x - qx, dy = p.y - qy;
+        Float4 d2 = dx * dx + dy * dy;
+        // The plain loop takes a lane only below the best so far (never NaN, never 1e30 or more):
+        // the least such lane, the first of equals, and only if it beats the previous four.
+        const Float4 laneIndex([](auto i) { return static_cast<float>(i); });
+        stdx::where(!(d2 < 1e30f) || !(laneIndex < static_cast<float>(s.count - i0)), d2) = 1e30f;
+        const float m = stdx::hmin(d2);
+        if (!(m < bestD2)) continue;
+        const int i = stdx::find_first_set(d2 == m);
+        bestD2 = m;
+        bestQ = {qx[i], qy[i]};
     }
     float len = std::sqrt(bestD2);
     normal = len > 1e-7f ? (p - bestQ) / len : s.normals[best];
@@ -133,7 +172,9 @@ float FluidShape::Distance(Vec2 p, Vec2& normal) const {
         if (count < 3) { normal = {0, 1}; return 1e30f; }
         int best = 0;
         const float maxSep = PolygonSeparation(*this, p, best);
-        return PolygonDistance(*this, p, maxSep, best, normal);
+        alignas(16) float edges[kEdgeTable];
+        FillEdgeTable(*this, edges);
+        return PolygonDistance(*this, edges, p, maxSep, best, normal);
     }
     }
     normal = {0, 1};
@@ -207,7 +248,6 @@ void ParticleFluid::Clear() {
 // Stepping
 
 namespace {
-namespace stdx = std::experimental;
 using FloatV = stdx::native_simd<float>;
 constexpr int kLanes = static_cast<int>(FloatV::size());
 // Candidate runs at least this long are tested a vector at a time first.
@@ -248,7 +288,8 @@ inline float RoughnessOf(int solverIndex) {
 // distance is at least the largest edge separation, which the full distance starts from). The margin
 // covers rounding, so a point this passes over is one Distance also puts that far; where it cannot
 // tell (near the limit, circles and segments, whose distance is cheap) it gives the distance.
-inline bool DistanceWithin(const FluidShape& s, Vec2 p, float limit, float& distance, Vec2& normal) {
+inline bool DistanceWithin(const FluidShape& s, const float* edges, Vec2 p, float limit, float& distance,
+                           Vec2& normal) {
     if (s.type != FluidShape::Type::Polygon || s.count < 3) {
         distance = s.Distance(p, normal);
         return true;
@@ -257,8 +298,32 @@ inline bool DistanceWithin(const FluidShape& s, Vec2 p, float limit, float& dist
     const float maxSep = PolygonSeparation(s, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
     if (maxSep - s.radius >= limit + slack) return false;
-    distance = PolygonDistance(s, p, maxSep, best, normal);
+    distance = PolygonDistance(s, edges, p, maxSep, best, normal);
     return true;
+}
+
+// Whether p is a boundary candidate of s: DistanceWithin(s, p, r + margin) gives a distance d with
+// d - r < margin. Outside a convex polygon the distance is the least over its edges, so the edge of
+// largest separation alone bounds it from above, with the same operations: where that bound already
+// passes, so does the full distance (rounding is monotonic), and the other edges are not measured.
+inline bool NearShape(const FluidShape& s, const float* edges, Vec2 p, float r, float margin) {
+    Vec2 n;
+    float dist;
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) {
+        dist = s.Distance(p, n);
+        return dist - r < margin;
+    }
+    int best = 0;
+    const float maxSep = PolygonSeparation(s, p, best);
+    const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
+    if (maxSep - s.radius >= r + margin + slack) return false;
+    if (maxSep > 0) {
+        const Vec2 q = ClosestOnSegment(p, s.vertices[best], s.vertices[best + 1 < s.count ? best + 1 : 0]);
+        const float upper = std::sqrt((p - q).SqrLength()) - s.radius;
+        if (upper - r < margin) return true;
+    }
+    dist = PolygonDistance(s, edges, p, maxSep, best, n);
+    return dist - r < margin;
 }
 }  // namespace
 
@@ -667,6 +732,8 @@ void ParticleFluid::FindPairs() {
     }
 }
 
+float* ParticleFluid::EdgeTable(int shape) { return shapeEdges_.data() + static_cast<size_t>(shape) * kEdgeTable; }
+
 void ParticleFluid::FindBoundaryCandidates() {
     candidates_.clear();
     const float r = settings.radius;
@@ -685,6 +752,7 @@ void ParticleFluid::FindBoundaryCandidates() {
         };
         int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
         const FluidShape& shape = shapes[s];
+        const float* edges = EdgeTable(s);
         // An axis-aligned box: a point of the window that lies beside or above/below the box core
         // (not in a corner region) is at most `margin` from the surface, well inside the threshold
         // of margin + r, so it is a candidate without the distance test.
@@ -710,10 +778,7 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
-                Vec2 n;
-                float dist;
-                if (DistanceWithin(shape, {x, y}, r + margin, dist, n) && dist - r < margin)
-                    candidates_.push_back({k, s});
+                if (NearShape(shape, edges, {x, y}, r, margin)) candidates_.push_back({k, s});
             }
         }
     }
@@ -912,7 +977,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         Vec2 p{px[c.k], py[c.k]};
         Vec2 nrm;
         float dist;
-        if (!DistanceWithin(s, p, r, dist, nrm)) continue;
+        if (!DistanceWithin(s, EdgeTable(c.shape), p, r, dist, nrm)) continue;
         float sep = dist - r;
         if (sep >= 0) continue;
         // Out to the surface plus this particle's own bit of roughness (see Settings::wallRoughness).
@@ -946,7 +1011,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         Vec2 p{px[c.k], py[c.k]};
         Vec2 nrm;
         float d;
-        if (!DistanceWithin(s, p, 2.0f * r, d, nrm)) continue;
+        if (!DistanceWithin(s, EdgeTable(c.shape), p, 2.0f * r, d, nrm)) continue;
         float sep = d - r;
         if (sep >= r) continue;
         contacts_.push_back({order_[c.k], c.shape, sep, p - nrm * d, nrm});
@@ -958,6 +1023,9 @@ void ParticleFluid::Step(float dt) {
     pushes_.assign(shapes.size(), FluidShapePush{});
     shapeBounds_.resize(shapes.size());
     for (size_t s = 0; s < shapes.size(); ++s) shapeBounds_[s] = shapes[s].Bounds();
+    shapeEdges_.resize(shapes.size() * kEdgeTable);
+    for (size_t s = 0; s < shapes.size(); ++s)
+        if (shapes[s].type == FluidShape::Type::Polygon) FillEdgeTable(shapes[s], EdgeTable(static_cast<int>(s)));
     if (dt <= 0) return;
     int sub = settings.substeps;
     if (sub <= 0) {
