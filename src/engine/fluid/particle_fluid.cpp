@@ -9,6 +9,10 @@
 
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
@@ -77,9 +81,6 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 namespace {
-namespace stdx = std::experimental;
-using Float4 = stdx::fixed_size_simd<float, 4>;
-
 // The largest edge separation of p from a convex polygon, and the first edge that has it.
 inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
     float maxSep = -1e30f;
@@ -115,32 +116,53 @@ float PolygonDistance(const FluidShape& s, const float* edges, Vec2 p, float max
         normal = s.normals[best];
         return maxSep - s.radius;
     }
-    // Outside: distance to the closest edge, the first of the closest where they tie. Each lane does
-    // what ClosestOnSegment does, in the same order, so every edge gets the bits it gets alone.
+    // Outside: distance to the closest edge, the first of the closest where they tie.
     float bestD2 = 1e30f;
     Vec2 bestQ;
+#if defined(__SSE2__)
+    // Four edges at a time: each lane does what ClosestOnSegment does, in the same order, so every
+    // edge gets the bits it gets alone.
+    const __m128 vpx = _mm_set1_ps(p.x), vpy = _mm_set1_ps(p.y);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), big = _mm_set1_ps(1e30f);
+    const __m128 laneIndex = _mm_setr_ps(0, 1, 2, 3);
     for (int i0 = 0; i0 < s.count; i0 += 4) {
         const float* e = edges + i0;
-        const Float4 ax(e, stdx::element_aligned), ay(e + kEdgeRow, stdx::element_aligned);
-        const Float4 abx(e + 2 * kEdgeRow, stdx::element_aligned), aby(e + 3 * kEdgeRow, stdx::element_aligned);
-        const Float4 len2(e + 4 * kEdgeRow, stdx::element_aligned);
-        Float4 t = ((p.x - ax) * abx + (p.y - ay) * aby) / len2;
-        stdx::where(t < 0.0f, t) = 0.0f;  // std::clamp(t, 0, 1), which keeps NaN
-        stdx::where(1.0f < t, t) = 1.0f;
-        stdx::where(!(len2 > 0.0f), t) = 0.0f;
-        const Float4 qx = ax + abx * t, qy = ay + aby * t;
-        const Float4 dx = p.x - qx, dy = p.y - qy;
-        Float4 d2 = dx * dx + dy * dy;
-        // The plain loop takes a lane only below the best so far (never NaN, never 1e30 or more):
-        // the least such lane, the first of equals, and only if it beats the previous four.
-        const Float4 laneIndex([](auto i) { return static_cast<float>(i); });
-        stdx::where(!(d2 < 1e30f) || !(laneIndex < static_cast<float>(s.count - i0)), d2) = 1e30f;
-        const float m = stdx::hmin(d2);
-        if (!(m < bestD2)) continue;
-        const int i = stdx::find_first_set(d2 == m);
-        bestD2 = m;
-        bestQ = {qx[i], qy[i]};
+        const __m128 ax = _mm_loadu_ps(e), ay = _mm_loadu_ps(e + kEdgeRow);
+        const __m128 abx = _mm_loadu_ps(e + 2 * kEdgeRow), aby = _mm_loadu_ps(e + 3 * kEdgeRow);
+        const __m128 len2 = _mm_loadu_ps(e + 4 * kEdgeRow);
+        __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(vpx, ax), abx), _mm_mul_ps(_mm_sub_ps(vpy, ay), aby)),
+                              len2);
+        // std::clamp(t, 0, 1), which keeps NaN; 0 for an edge of no length.
+        t = _mm_andnot_ps(_mm_cmplt_ps(t, zero), t);
+        const __m128 over = _mm_cmplt_ps(one, t);
+        t = _mm_or_ps(_mm_and_ps(over, one), _mm_andnot_ps(over, t));
+        t = _mm_and_ps(_mm_cmpgt_ps(len2, zero), t);
+        const __m128 qx = _mm_add_ps(ax, _mm_mul_ps(abx, t)), qy = _mm_add_ps(ay, _mm_mul_ps(aby, t));
+        const __m128 dx = _mm_sub_ps(vpx, qx), dy = _mm_sub_ps(vpy, qy);
+        __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        // The plain loop takes a lane only below the best so far, so never NaN nor 1e30 or more: the
+        // least such lane (the first of equals), and only if it beats the previous four.
+        const __m128 keep = _mm_and_ps(_mm_cmplt_ps(d2, big),
+                                       _mm_cmplt_ps(laneIndex, _mm_set1_ps(static_cast<float>(s.count - i0))));
+        d2 = _mm_or_ps(_mm_and_ps(keep, d2), _mm_andnot_ps(keep, big));
+        __m128 m = _mm_min_ps(d2, _mm_shuffle_ps(d2, d2, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+        const float least = _mm_cvtss_f32(m);
+        if (!(least < bestD2)) continue;
+        const int i = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d2, m))));
+        alignas(16) float lx[4], ly[4];
+        _mm_store_ps(lx, qx);
+        _mm_store_ps(ly, qy);
+        bestD2 = least;
+        bestQ = {lx[i], ly[i]};
     }
+#else
+    for (int i = 0; i < s.count; ++i) {
+        Vec2 q = ClosestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
+        float d2 = (p - q).SqrLength();
+        if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
+    }
+#endif
     float len = std::sqrt(bestD2);
     normal = len > 1e-7f ? (p - bestQ) / len : s.normals[best];
     return len - s.radius;
@@ -248,6 +270,7 @@ void ParticleFluid::Clear() {
 // Stepping
 
 namespace {
+namespace stdx = std::experimental;
 using FloatV = stdx::native_simd<float>;
 constexpr int kLanes = static_cast<int>(FloatV::size());
 // Candidate runs at least this long are tested a vector at a time first.
@@ -324,6 +347,25 @@ inline bool NearShape(const FluidShape& s, const float* edges, Vec2 p, float r, 
     }
     dist = PolygonDistance(s, edges, p, maxSep, best, n);
     return dist - r < margin;
+}
+
+// In place, v[i] becomes v[0] + ... + v[i]. Most cells of a grid are empty, and this runs over all of
+// them every substep, so it goes four at a time where SSE2 is there.
+void PrefixSum(int* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i carry = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        x = _mm_add_epi32(x, _mm_slli_si128(x, 4));
+        x = _mm_add_epi32(x, _mm_slli_si128(x, 8));
+        x = _mm_add_epi32(x, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), x);
+        carry = _mm_shuffle_epi32(x, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+#endif
+    for (; i < n; ++i)
+        if (i > 0) v[i] += v[i - 1];
 }
 }  // namespace
 
@@ -433,7 +475,7 @@ void ParticleFluid::SortIntoCells() {
     }
     // cellStart_[c + 1] becomes the write cursor of cell c; after the scatter it is the cell's end,
     // so cellStart_[c] .. cellStart_[c + 1] is cell c.
-    for (int c = 2; c < cells + 2; ++c) cellStart_[c] += cellStart_[c - 1];
+    PrefixSum(cellStart_.data() + 1, cells + 1);
     for (int k = 0; k < n_; ++k) perm_[k] = cellStart_[cellOf_[k] + 1]++;
     for (int k = 0; k < n_; ++k) {
         int d = perm_[k];
