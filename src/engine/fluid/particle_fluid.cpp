@@ -774,7 +774,7 @@ void ParticleFluid::FindPairs() {
     }
 }
 
-float* ParticleFluid::EdgeTable(int shape) { return shapeEdges_.data() + static_cast<size_t>(shape) * kEdgeTable; }
+inline float* ParticleFluid::EdgeTable(int shape) { return shapeEdges_.data() + static_cast<size_t>(shape) * kEdgeTable; }
 
 void ParticleFluid::FindBoundaryCandidates() {
     candidates_.clear();
