@@ -91,10 +91,11 @@ inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
     }
     return maxSep;
 }
-// A polygon's edges laid out for measuring four at a time: per edge its start a, its vector b - a
-// and that vector's squared length, each in a row of eight; edges past the last repeat it.
+// A polygon's edges laid out for measuring four at a time: per edge its start a, its vector b - a,
+// that vector's squared length and the edge normal, each in a row of eight; edges past the last
+// repeat it.
 constexpr int kEdgeRow = FluidShape::kMaxVertices;
-constexpr int kEdgeTable = 5 * kEdgeRow;
+constexpr int kEdgeTable = 7 * kEdgeRow;
 void FillEdgeTable(const FluidShape& s, float* t) {
     const int n = std::max(s.count, 1);
     for (int i = 0; i < kEdgeRow; ++i) {
@@ -106,7 +107,41 @@ void FillEdgeTable(const FluidShape& s, float* t) {
         t[2 * kEdgeRow + i] = ab.x;
         t[3 * kEdgeRow + i] = ab.y;
         t[4 * kEdgeRow + i] = ab.SqrLength();
+        t[5 * kEdgeRow + i] = s.normals[a].x;
+        t[6 * kEdgeRow + i] = s.normals[a].y;
     }
+}
+
+// PolygonSeparation from the edge table: the same separations, four at a time where SSE2 is there.
+inline float TableSeparation(const FluidShape& s, const float* edges, Vec2 p, int& best) {
+#if defined(__SSE2__)
+    float maxSep = -1e30f;
+    best = 0;
+    const __m128 vpx = _mm_set1_ps(p.x), vpy = _mm_set1_ps(p.y), low = _mm_set1_ps(-1e30f);
+    for (int i0 = 0; i0 < s.count; i0 += 4) {
+        const float* e = edges + i0;
+        const __m128 d = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(e + 5 * kEdgeRow), _mm_sub_ps(vpx, _mm_loadu_ps(e))),
+                                    _mm_mul_ps(_mm_loadu_ps(e + 6 * kEdgeRow),
+                                               _mm_sub_ps(vpy, _mm_loadu_ps(e + kEdgeRow))));
+        // The plain loop takes an edge only above the best so far, so never NaN: the largest lane, the
+        // first of equals (lanes past the last edge repeat it, so they never come first).
+        const __m128 keep = _mm_cmpgt_ps(d, low);
+        const __m128 v = _mm_or_ps(_mm_and_ps(keep, d), _mm_andnot_ps(keep, low));
+        __m128 m = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+        if (!(_mm_cvtss_f32(m) > maxSep)) continue;
+        // The lane's own value: of +0 and -0 the maximum may be either.
+        const int i = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(v, m))));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, v);
+        maxSep = lanes[i];
+        best = i0 + i;
+    }
+    return maxSep;
+#else
+    (void)edges;
+    return PolygonSeparation(s, p, best);
+#endif
 }
 
 // The polygon part of FluidShape::Distance, from the separation above and the shape's edge table.
@@ -193,9 +228,9 @@ float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     case Type::Polygon: {
         if (count < 3) { normal = {0, 1}; return 1e30f; }
         int best = 0;
-        const float maxSep = PolygonSeparation(*this, p, best);
         alignas(16) float edges[kEdgeTable];
         FillEdgeTable(*this, edges);
+        const float maxSep = TableSeparation(*this, edges, p, best);
         return PolygonDistance(*this, edges, p, maxSep, best, normal);
     }
     }
@@ -318,7 +353,7 @@ inline bool DistanceWithin(const FluidShape& s, const float* edges, Vec2 p, floa
         return true;
     }
     int best = 0;
-    const float maxSep = PolygonSeparation(s, p, best);
+    const float maxSep = TableSeparation(s, edges, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
     if (maxSep - s.radius >= limit + slack) return false;
     distance = PolygonDistance(s, edges, p, maxSep, best, normal);
@@ -337,7 +372,7 @@ inline bool NearShape(const FluidShape& s, const float* edges, Vec2 p, float r, 
         return dist - r < margin;
     }
     int best = 0;
-    const float maxSep = PolygonSeparation(s, p, best);
+    const float maxSep = TableSeparation(s, edges, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
     if (maxSep - s.radius >= r + margin + slack) return false;
     if (maxSep > 0) {
