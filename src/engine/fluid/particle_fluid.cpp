@@ -9,6 +9,10 @@
 
 #include <sched.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 // ---------------------------------------------------------------------------------------------
@@ -87,21 +91,113 @@ inline float PolygonSeparation(const FluidShape& s, Vec2 p, int& best) {
     }
     return maxSep;
 }
-// The polygon part of FluidShape::Distance, from the separation above.
-float PolygonDistance(const FluidShape& s, Vec2 p, float maxSep, int best, Vec2& normal) {
+// A polygon's edges laid out for measuring four at a time: per edge its start a, its vector b - a,
+// that vector's squared length and the edge normal, each in a row of eight; edges past the last
+// repeat it.
+constexpr int kEdgeRow = FluidShape::kMaxVertices;
+constexpr int kEdgeTable = 7 * kEdgeRow;
+void FillEdgeTable(const FluidShape& s, float* t) {
+    const int n = std::max(s.count, 1);
+    for (int i = 0; i < kEdgeRow; ++i) {
+        const int a = std::min(i, n - 1);
+        const int b = a + 1 < s.count ? a + 1 : 0;
+        const Vec2 va = s.vertices[a], ab = s.vertices[b] - va;
+        t[i] = va.x;
+        t[kEdgeRow + i] = va.y;
+        t[2 * kEdgeRow + i] = ab.x;
+        t[3 * kEdgeRow + i] = ab.y;
+        t[4 * kEdgeRow + i] = ab.SqrLength();
+        t[5 * kEdgeRow + i] = s.normals[a].x;
+        t[6 * kEdgeRow + i] = s.normals[a].y;
+    }
+}
+
+// PolygonSeparation from the edge table: the same separations, four at a time where SSE2 is there.
+inline float TableSeparation(const FluidShape& s, const float* edges, Vec2 p, int& best) {
+#if defined(__SSE2__)
+    float maxSep = -1e30f;
+    best = 0;
+    const __m128 vpx = _mm_set1_ps(p.x), vpy = _mm_set1_ps(p.y), low = _mm_set1_ps(-1e30f);
+    for (int i0 = 0; i0 < s.count; i0 += 4) {
+        const float* e = edges + i0;
+        const __m128 d = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(e + 5 * kEdgeRow), _mm_sub_ps(vpx, _mm_loadu_ps(e))),
+                                    _mm_mul_ps(_mm_loadu_ps(e + 6 * kEdgeRow),
+                                               _mm_sub_ps(vpy, _mm_loadu_ps(e + kEdgeRow))));
+        // The plain loop takes an edge only above the best so far, so never NaN: the largest lane, the
+        // first of equals (lanes past the last edge repeat it, so they never come first).
+        const __m128 keep = _mm_cmpgt_ps(d, low);
+        const __m128 v = _mm_or_ps(_mm_and_ps(keep, d), _mm_andnot_ps(keep, low));
+        __m128 m = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm_max_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+        if (!(_mm_cvtss_f32(m) > maxSep)) continue;
+        // The lane's own value: of +0 and -0 the maximum may be either.
+        const int i = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(v, m))));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, v);
+        maxSep = lanes[i];
+        best = i0 + i;
+    }
+    return maxSep;
+#else
+    (void)edges;
+    return PolygonSeparation(s, p, best);
+#endif
+}
+
+// The polygon part of FluidShape::Distance, from the separation above and the shape's edge table.
+float PolygonDistance(const FluidShape& s, const float* edges, Vec2 p, float maxSep, int best, Vec2& normal) {
     // Inside when every edge separation is negative; then the largest one is the distance.
     if (maxSep <= 0) {
         normal = s.normals[best];
         return maxSep - s.radius;
     }
-    // Outside: distance to the closest edge.
+    // Outside: distance to the closest edge, the first of the closest where they tie.
     float bestD2 = 1e30f;
     Vec2 bestQ;
+#if defined(__SSE2__)
+    // Four edges at a time: each lane does what ClosestOnSegment does, in the same order, so every
+    // edge gets the bits it gets alone.
+    const __m128 vpx = _mm_set1_ps(p.x), vpy = _mm_set1_ps(p.y);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), big = _mm_set1_ps(1e30f);
+    const __m128 laneIndex = _mm_setr_ps(0, 1, 2, 3);
+    for (int i0 = 0; i0 < s.count; i0 += 4) {
+        const float* e = edges + i0;
+        const __m128 ax = _mm_loadu_ps(e), ay = _mm_loadu_ps(e + kEdgeRow);
+        const __m128 abx = _mm_loadu_ps(e + 2 * kEdgeRow), aby = _mm_loadu_ps(e + 3 * kEdgeRow);
+        const __m128 len2 = _mm_loadu_ps(e + 4 * kEdgeRow);
+        __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(vpx, ax), abx), _mm_mul_ps(_mm_sub_ps(vpy, ay), aby)),
+                              len2);
+        // std::clamp(t, 0, 1), which keeps NaN; 0 for an edge of no length.
+        t = _mm_andnot_ps(_mm_cmplt_ps(t, zero), t);
+        const __m128 over = _mm_cmplt_ps(one, t);
+        t = _mm_or_ps(_mm_and_ps(over, one), _mm_andnot_ps(over, t));
+        t = _mm_and_ps(_mm_cmpgt_ps(len2, zero), t);
+        const __m128 qx = _mm_add_ps(ax, _mm_mul_ps(abx, t)), qy = _mm_add_ps(ay, _mm_mul_ps(aby, t));
+        const __m128 dx = _mm_sub_ps(vpx, qx), dy = _mm_sub_ps(vpy, qy);
+        __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        // The plain loop takes a lane only below the best so far, so never NaN nor 1e30 or more: the
+        // least such lane (the first of equals), and only if it beats the previous four.
+        const __m128 keep = _mm_and_ps(_mm_cmplt_ps(d2, big),
+                                       _mm_cmplt_ps(laneIndex, _mm_set1_ps(static_cast<float>(s.count - i0))));
+        d2 = _mm_or_ps(_mm_and_ps(keep, d2), _mm_andnot_ps(keep, big));
+        __m128 m = _mm_min_ps(d2, _mm_shuffle_ps(d2, d2, _MM_SHUFFLE(2, 3, 0, 1)));
+        m = _mm_min_ps(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 0, 3, 2)));
+        const float least = _mm_cvtss_f32(m);
+        if (!(least < bestD2)) continue;
+        const int i = __builtin_ctz(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(d2, m))));
+        alignas(16) float lx[4], ly[4];
+        _mm_store_ps(lx, qx);
+        _mm_store_ps(ly, qy);
+        bestD2 = least;
+        bestQ = {lx[i], ly[i]};
+    }
+#else
     for (int i = 0; i < s.count; ++i) {
         Vec2 q = ClosestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
         float d2 = (p - q).SqrLength();
         if (d2 < bestD2) { bestD2 = d2; bestQ = q; }
     }
+#endif
     float len = std::sqrt(bestD2);
     normal = len > 1e-7f ? (p - bestQ) / len : s.normals[best];
     return len - s.radius;
@@ -132,8 +228,10 @@ float FluidShape::Distance(Vec2 p, Vec2& normal) const {
     case Type::Polygon: {
         if (count < 3) { normal = {0, 1}; return 1e30f; }
         int best = 0;
-        const float maxSep = PolygonSeparation(*this, p, best);
-        return PolygonDistance(*this, p, maxSep, best, normal);
+        alignas(16) float edges[kEdgeTable];
+        FillEdgeTable(*this, edges);
+        const float maxSep = TableSeparation(*this, edges, p, best);
+        return PolygonDistance(*this, edges, p, maxSep, best, normal);
     }
     }
     normal = {0, 1};
@@ -248,17 +346,61 @@ inline float RoughnessOf(int solverIndex) {
 // distance is at least the largest edge separation, which the full distance starts from). The margin
 // covers rounding, so a point this passes over is one Distance also puts that far; where it cannot
 // tell (near the limit, circles and segments, whose distance is cheap) it gives the distance.
-inline bool DistanceWithin(const FluidShape& s, Vec2 p, float limit, float& distance, Vec2& normal) {
+inline bool DistanceWithin(const FluidShape& s, const float* edges, Vec2 p, float limit, float& distance,
+                           Vec2& normal) {
     if (s.type != FluidShape::Type::Polygon || s.count < 3) {
         distance = s.Distance(p, normal);
         return true;
     }
     int best = 0;
-    const float maxSep = PolygonSeparation(s, p, best);
+    const float maxSep = TableSeparation(s, edges, p, best);
     const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
     if (maxSep - s.radius >= limit + slack) return false;
-    distance = PolygonDistance(s, p, maxSep, best, normal);
+    distance = PolygonDistance(s, edges, p, maxSep, best, normal);
     return true;
+}
+
+// Whether p is a boundary candidate of s: DistanceWithin(s, p, r + margin) gives a distance d with
+// d - r < margin. Outside a convex polygon the distance is the least over its edges, so the edge of
+// largest separation alone bounds it from above, with the same operations: where that bound already
+// passes, so does the full distance (rounding is monotonic), and the other edges are not measured.
+inline bool NearShape(const FluidShape& s, const float* edges, Vec2 p, float r, float margin) {
+    Vec2 n;
+    float dist;
+    if (s.type != FluidShape::Type::Polygon || s.count < 3) {
+        dist = s.Distance(p, n);
+        return dist - r < margin;
+    }
+    int best = 0;
+    const float maxSep = TableSeparation(s, edges, p, best);
+    const float slack = 1e-4f * (1.0f + std::fabs(p.x) + std::fabs(p.y));
+    if (maxSep - s.radius >= r + margin + slack) return false;
+    if (maxSep > 0) {
+        const Vec2 q = ClosestOnSegment(p, s.vertices[best], s.vertices[best + 1 < s.count ? best + 1 : 0]);
+        const float upper = std::sqrt((p - q).SqrLength()) - s.radius;
+        if (upper - r < margin) return true;
+    }
+    dist = PolygonDistance(s, edges, p, maxSep, best, n);
+    return dist - r < margin;
+}
+
+// In place, v[i] becomes v[0] + ... + v[i]. Most cells of a grid are empty, and this runs over all of
+// them every substep, so it goes four at a time where SSE2 is there.
+void PrefixSum(int* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i carry = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        x = _mm_add_epi32(x, _mm_slli_si128(x, 4));
+        x = _mm_add_epi32(x, _mm_slli_si128(x, 8));
+        x = _mm_add_epi32(x, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + i), x);
+        carry = _mm_shuffle_epi32(x, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+#endif
+    for (; i < n; ++i)
+        if (i > 0) v[i] += v[i - 1];
 }
 }  // namespace
 
@@ -368,7 +510,7 @@ void ParticleFluid::SortIntoCells() {
     }
     // cellStart_[c + 1] becomes the write cursor of cell c; after the scatter it is the cell's end,
     // so cellStart_[c] .. cellStart_[c + 1] is cell c.
-    for (int c = 2; c < cells + 2; ++c) cellStart_[c] += cellStart_[c - 1];
+    PrefixSum(cellStart_.data() + 1, cells + 1);
     for (int k = 0; k < n_; ++k) perm_[k] = cellStart_[cellOf_[k] + 1]++;
     for (int k = 0; k < n_; ++k) {
         int d = perm_[k];
@@ -667,6 +809,8 @@ void ParticleFluid::FindPairs() {
     }
 }
 
+inline float* ParticleFluid::EdgeTable(int shape) { return shapeEdges_.data() + static_cast<size_t>(shape) * kEdgeTable; }
+
 void ParticleFluid::FindBoundaryCandidates() {
     candidates_.clear();
     const float r = settings.radius;
@@ -685,6 +829,7 @@ void ParticleFluid::FindBoundaryCandidates() {
         };
         int cx0 = cellX(x0), cx1 = cellX(x1), cy0 = cellY(y0), cy1 = cellY(y1);
         const FluidShape& shape = shapes[s];
+        const float* edges = EdgeTable(s);
         // An axis-aligned box: a point of the window that lies beside or above/below the box core
         // (not in a corner region) is at most `margin` from the surface, well inside the threshold
         // of margin + r, so it is a candidate without the distance test.
@@ -710,10 +855,7 @@ void ParticleFluid::FindBoundaryCandidates() {
                     candidates_.push_back({k, s});
                     continue;
                 }
-                Vec2 n;
-                float dist;
-                if (DistanceWithin(shape, {x, y}, r + margin, dist, n) && dist - r < margin)
-                    candidates_.push_back({k, s});
+                if (NearShape(shape, edges, {x, y}, r, margin)) candidates_.push_back({k, s});
             }
         }
     }
@@ -912,7 +1054,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         Vec2 p{px[c.k], py[c.k]};
         Vec2 nrm;
         float dist;
-        if (!DistanceWithin(s, p, r, dist, nrm)) continue;
+        if (!DistanceWithin(s, EdgeTable(c.shape), p, r, dist, nrm)) continue;
         float sep = dist - r;
         if (sep >= 0) continue;
         // Out to the surface plus this particle's own bit of roughness (see Settings::wallRoughness).
@@ -946,7 +1088,7 @@ void ParticleFluid::Substep(float dt, bool last, float stepDt) {
         Vec2 p{px[c.k], py[c.k]};
         Vec2 nrm;
         float d;
-        if (!DistanceWithin(s, p, 2.0f * r, d, nrm)) continue;
+        if (!DistanceWithin(s, EdgeTable(c.shape), p, 2.0f * r, d, nrm)) continue;
         float sep = d - r;
         if (sep >= r) continue;
         contacts_.push_back({order_[c.k], c.shape, sep, p - nrm * d, nrm});
@@ -958,6 +1100,9 @@ void ParticleFluid::Step(float dt) {
     pushes_.assign(shapes.size(), FluidShapePush{});
     shapeBounds_.resize(shapes.size());
     for (size_t s = 0; s < shapes.size(); ++s) shapeBounds_[s] = shapes[s].Bounds();
+    shapeEdges_.resize(shapes.size() * kEdgeTable);
+    for (size_t s = 0; s < shapes.size(); ++s)
+        if (shapes[s].type == FluidShape::Type::Polygon) FillEdgeTable(shapes[s], EdgeTable(static_cast<int>(s)));
     if (dt <= 0) return;
     int sub = settings.substeps;
     if (sub <= 0) {

@@ -243,6 +243,8 @@ private:
     std::vector<FluidShapeContact> contacts_;
     std::vector<FluidShapePush> pushes_;
     std::vector<Rect> shapeBounds_;
+    std::vector<float> shapeEdges_;  // per shape, its polygon edges laid out for the distance code
+    float* EdgeTable(int shape);
     int n_ = 0;                       // working count
     bool uniformMaterial_ = true;     // every working particle has the same material
     bool uniformMass_ = true;         // every working particle has the same mass (pair shares are 1)
