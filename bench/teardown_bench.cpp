@@ -41,10 +41,12 @@ void BM_TeardownChildren(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     engine::World::Reset();
     auto* parent = engine::GameObject::Create("parent");
+    // The harness's own list outlives the loop, so freeing it is not part of the timed frame.
+    std::vector<engine::GameObject*> children;
+    children.reserve(static_cast<size_t>(n));
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<engine::GameObject*> children;
-        children.reserve(static_cast<size_t>(n));
+        children.clear();
         for (int i = 0; i < n; ++i) {
             auto* g = engine::GameObject::Create("child", &parent->transform());
             g->AddComponent<Host>();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <typeindex>
 #include <unordered_map>
 
@@ -275,6 +278,100 @@ void ClassIdList::erase(std::size_t i) {
     std::uint32_t* d = data();
     std::copy(d + i + 1, d + size_, d + i);
     --size_;
+}
+
+// ---------------------------------------------------------------- ObjectMemory
+#if defined(__SANITIZE_ADDRESS__)
+#define LORNFIELD_HEAP_OBJECTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LORNFIELD_HEAP_OBJECTS 1
+#endif
+#endif
+
+namespace {
+// Game objects and components come from 64 KiB slabs, filled front to back in creation order: an
+// object and what is added to it right after share cache lines and pages, and freeing one is a
+// count in its slab, not a merge with the neighbouring heap blocks. A slab is used again from its
+// start once all its blocks are freed. Objects live on the main thread only.
+class ObjectArena {
+public:
+    static constexpr std::size_t kSlabSize = std::size_t{64} * 1024;
+    static constexpr std::size_t kLargest = 4096;   // larger blocks are the heap's
+    static constexpr std::size_t kKeptSlabs = 512;  // empty slabs kept for reuse (32 MiB); more go back
+
+    void* Allocate(std::size_t size) {
+        size = (size + kAlign - 1) & ~(kAlign - 1);
+        if (!current_ || current_->used + size > kSlabSize) current_ = TakeSlab();
+        void* p = reinterpret_cast<char*>(current_) + current_->used;
+        current_->used += static_cast<std::uint32_t>(size);
+        ++current_->live;
+        return p;
+    }
+
+    void Free(void* p) noexcept {
+        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(p) & ~(kSlabSize - 1));
+        if (--slab->live > 0) return;
+        if (slab == current_) {
+            slab->used = kHeader;
+        } else if (kept_ < kKeptSlabs) {
+            slab->next = free_;
+            free_ = slab;
+            ++kept_;
+        } else {
+            std::free(slab);
+        }
+    }
+
+private:
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::uint32_t kHeader = kAlign;
+    struct Slab {
+        std::uint32_t used;  // bytes handed out, the header included
+        std::uint32_t live;  // blocks not yet freed
+        Slab* next;          // in the list of empty slabs
+    };
+    static_assert(sizeof(Slab) <= kHeader);
+
+    Slab* TakeSlab() {
+        Slab* s = free_;
+        if (s) {
+            free_ = s->next;
+            --kept_;
+        } else {
+            s = static_cast<Slab*>(std::aligned_alloc(kSlabSize, kSlabSize));
+            if (!s) throw std::bad_alloc();
+        }
+        s->used = kHeader;
+        s->live = 0;
+        s->next = nullptr;
+        return s;
+    }
+
+    Slab* current_ = nullptr;
+    Slab* free_ = nullptr;
+    std::size_t kept_ = 0;
+};
+// Never destroyed: objects freed at exit still return their blocks to it.
+constinit ObjectArena arena;
+}  // namespace
+
+void* ObjectMemory::Allocate(std::size_t size) {
+#ifdef LORNFIELD_HEAP_OBJECTS
+    return ::operator new(size);
+#else
+    return size <= ObjectArena::kLargest ? arena.Allocate(size) : ::operator new(size);
+#endif
+}
+
+void ObjectMemory::Free(void* p, std::size_t size) noexcept {
+    if (!p) return;
+#ifdef LORNFIELD_HEAP_OBJECTS
+    ::operator delete(p, size);
+#else
+    if (size <= ObjectArena::kLargest) arena.Free(p);
+    else ::operator delete(p, size);
+#endif
 }
 
 // ---------------------------------------------------------------- GameObject

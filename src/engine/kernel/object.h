@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -58,12 +59,15 @@ public:
 
 protected:
     std::string name_;
-    bool destroyPending_ = false;
-    bool destroying_ = false;
 
 private:
     friend class World;
     std::uint64_t id_;
+
+protected:
+    // Last, so that a derived class's first fields (its own flags) sit beside them.
+    bool destroyPending_ = false;
+    bool destroying_ = false;
 };
 
 // A weak reference: reads as none once the object is destroyed. Comparable and hashable by id.
@@ -195,6 +199,7 @@ private:
     void CloseHoles() const;
     // The world pose as last worked out, valid while the stamp along the parent chain is the same.
     bool PoseCurrent(unsigned bit) const;
+    // The hierarchy first: destroying or moving an object reads these together.
     GameObject* owner_;
     Transform* parent_ = nullptr;
     mutable std::vector<Transform*> children_;  // holes (null) left by removals until children()
@@ -212,11 +217,21 @@ private:
     mutable Vec3 worldEuler_;
 };
 
+// Memory for game objects and components (see ObjectArena in object.cpp): handed out in creation
+// order, so an object and the components added to it right after sit side by side.
+struct ObjectMemory {
+    static void* Allocate(std::size_t size);
+    static void Free(void* p, std::size_t size) noexcept;
+};
+
 class GameObject : public Object {
 public:
     // Creates an empty object in the active scene, optionally under a parent.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
+
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -300,19 +315,21 @@ private:
     bool Visit(bool includeInactive, const std::function<bool(GameObject*)>& fn);
     void RefreshActive(bool parentActive);
 
-    Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
-    ClassIdList componentTypes_;  // each component's class id, beside components_
+    // Ordered so that destroying an object touches few cache lines: what its destruction reads
+    // (the flags, hooks, sequences, components, tag and hierarchy) comes first.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool awakened_ = false;
     int busy_ = 0;  // hooks and sequence steps of this object on the stack
+    std::vector<std::unique_ptr<Component>> components_;
+    SequenceState* firstSequence_ = nullptr;  // the unfinished sequences it hosts (Sequencer)
+    std::string tag_ = "Untagged";
+    SequenceState* lastSequence_ = nullptr;
+    Transform transform_;
+    ClassIdList componentTypes_;  // each component's class id, beside components_
     static constexpr std::size_t kNotRoot = static_cast<std::size_t>(-1);
     std::size_t rootIndex_ = kNotRoot;  // place in the world's root list
-    SequenceState* firstSequence_ = nullptr;  // the unfinished sequences it hosts (Sequencer)
-    SequenceState* lastSequence_ = nullptr;
     int layer_ = 0;
-    std::string tag_ = "Untagged";
     int scene_ = 0;
 };
 
@@ -320,6 +337,12 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
+    // Over-aligned component types take the heap's aligned blocks.
+    static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t al) noexcept { ::operator delete(p, size, al); }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform& transform() const { return gameObject_->transform(); }
@@ -391,13 +414,14 @@ private:
     friend class World;
     template <class T>
     friend T* ComponentAs(Component* c);
-    GameObject* gameObject_ = nullptr;
+    // The flags first, beside Object's: the frame's update passes read them together.
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
     std::uint32_t typeId_ = 0;  // the class id (see ComponentTypes), set when attached
+    GameObject* gameObject_ = nullptr;
     std::size_t index_ = 0;     // place in the world's update list: creation order
     std::uint64_t attachSeq_ = 0;  // rises with every attach: orders an object's components
 };
