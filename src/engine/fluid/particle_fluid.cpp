@@ -474,24 +474,53 @@ void ParticleFluid::SortIntoCells() {
     double gh = std::floor((static_cast<double>(mxy) - mny) * invCell_) + 1;
     originX_ = mnx;
     originY_ = mny;
-    // A few strays far away must not blow up the grid: cap the cell count and centre the window on
-    // the mean. Strays are clamped into border cells, which keeps every neighbour within one cell.
+    // Strays far away must not blow up the grid: past a cap on the cell count the grid covers where
+    // most particles are, and strays are clamped into its border cells, which keeps every neighbour
+    // within one cell. Along each axis the window spans the particles without the outer 1/64 on
+    // each side; if that is still too many cells, the longer side is cut first (a tall plume of gas
+    // above a level must not squeeze the grid's width and clamp the liquid into a few columns), and
+    // a cut side is centred on the median particle, clamped into that span.
     const double maxCells = std::max(16384.0, 4.0 * n_);
     if (gw * gh > maxCells) {
-        double sx = 0, sy = 0;
-        for (int k = 0; k < n_; ++k) {
-            sx += wx_[k];
-            sy += wy_[k];
+        struct Span {
+            float lo = 0, mid = 0, hi = 0;
+        };
+        auto span = [&](const float* v) {
+            Span sp;
+            Fit(scratch_, static_cast<size_t>(n_));
+            size_t m = 0;
+            for (int k = 0; k < n_; ++k)
+                if (std::isfinite(v[k])) scratch_[m++] = v[k];
+            if (m == 0) return sp;
+            auto at = [&](size_t rank, size_t from) {
+                std::nth_element(scratch_.begin() + static_cast<long>(from), scratch_.begin() + static_cast<long>(rank),
+                                 scratch_.begin() + static_cast<long>(m));
+                return scratch_[rank];
+            };
+            const size_t cut = m / 64;
+            sp.lo = at(cut, 0);
+            sp.hi = at(m - 1 - cut, cut);
+            sp.mid = at(m / 2, cut);
+            return sp;
+        };
+        const Span sx = span(wx_.data()), sy = span(wy_.data());
+        double cw = std::floor((static_cast<double>(sx.hi) - sx.lo) * invCell_) + 1;
+        double ch = std::floor((static_cast<double>(sy.hi) - sy.lo) * invCell_) + 1;
+        if (cw * ch > maxCells) {
+            const double side = std::floor(std::sqrt(maxCells));
+            double& longer = cw >= ch ? cw : ch;
+            double& shorter = cw >= ch ? ch : cw;
+            shorter = std::min(shorter, side);
+            longer = std::max(1.0, std::floor(maxCells / shorter));
         }
-        double s = std::sqrt(maxCells / (gw * gh));
-        double nw = std::max(1.0, std::floor(gw * s)), nh = std::max(1.0, std::floor(gh * s));
-        double cx = n_ ? sx / n_ : 0, cy = n_ ? sy / n_ : 0;
-        originX_ = static_cast<float>(std::clamp(cx - nw * cell * 0.5, static_cast<double>(mnx),
-                                                 static_cast<double>(mxx) - (nw - 1) * cell));
-        originY_ = static_cast<float>(std::clamp(cy - nh * cell * 0.5, static_cast<double>(mny),
-                                                 static_cast<double>(mxy) - (nh - 1) * cell));
-        gw = nw;
-        gh = nh;
+        auto origin = [&](const Span& sp, double cells) {
+            const double lo = sp.lo, hi = std::max(lo, static_cast<double>(sp.hi) - (cells - 1) * cell);
+            return static_cast<float>(std::clamp(sp.mid - cells * cell * 0.5, lo, hi));
+        };
+        originX_ = origin(sx, cw);
+        originY_ = origin(sy, ch);
+        gw = cw;
+        gh = ch;
     }
     gridW_ = static_cast<int>(gw);
     gridH_ = static_cast<int>(gh);
@@ -582,9 +611,9 @@ size_t ParticleFluid::ScanCrowdedRun(const float* px, const float* py, int k, in
 // Pass 1 of pair finding over grid rows row0 .. row1 - 1, into buf from its start: every candidate
 // of the forward half-neighbourhood is written, and the cursor advances only for those closer than
 // one diameter (NaN distances are kept, as before). The order is cell by cell, particle by particle,
-// the cell and its right neighbour first, then the row above. cellPairs gets each cell's first pair
+// the cell and its right neighbour first, then the row above. rowPairs gets each row's first pair
 // (counted from the start of buf).
-size_t ParticleFluid::FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs) {
+size_t ParticleFluid::FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* rowPairs) {
     const float diameter = 2.0f * settings.radius;
     const float d2max = diameter * diameter;
     const int* start = cellStart_.data();
@@ -594,12 +623,22 @@ size_t ParticleFluid::FindPairsInRows(int row0, int row1, std::vector<Pair>& buf
     size_t used = 0;
     for (int cy = row0; cy < row1; ++cy) {
         const int* row = start + static_cast<size_t>(cy) * W;
-        int* rowPairs = cellPairs + static_cast<size_t>(cy) * W;
+        rowPairs[cy] = static_cast<int>(used);
         const bool up = cy + 1 < H;
+        const int rowEnd = row[W];
         for (int cx = 0; cx < W; ++cx) {
-            rowPairs[cx] = static_cast<int>(used);
-            const int s = row[cx], e = row[cx + 1];
-            if (s == e) continue;
+            int s = row[cx];
+            if (s == rowEnd) break;  // the rest of the row is empty
+            // Most cells are empty, and the cell starts never fall: an empty cell ends where it
+            // starts, so the next cell holding particles is the last one starting at s.
+            if (row[cx + 1] == s) {
+                int c = cx + 1;
+                const int stop = std::min(W, cx + 8);
+                while (c < stop && row[c + 1] == s) ++c;
+                if (c == stop) c = static_cast<int>(std::upper_bound(row + c, row + W + 1, s) - row) - 1;
+                cx = c;
+            }
+            const int e = row[cx + 1];
             // This cell and the one to the right are contiguous in cell order, and so are the three
             // cells of the row above: two ranges cover the forward half of the neighbourhood.
             const int right = cx + 1 < W ? 2 : 1;
@@ -722,9 +761,8 @@ void ParticleFluid::ForParticles(F& body) {
 void ParticleFluid::FindPairs() {
     const int W = gridW_, H = gridH_;
     const int T = workerCount_;
-    const size_t cells = static_cast<size_t>(W) * static_cast<size_t>(H);
-    Fit(cellPairStart_, cells + 1);
-    int* cellPairs = cellPairStart_.data();
+    Fit(rowPairStart_, static_cast<size_t>(H) + 1);
+    int* rowPairs = rowPairStart_.data();
     float* weight = weight_.data();
     const int* start = cellStart_.data();
 
@@ -748,7 +786,7 @@ void ParticleFluid::FindPairs() {
         const int z0 = rowsFirstParticle(r0), z1 = rowsFirstParticle(r1);
         std::fill(weight + z0, weight + z1, 0.0f);
         std::vector<Pair>& buf = b == 0 ? pairs_ : bands_[static_cast<size_t>(b)].pairs;
-        const size_t used = FindPairsInRows(r0, r1, buf, cellPairs);
+        const size_t used = FindPairsInRows(r0, r1, buf, rowPairs);
         ShapePairs(buf.data(), used, weight, z1);
         bands_[static_cast<size_t>(b)].count = used;
     };
@@ -759,17 +797,16 @@ void ParticleFluid::FindPairs() {
         used += bands_[static_cast<size_t>(b)].count;
     }
     pairCount_ = used;
-    cellPairs[cells] = static_cast<int>(used);
+    rowPairs[H] = static_cast<int>(used);
     if (T > 1) {
         if (pairs_.size() < used) pairs_.resize(used);
         auto append = [&](int b) {
             if (b == 0) return;
             const Band& band = bands_[static_cast<size_t>(b)];
             if (band.count > 0) std::memcpy(pairs_.data() + band.offset, band.pairs.data(), band.count * sizeof(Pair));
-            const size_t c0 = static_cast<size_t>(bandRow_[static_cast<size_t>(b)]) * W;
-            const size_t c1 = static_cast<size_t>(bandRow_[static_cast<size_t>(b) + 1]) * W;
             const int off = static_cast<int>(band.offset);
-            for (size_t c = c0; c < c1; ++c) cellPairs[c] += off;
+            for (int r = bandRow_[static_cast<size_t>(b)]; r < bandRow_[static_cast<size_t>(b) + 1]; ++r)
+                rowPairs[r] += off;
         };
         workers_.Run(T, append);
         // The first row of each band after the first: its particles' sums again from zero, over the
@@ -780,8 +817,8 @@ void ParticleFluid::FindPairs() {
             if (r >= H || (b > 1 && r == bandRow_[static_cast<size_t>(b) - 1])) continue;
             const int k0 = rowsFirstParticle(r), k1 = rowsFirstParticle(r + 1);
             std::fill(weight + k0, weight + k1, 0.0f);
-            const size_t q0 = static_cast<size_t>(cellPairs[static_cast<size_t>(std::max(r - 1, 0)) * W]);
-            const size_t q1 = static_cast<size_t>(cellPairs[static_cast<size_t>(r + 1) * W]);
+            const size_t q0 = static_cast<size_t>(rowPairs[std::max(r - 1, 0)]);
+            const size_t q1 = static_cast<size_t>(rowPairs[r + 1]);
             for (size_t q = q0; q < q1; ++q) {
                 const int a = all[q].a, j = all[q].b;
                 if (a >= k0 && a < k1) weight[a] += all[q].w;

@@ -204,7 +204,7 @@ private:
     void Scatter();
     void SortIntoCells();
     void FindPairs();
-    size_t FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* cellPairs);
+    size_t FindPairsInRows(int row0, int row1, std::vector<Pair>& buf, int* rowPairs);
     void ShapePairs(Pair* out, size_t used, float* weight, int limit);
     template <class F>
     void ForParticles(F& body);
@@ -234,6 +234,7 @@ private:
     std::vector<int> torder_;
     std::vector<Vec4> wuser_;
     std::vector<int> cellOf_, cellStart_, perm_;
+    std::vector<float> scratch_;      // the grid's window when its cell count is capped
     std::vector<float> weight_;
     std::vector<Pair> pairs_;       // the first pairCount_ are this substep's
     std::vector<PairShares> pairShares_;  // by pair, when !uniformMass_
@@ -260,7 +261,7 @@ private:
         size_t offset = 0;
     };
     int workerCount_ = 1;             // workers of this step
-    std::vector<int> cellPairStart_;  // by cell, its first pair; the last entry is pairCount_
+    std::vector<int> rowPairStart_;   // by grid row, its first pair; the last entry is pairCount_
     std::vector<int> bandRow_;        // by band, its first row; the last entry is gridH_
     std::vector<Band> bands_;
     FluidWorkers workers_;
