@@ -46,7 +46,7 @@ const std::string& Application::Identifier() {
 const char* Application::Usage() {
     return "usage: lornfield [--headless] [--data-dir DIR] [--scene NAME|INDEX] [--frames N] [--dt SECONDS]\n"
            "                 [--seed N] [--input FILE] [--screenshot PATH] [--log FILE] [--utc TIME] [--dev]\n"
-           "                 [--state FILE] [--export-levels DIR] [--level-file FILE] [--help]\n"
+           "                 [--state FILE [--state-every N]] [--export-levels DIR] [--level-file FILE] [--help]\n"
            "  --headless         draw offscreen; every clock follows the fixed frame step\n"
            "  --data-dir DIR     folder of the preferences store (default $XDG_DATA_HOME/lornfield)\n"
            "  --scene NAME|INDEX the first scene, by name or build index (default 0)\n"
@@ -59,6 +59,8 @@ const char* Application::Usage() {
            "  --utc TIME         start of the UTC clock: YYYY-MM-DD HH:MM:SS (or with a T)\n"
            "  --dev              developer keys and tools\n"
            "  --state FILE       at the end, write the game state and its hash as JSON to FILE\n"
+           "  --state-every N    with --state: also after every N-th frame, to FILE with -FRAME before its\n"
+           "                     extension (out.json: out-300.json, out-600.json, ...)\n"
            "  --export-levels DIR with --dev: write each level's level file into DIR and exit\n"
            "  --level-file FILE  with --dev and --scene: play the scene's level with FILE's objects\n"
            "  --help             print this and exit\n";
@@ -187,6 +189,12 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
                 error = "bad --frames: " + v + " (a whole number from 0 to 2147483647)";
                 return false;
             }
+        } else if (a == "--state-every") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, std::numeric_limits<int>::max(), o.stateEvery)) {
+                error = "bad --state-every: " + v + " (a whole number from 1 to 2147483647)";
+                return false;
+            }
         } else if (a == "--dt") {
             if (!value(v)) return false;
             if (!ParseStep(v, o.dt)) {
@@ -206,7 +214,16 @@ bool Application::Parse(const std::vector<std::string>& args, AppOptions& o, std
             return false;
         }
     }
+    if (o.stateEvery > 0 && o.stateFile.empty()) {
+        error = "--state-every needs --state FILE";
+        return false;
+    }
     return true;
+}
+
+std::string Application::SampleStateFile(const std::string& stateFile, int frame) {
+    const std::filesystem::path p(stateFile);
+    return (p.parent_path() / (p.stem().string() + "-" + std::to_string(frame) + p.extension().string())).string();
 }
 
 int Application::Run(const AppOptions& o) {
@@ -303,6 +320,7 @@ int Application::Run(const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool focusSent = false;
+    bool sampleFailed = false;
     for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         Input::BeginFrame();
         if (!headless) {
@@ -337,6 +355,13 @@ int Application::Run(const AppOptions& o) {
             World::SendApplicationFocus(true);  // the application starts focused
             focusSent = true;
         }
+        if (o.stateEvery > 0 && (frame + 1) % o.stateEvery == 0) {
+            const std::string sample = SampleStateFile(o.stateFile, frame + 1);
+            if (!WriteStateFile(sample)) {
+                Log::Error("The game state could not be written to " + sample);
+                sampleFailed = true;
+            }
+        }
         if (!headless) {
             // Hold the target frame rate (60 unless the game asks for another).
             int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
@@ -346,7 +371,7 @@ int Application::Run(const AppOptions& o) {
         }
     }
 
-    int exitCode = 0;
+    int exitCode = sampleFailed ? 1 : 0;
     if (!o.screenshot.empty() && !renderer.SavePng(o.screenshot)) {
         Log::Error("Screenshot could not be written to " + o.screenshot);
         exitCode = 1;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshot;
     std::string logFile;
     std::string stateFile;        // the game state at the end, as JSON (see engine/state_snapshot.h)
+    int stateEvery = 0;           // --state-every N: also after every N-th frame, to FILE-<frame>.ext
     std::string utc;              // start of the UTC clock, "YYYY-MM-DD HH:MM:SS" (or with a T)
     bool dev = false;
     std::string exportLevels;     // --export-levels DIR (with --dev): write every level's file and exit
@@ -33,6 +34,8 @@ public:
     // Parses and range-checks the command line; false (with `error` set) on a bad argument.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
     static const char* Usage();
+    // Where --state-every writes the state after `frame`: FILE with -<frame> before its extension.
+    static std::string SampleStateFile(const std::string& stateFile, int frame);
     // Runs the game; returns the process exit code.
     static int Run(const AppOptions& options);
 

@@ -101,6 +101,8 @@ TEST(AppTest, OutOfRangeOptionsAndUnusableFilesExitWithAMessage) {
         {"--seed 18446744073709551616", "bad --seed: 18446744073709551616"},
         {"--seed 99999999999999999999999999", "bad --seed"},
         {"--seed -1", "bad --seed"},
+        {"--state-every 0 --state " + dir + "/s.json", "bad --state-every: 0"},
+        {"--state-every 5", "--state-every needs --state FILE"},
         {"--input " + dir, "it is a folder"},
         {"--input " + zeroFrame, "bad frame number '0'"},
         {"--screenshot " + dir, "cannot write the screenshot"},
@@ -162,6 +164,31 @@ TEST(AppTest, AStartFromTheBootSceneThreeHoursLaterLogsTheTimeAwayOnce) {
     const int seconds = std::atoi(lines.c_str() + at + line.size());
     EXPECT_GE(seconds, 3 * 3600 - 2);
     EXPECT_LE(seconds, 3 * 3600);
+    fs::remove_all(dir);
+}
+
+// A state taken on the way is the state a run of that many frames ends with.
+TEST(AppTest, TheStateEveryNFramesIsWhatARunOfThatLengthEndsWith) {
+    const std::string dir = TempDir();
+    const std::string common = "--headless --scene Level_016 --seed 3 ";
+    ASSERT_EQ(RunApp(common + "--frames 40 --data-dir " + dir + "/a --state " + dir + "/long.json --state-every 15"), 0);
+    ASSERT_EQ(RunApp(common + "--frames 30 --data-dir " + dir + "/b --state " + dir + "/short.json"), 0);
+    auto hash = [&](const std::string& name) {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        const size_t at = s.find("\"hash\"");
+        return at == std::string::npos ? std::string() : s.substr(at, 30);
+    };
+    EXPECT_FALSE(hash("long-15.json").empty());
+    EXPECT_FALSE(hash("short.json").empty());
+    EXPECT_EQ(hash("long-30.json"), hash("short.json"));
+    EXPECT_NE(hash("long-15.json"), hash("long-30.json"));
+    EXPECT_FALSE(fs::exists(dir + "/long-45.json"));
+    EXPECT_TRUE(fs::exists(dir + "/long.json"));
+    EXPECT_EQ(engine::Application::SampleStateFile("/x/run.v1.json", 300), "/x/run.v1-300.json");
+    EXPECT_EQ(engine::Application::SampleStateFile("state", 7), "state-7");
     fs::remove_all(dir);
 }
 

@@ -1,4 +1,4 @@
-// Every liquid level's winning and losing script, played headless and stopped every five seconds:
+// Every liquid level's winning and losing script, played headless with its state taken every five seconds:
 // no live particle is ever outside the level's world bound (the solver ends those that leave it),
 // and the runs log neither a missing back wall nor a drowning marker without a solver.
 #include <gtest/gtest.h>
@@ -35,13 +35,14 @@ protected:
 TEST_P(LiquidBounds, NoParticleOutsideTheWorldAtAnySampleAndNoErrorLine) {
     const std::string level = GetParam();
     for (const char* kind : {"win", "lose"}) {
+        // One run to the last sample, writing the state at every sample on the way.
+        const auto log = RunLogged("--scene " + level + " --input " + Script(level + "_" + kind) + " --frames " +
+                                       std::to_string(kLast) + " --seed 1 --data-dir " + dir_ + "/data-" + kind +
+                                       " --state " + dir_ + "/" + kind + ".json --state-every " + std::to_string(kSample),
+                                   kind);
         for (int frames = kSample; frames <= kLast; frames += kSample) {
-            const std::string tag = std::string(kind) + std::to_string(frames);
+            const std::string tag = std::string(kind) + "-" + std::to_string(frames);
             SCOPED_TRACE(level + " " + tag);
-            const auto log = RunLogged("--scene " + level + " --input " + Script(level + "_" + kind) + " --frames " +
-                                           std::to_string(frames) + " --seed 1 --data-dir " + dir_ + "/data-" + tag +
-                                           " --state " + dir_ + "/" + tag + ".json",
-                                       tag);
             std::ifstream in(dir_ + "/" + tag + ".json");
             const Json doc = Json::parse(in, nullptr, false);
             ASSERT_TRUE(doc.is_object());
@@ -50,11 +51,9 @@ TEST_P(LiquidBounds, NoParticleOutsideTheWorldAtAnySampleAndNoErrorLine) {
             ASSERT_EQ(solvers.size(), 1u);
             ASSERT_TRUE(solvers[0].contains("outsideBound")) << "the level bounds its solver";
             EXPECT_EQ(solvers[0]["outsideBound"].get<int>(), 0);
-            if (frames == kLast) {
-                EXPECT_EQ(Count(log, "[BackGround]"), 0);
-                EXPECT_EQ(Count(log, "Sovler not found"), 0);
-            }
         }
+        EXPECT_EQ(Count(log, "[BackGround]"), 0);
+        EXPECT_EQ(Count(log, "Sovler not found"), 0);
     }
 }
 
