@@ -356,6 +356,9 @@ public:
     // The id of this component's own class (see ComponentTypes); 0 before it is attached.
     std::uint32_t classId() const { return typeId_; }
     bool isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && awakened_; }
+    // Whether this component's class takes the physics step's touching notices (see OnCollisionStay2D).
+    bool TakesCollisionStay() const { return !noCollisionStay_; }
+    bool TakesTriggerStay() const { return !noTriggerStay_; }
 
     template <class T> T* GetComponent() const { return gameObject_->GetComponent<T>(); }
     template <class T> std::vector<T*> GetComponents() const { return gameObject_->GetComponents<T>(); }
@@ -393,10 +396,12 @@ public:
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
     virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
+    // The touching notices come every physics step for every touching pair; a component whose class
+    // does not take them is marked the first time, and passed over after that.
+    virtual void OnCollisionStay2D(const Collision2D&) { noCollisionStay_ = true; }
     virtual void OnCollisionExit2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D*) {}
-    virtual void OnTriggerStay2D(Collider2D*) {}
+    virtual void OnTriggerStay2D(Collider2D*) { noTriggerStay_ = true; }
     virtual void OnTriggerExit2D(Collider2D*) {}
     // Pointer notices of colliders (on every layer but "IgnoreRaycasts", when no widget takes the
     // pointer), sent to the components of the collider's object: pressed on it; released after a
@@ -420,6 +425,7 @@ private:
     bool started_ = false;
     bool onEnableCalled_ = false;
     bool noUpdate_ = false, noLateUpdate_ = false, noFixedUpdate_ = false;
+    bool noCollisionStay_ = false, noTriggerStay_ = false;
     std::uint32_t typeId_ = 0;  // the class id (see ComponentTypes), set when attached
     GameObject* gameObject_ = nullptr;
     std::size_t index_ = 0;     // place in the world's update list: creation order

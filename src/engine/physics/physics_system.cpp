@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/kernel/log.h"
 #include "engine/physics/collider2d.h"
@@ -559,7 +560,29 @@ void PhysicsSystem::AfterFixedStep() {
     }
 }
 
+namespace {
+// Whether a component of c's object (or of its body's object) would be sent a touching notice.
+bool AnyTakesStay(const Collider2D* c, bool trigger) {
+    const GameObject* objects[2] = {c->gameObject(), nullptr};
+    if (const Rigidbody2D* rb = c->attachedRigidbody(); rb && rb->gameObject() != objects[0]) objects[1] = rb->gameObject();
+    for (const GameObject* obj : objects) {
+        if (!obj) continue;
+        for (const auto& comp : obj->components())
+            if (comp && !comp->IsDestroyPending() && comp->isActiveAndEnabled() &&
+                (trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay()))
+                return true;
+    }
+    return false;
+}
+}  // namespace
+
 void PhysicsSystem::Deliver(Pair& pair, EventKind kind) {
+    // Most touching pairs go to no component every step: those are passed over without a copy.
+    if (kind == EventKind::Stay) {
+        const Collider2D* a = pair.a.get();
+        const Collider2D* b = pair.b.get();
+        if (!a || !b || (!AnyTakesStay(a, pair.trigger) && !AnyTakesStay(b, pair.trigger))) return;
+    }
     // The pair may go away inside the first side's callbacks: keep what the second side needs.
     Pair copy = pair;
     PairKey key{copy.a.id(), copy.b.id(), copy.trigger};
@@ -575,8 +598,11 @@ void PhysicsSystem::Deliver(Pair& pair, EventKind kind) {
 }
 
 void PhysicsSystem::DeliverSide(Collider2D* self, Collider2D* other, const Pair& p, bool selfIsA, EventKind kind) {
-    Collision2D col;
-    if (!p.trigger) {
+    // The collision as self sees it, made for the first component that takes it.
+    std::optional<Collision2D> made;
+    auto collision = [&]() -> const Collision2D& {
+        if (made) return *made;
+        Collision2D& col = made.emplace();
         const float sign = selfIsA ? 1.0f : -1.0f;
         col.collider = other;
         col.otherCollider = self;
@@ -597,16 +623,20 @@ void PhysicsSystem::DeliverSide(Collider2D* self, Collider2D* other, const Pair&
                 col.points[i].relativeVelocity = p.points[i].relativeVelocity * sign;
             }
         }
-    }
+        return col;
+    };
     Ref<Collider2D> otherRef(other);
     GameObject* objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != objects[0]) objects[1] = rb->gameObject();
     for (GameObject* obj : objects) {
         if (!obj) continue;
         Ref<GameObject> objRef(obj);
-        for (size_t i = 0; objRef && i < obj->components().size(); ++i) {
+        // Only a handler can destroy either object, so the two are looked up again only around one.
+        if (!objRef) continue;
+        for (size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
             if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
+            if (kind == EventKind::Stay && !(p.trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay())) continue;
             if (!otherRef) return;
             if (p.trigger) {
                 switch (kind) {
@@ -616,11 +646,12 @@ void PhysicsSystem::DeliverSide(Collider2D* self, Collider2D* other, const Pair&
                 }
             } else {
                 switch (kind) {
-                case EventKind::Enter: comp->OnCollisionEnter2D(col); break;
-                case EventKind::Stay: comp->OnCollisionStay2D(col); break;
-                case EventKind::Exit: comp->OnCollisionExit2D(col); break;
+                case EventKind::Enter: comp->OnCollisionEnter2D(collision()); break;
+                case EventKind::Stay: comp->OnCollisionStay2D(collision()); break;
+                case EventKind::Exit: comp->OnCollisionExit2D(collision()); break;
                 }
             }
+            if (!objRef) break;
         }
     }
 }
