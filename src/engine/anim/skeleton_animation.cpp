@@ -178,6 +178,7 @@ void SkeletonComponent::DrawPass(const CanvasPass* pass) {
     if (!skeleton_ || !renderer_.enabled) return;
     pass_ = pass;
     const Material& mat = renderer_.current();
+    const Color lift = mat.GetColor("_Black");
     for (const Slot& slot : skeleton_->slots()) {
         const Attachment* a = slot.attachment();
         if (!a) continue;
@@ -187,7 +188,7 @@ void SkeletonComponent::DrawPass(const CanvasPass* pass) {
         c = mat.Tint(c);
         if (pass_) c.a *= pass_->alpha;
         if (c.a <= 0) continue;
-        EmitAttachment(slot, *a, c, mat.GetColor("_Black"));
+        EmitAttachment(slot, *a, c, lift);
     }
     pass_ = nullptr;
 }
@@ -228,7 +229,11 @@ void SkeletonComponent::EmitAttachment(const Slot& slot, const Attachment& a, Co
             for (Vec2 p : a.points) cmd.points.push_back(toWorld(p));
             break;
         case AttachmentShape::Image: {
-            ImageRef img = a.image.empty() ? nullptr : Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + a.image);
+            if (!a.imageLookedUp) {
+                a.loadedImage = a.image.empty() ? nullptr : Renderer::Get().LoadImage(Resources::ContentRoot() + "/" + a.image);
+                a.imageLookedUp = true;
+            }
+            const ImageRef& img = a.loadedImage;
             if (img) {
                 Vec2 o = toWorld({0, 0});
                 Vec2 u = toWorld({1, 0}) - o, v = toWorld({0, 1}) - o;

@@ -37,6 +37,8 @@
 
 namespace engine {
 
+struct ImageData;
+
 struct BoneData {
     int index = 0;
     std::string name;
@@ -55,6 +57,10 @@ struct Attachment {
     Color color;
     std::vector<Vec2> points;  // Polygon, in bone space
     std::string image;         // Image: path under content/
+    // The renderer's image for `image`, looked up on the first draw. The renderer keeps every image
+    // (and every failed load) it was asked for, so the first answer stays its answer.
+    mutable std::shared_ptr<ImageData> loadedImage;
+    mutable bool imageLookedUp = false;
 };
 
 struct SlotData {

@@ -568,8 +568,8 @@ bool AnyTakesStay(const Collider2D* c, bool trigger) {
     for (const GameObject* obj : objects) {
         if (!obj) continue;
         for (const auto& comp : obj->components())
-            if (comp && !comp->IsDestroyPending() && comp->isActiveAndEnabled() &&
-                (trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay()))
+            if (comp && (trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay()) && !comp->IsDestroyPending() &&
+                comp->isActiveAndEnabled())
                 return true;
     }
     return false;
