@@ -23,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/widgets/rect_transform.h"
 #include "ui/panels/UI_Panel.h"
+#include "in_process_run.h"
 #include "run_folder.h"
 
 namespace {
@@ -178,17 +179,7 @@ protected:
     DuelStyles() : RunFolderTest("lornfield-duel-styles") {}
     // One run of the duel level; true when it ended in time.
     bool Play(Duelist& d, const std::string& tag, uint64_t seed) {
-        engine::AppOptions options;
-        options.headless = true;
-        options.scene = "Level_Duel_01";
-        options.frames = 5400;
-        options.seed = seed;
-        options.dataDir = dir_ + "/data-" + tag;
-        options.logFile = dir_ + "/" + tag + ".log";
-        fs::create_directories(options.dataDir);
-        engine::Application::beforeFrame = [&d] { d.Frame(); };
-        const int rc = engine::Application::Run(options);
-        engine::Application::beforeFrame = nullptr;
+        const int rc = in_process::Run("Level_Duel_01", 5400, seed, dir_, tag, [&d] { d.Frame(); });
         engine::Input::Reset();
         EXPECT_EQ(rc, 0);
         return d.fightAt_ > 0 && d.overAt_ > 0 && d.overAt_ - d.fightAt_ <= 60 * 60;

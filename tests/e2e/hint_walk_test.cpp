@@ -36,6 +36,7 @@
 #include "mechanics/InteractableObject.h"
 #include "mechanics/hazards/EnvMoveRotateKill.h"
 #include "mechanics/laser/Laser.h"
+#include "in_process_run.h"
 #include "pointer_route.h"
 
 namespace {
@@ -191,20 +192,10 @@ TEST_P(HintWalkLevel, IsWonByFollowingTheHints) {
     for (uint64_t seed : {uint64_t{1}, uint64_t{20261226}}) {
         const std::string tag = level + "-" + std::to_string(seed);
         Walker walker(tag);
-        engine::AppOptions options;
-        options.headless = true;
-        options.scene = level;
-        options.frames = 4000;
-        options.seed = seed;
-        options.dataDir = dir + "/data-" + tag;
-        options.logFile = dir + "/" + tag + ".log";
-        fs::create_directories(options.dataDir);
-        engine::Application::beforeFrame = [&walker] { walker.Frame(); };
-        const int rc = engine::Application::Run(options);
-        engine::Application::beforeFrame = nullptr;
+        const int rc = in_process::Run(level, 4000, seed, dir, tag, [&walker] { walker.Frame(); });
         EXPECT_EQ(rc, 0);
         for (const std::string& f : walker.failures) ADD_FAILURE() << f;
-        std::ifstream logIn(options.logFile);
+        std::ifstream logIn(dir + "/" + tag + ".log");
         int wins = 0, deaths = 0, losePanels = 0;
         for (std::string line; std::getline(logIn, line);) {
             wins += line == "Win";

@@ -561,6 +561,11 @@ void PhysicsSystem::AfterFixedStep() {
 }
 
 namespace {
+// Whether comp is sent the touching notice of a trigger or collision pair.
+bool TakesStay(const Component* comp, bool trigger) {
+    return trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay();
+}
+
 // Whether a component of c's object (or of its body's object) would be sent a touching notice.
 bool AnyTakesStay(const Collider2D* c, bool trigger) {
     const GameObject* objects[2] = {c->gameObject(), nullptr};
@@ -568,8 +573,7 @@ bool AnyTakesStay(const Collider2D* c, bool trigger) {
     for (const GameObject* obj : objects) {
         if (!obj) continue;
         for (const auto& comp : obj->components())
-            if (comp && (trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay()) && !comp->IsDestroyPending() &&
-                comp->isActiveAndEnabled())
+            if (comp && TakesStay(comp.get(), trigger) && !comp->IsDestroyPending() && comp->isActiveAndEnabled())
                 return true;
     }
     return false;
@@ -636,7 +640,7 @@ void PhysicsSystem::DeliverSide(Collider2D* self, Collider2D* other, const Pair&
         for (size_t i = 0; i < obj->components().size(); ++i) {
             Component* comp = obj->components()[i].get();
             if (!comp || comp->IsDestroyPending() || !comp->isActiveAndEnabled()) continue;
-            if (kind == EventKind::Stay && !(p.trigger ? comp->TakesTriggerStay() : comp->TakesCollisionStay())) continue;
+            if (kind == EventKind::Stay && !TakesStay(comp, p.trigger)) continue;
             if (!otherRef) return;
             if (p.trigger) {
                 switch (kind) {
